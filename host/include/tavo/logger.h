@@ -1,0 +1,71 @@
+#ifndef TAVO_LOGGER_H_
+#define TAVO_LOGGER_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tavo/export.h"
+
+namespace tavo {
+namespace tools {
+
+// The host's loggers, one per category. getInstance answers null for a
+// category without a configured level, which callers read as "no logging".
+// A logger configured with level L is enabled for every level >= L (1 is the
+// trace level, 2 the level of unexpected conditions).
+//
+// Configuration comes from the environment variable TAVO_LOG
+// ("category=level,other.category=level", "*" for every category) the first
+// time a logger is asked for, or from setLevel. Loggers live until the process
+// ends; all operations are thread-safe.
+class TAVO_HOST_API Logger {
+ public:
+  // Receives every line written, with its category and level.
+  using Sink = std::function<void(const std::string& kategorie, int level,
+                                  const std::string& zeile)>;
+
+  static Logger* getInstance(const std::string& kategorie);
+
+  bool isEnabled(int level) const;
+  void log(const std::string& zeile, int level);
+  const std::string& getKategorie() const { return kategorie_; }
+
+  // Sets the level of a category ("*": all); a level <= 0 switches it off.
+  static void setLevel(const std::string& kategorie, int level);
+  // Forgets every level set so far, TAVO_LOG included.
+  static void resetLevels();
+  // Replaces where lines go (default: standard error); an empty sink restores it.
+  static void setSink(Sink sink);
+
+ private:
+  explicit Logger(std::string kategorie);
+  std::string kategorie_;
+};
+
+// Captures the lines written while it lives, for tests: sets the given
+// categories to the given level and routes every line into memory.
+class TAVO_HOST_API LogMitschnitt {
+ public:
+  struct Zeile {
+    std::string kategorie;
+    int level;
+    std::string text;
+  };
+  explicit LogMitschnitt(const std::vector<std::string>& kategorien, int level = 1);
+  ~LogMitschnitt();
+  LogMitschnitt(const LogMitschnitt&) = delete;
+  LogMitschnitt& operator=(const LogMitschnitt&) = delete;
+
+  std::vector<Zeile> zeilen() const;
+  std::vector<std::string> texte() const;  // the texts only, in order
+
+ private:
+  struct Daten;
+  Daten* daten_;
+};
+
+}  // namespace tools
+}  // namespace tavo
+
+#endif  // TAVO_LOGGER_H_

@@ -1,0 +1,57 @@
+#ifndef TAVO_PLUGIN_LOADER_H_
+#define TAVO_PLUGIN_LOADER_H_
+
+#include <list>
+#include <string>
+
+#include "tavo/export.h"
+#include "tavo/iface/service.h"
+#include "tavo/tavo_plugin.h"
+
+namespace tavo {
+namespace host {
+
+// Loads a plug-in library with dlopen and drives it as a host does: finds
+// tavo_plugin_initialize with dlsym, registers the plug-in into its own
+// registration object, and obtains services through the factories the
+// registration named. Failures are values with a text a user can act on.
+// The library stays loaded while the loader lives.
+class TAVO_HOST_API PluginLoader {
+ public:
+  PluginLoader();
+  ~PluginLoader();  // unloads the library
+  PluginLoader(const PluginLoader&) = delete;
+  PluginLoader& operator=(const PluginLoader&) = delete;
+
+  // dlopen of `pfad`; false with a message when it cannot be loaded.
+  bool oeffnen(const std::string& pfad, std::string* fehler);
+  // Calls tavo_plugin_initialize with the loader's registration object (again
+  // on every call) and makes this plug-in the source of the host's data
+  // services.
+  bool registrieren(std::string* fehler);
+  // oeffnen, then registrieren.
+  bool laden(const std::string& pfad, std::string* fehler);
+
+  // The address of an export, or null with a message.
+  void* findeSymbol(const std::string& name, std::string* fehler) const;
+  // Calls the factory of that name; null with a message when it is missing.
+  tavo::tavoplugin::iface::IService* erzeugeService(const std::string& factoryName,
+                                                    std::string* fehler) const;
+
+  const tavo::tavoplugin::TavoPluginV1& getRegistrierung() const { return registrierung_; }
+  const std::string& getPfad() const { return pfad_; }
+
+  // Where `tavo` looks for the plug-in when no path is given: TAVO_PLUGIN,
+  // else next to the program, else in the build tree.
+  static std::list<std::string> standardPfade(const std::string& programmPfad);
+
+ private:
+  void* handle_;
+  std::string pfad_;
+  tavo::tavoplugin::TavoPluginV1 registrierung_;
+};
+
+}  // namespace host
+}  // namespace tavo
+
+#endif  // TAVO_PLUGIN_LOADER_H_
