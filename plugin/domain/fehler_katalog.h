@@ -1,0 +1,53 @@
+#ifndef PLAUSA_DOMAIN_FEHLER_KATALOG_H_
+#define PLAUSA_DOMAIN_FEHLER_KATALOG_H_
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+namespace plausa {
+
+// The message texts that the Kennzahl checks and the tax-case validator report,
+// under numeric codes in two independent parts: the record part (Satz) and the
+// Kennzahl part. Looking up a code that a part does not hold enters it there
+// with the empty text, so a catalogue must not be shared between threads; each
+// plan and each validator run builds its own. A copyable value.
+class FehlerKatalog {
+ public:
+  // Fills both parts completely.
+  FehlerKatalog();
+
+  // The text under `code` in the record part; the empty text for a code the
+  // part does not hold, which is then entered with the empty text.
+  std::string getSatzMeldung(int code);
+  // The same text with the placeholders "%0%" to "%3%" filled by `p0` to `p3`
+  // in this order, the first occurrence of each only; parameters left out
+  // count as empty texts.
+  std::string getSatzMeldung(int code, const std::string& p0);
+  std::string getSatzMeldung(int code, const std::string& p0, const std::string& p1);
+  std::string getSatzMeldung(int code, const std::string& p0, const std::string& p1,
+                             const std::string& p2);
+  std::string getSatzMeldung(int code, const std::string& p0, const std::string& p1,
+                             const std::string& p2, const std::string& p3);
+
+  // As getSatzMeldung, for the Kennzahl part.
+  std::string getKennzahlMeldung(int code);
+  std::string getKennzahlMeldung(int code, const std::string& p0);
+  std::string getKennzahlMeldung(int code, const std::string& p0, const std::string& p1);
+  std::string getKennzahlMeldung(int code, const std::string& p0, const std::string& p1,
+                                 const std::string& p2);
+  std::string getKennzahlMeldung(int code, const std::string& p0, const std::string& p1,
+                                 const std::string& p2, const std::string& p3);
+
+  // The number of codes each part holds, entered ones included.
+  std::size_t countSatzMeldungen() const { return satzMeldungen.size(); }
+  std::size_t countKennzahlMeldungen() const { return kennzahlMeldungen.size(); }
+
+ private:
+  std::map<int, std::string> satzMeldungen;
+  std::map<int, std::string> kennzahlMeldungen;
+};
+
+}  // namespace plausa
+
+#endif  // PLAUSA_DOMAIN_FEHLER_KATALOG_H_
