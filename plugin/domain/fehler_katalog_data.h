@@ -1,0 +1,27 @@
+#ifndef PLAUSA_DOMAIN_FEHLER_KATALOG_DATA_H_
+#define PLAUSA_DOMAIN_FEHLER_KATALOG_DATA_H_
+
+#include <cstddef>
+
+namespace plausa {
+
+// A message text under its numeric code. The texts are ISO 8859-15 bytes and
+// keep their trailing blanks. Plain C strings keep the tables
+// constant-initialised; a catalogue copies them into its maps when it is built.
+struct FehlerText {
+  int code;
+  const char* text;
+};
+
+// The record part: codes 0 to 110 and 115, in ascending order (112 entries).
+extern const FehlerText kSatzMeldungen[];
+extern const std::size_t kSatzMeldungenAnzahl;
+
+// The Kennzahl part: the codes of the Kennzahl checks, in ascending order
+// (38 entries). A code may stand in both parts for different texts.
+extern const FehlerText kKennzahlMeldungen[];
+extern const std::size_t kKennzahlMeldungenAnzahl;
+
+}  // namespace plausa
+
+#endif  // PLAUSA_DOMAIN_FEHLER_KATALOG_DATA_H_
