@@ -1,11 +1,21 @@
 #include "frame/registrierung.h"
+#include "tavo/erweiterung.h"
+#include "tavo/unterfallart.h"
 
 namespace plausa {
 namespace registrierung {
 
-// Stub until the processing-information service exists.
-void registriereVerarbeitungsinformation(tavo::tavoplugin::TavoPlugin&,
-                                         const std::list<Veranlagungszeitraum>&) {}
+void registriereVerarbeitungsinformation(tavo::tavoplugin::TavoPlugin& plugin,
+                                         const std::list<Veranlagungszeitraum>& jahre) {
+  tavo::tavoplugin::TaVoVerarbeitungsinformationserweiterung erweiterung;
+  erweiterung.setzeFlag(TAVO_ERWEITERUNG_FLAG_STANDARD, true);
+  erweiterung.setServiceFactoryName("tavo_plugin_get_verarbeitungsinformationsservice");
+  for (const Veranlagungszeitraum& jahr : jahre) {
+    erweiterung.fuegeAnwendungsfallHinzu("SorbelAnmeldung", "UStVA", Unterfallart(58), jahr);
+    erweiterung.fuegeAnwendungsfallHinzu("SorbelAnmeldung", "UStVA", Unterfallart(57), jahr);
+  }
+  plugin.addErweiterung(erweiterung);
+}
 
 }  // namespace registrierung
 }  // namespace plausa

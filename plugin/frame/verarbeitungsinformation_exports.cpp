@@ -1,0 +1,17 @@
+// The factory export of the processing-information service.
+#include "frame/ablaufverfolgung.h"
+#include "frame/plausa_export.h"
+#include "frame/verarbeitungsinformations_service.h"
+#include "tavo/iface/service.h"
+
+extern "C" {
+
+// A new service for every call, owned by the host.
+PLAUSA_EXPORT tavo::tavoplugin::iface::IService* tavo_plugin_get_verarbeitungsinformationsservice() {
+  tavo::pluginbasis::intern::Ablaufverfolgung spur(
+      tavo::pluginbasis::intern::kPluginKategorie,
+      "PlausaPlugin::tavo_plugin_get_verarbeitungsinformationsservice");
+  return tavo::plausa::intern::erzeugeVerarbeitungsinformationsservice();
+}
+
+}  // extern "C"

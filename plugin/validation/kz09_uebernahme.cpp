@@ -1,0 +1,61 @@
+#include "validation/kz09_uebernahme.h"
+
+#include <vector>
+
+#include "util/text.h"
+
+namespace plausa {
+
+namespace {
+
+void protokolliere(tavo::tools::Logger* logger, const std::string& zeile) {
+  if (logger != nullptr && logger->isEnabled(1)) logger->log(zeile, 1);
+}
+
+FeldSchluessel schluessel(const char* name) { return FeldSchluessel(0, name, 1, 1); }
+
+}  // namespace
+
+void uebernehmeKz09(const std::string& kz09, tavo::data::TaVoSteuerFallBase& fall,
+                    tavo::tools::Logger* logger) {
+  std::string rest = kz09;
+  std::string links;
+  std::string rechts;
+  std::vector<std::string> teile;
+  while (!rest.empty()) {
+    protokolliere(logger, "Data: '" + rest + "' Left: '" + links + "' Right: '" + rechts + "'");
+    util::split("*", rest, links, rechts);
+    protokolliere(logger, "'" + links + "' gefunden.");
+    teile.push_back(links);
+    rest = rechts;
+    // A value that ends after the telephone number has an empty client part.
+    if (teile.size() == 5 && rest.empty()) teile.emplace_back();
+  }
+  if (teile.size() < 6) return;
+
+  if (!fall.hatFeld(schluessel("BERATER_NACHNAME")) &&
+      !fall.hatFeld(schluessel("BERATER_BEZEICHNUNG")) &&
+      !fall.hatFeld(schluessel("BERATER_TELEFON"))) {
+    if (!teile[1].empty()) {
+      protokolliere(logger, "BERATER_NACHNAME: '" + teile[1] + "' ");
+      fall.setzeFeldWert(schluessel("BERATER_NACHNAME"), teile[1], 0);
+    }
+    if (!teile[2].empty()) {
+      protokolliere(logger, "BERATER_BEZEICHNUNG: '" + teile[2] + "' ");
+      fall.setzeFeldWert(schluessel("BERATER_BEZEICHNUNG"), teile[2], 0);
+    }
+    if (!teile[3].empty() || !teile[4].empty()) {
+      protokolliere(logger, "BERATER_TELEFON: '" + teile[3] + " " + teile[4] + "' ");
+      fall.setzeFeldWert(schluessel("BERATER_TELEFON"), teile[3] + teile[4], 0);
+    }
+  }
+
+  bool gefunden = false;
+  const bool mandantLeer = fall.getFeldWert(gefunden, "MANDANT_NAME", 1, 1).empty();
+  if ((!gefunden || mandantLeer) && !teile[5].empty()) {
+    fall.setzeFeldWert(schluessel("MANDANT_NAME"), teile[5], 1);
+    protokolliere(logger, "MANDANT_NAME: '" + teile[5] + "' ");
+  }
+}
+
+}  // namespace plausa

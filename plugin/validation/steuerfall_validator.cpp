@@ -1,0 +1,226 @@
+#include "validation/steuerfall_validator.h"
+
+#include <bitset>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "domain/fehler_katalog.h"
+#include "frame/ablaufverfolgung.h"
+#include "kennzahl/kennzahl_plan.h"
+#include "tavo/kennzahl_meta_information.h"
+#include "tavo/logger.h"
+#include "util/text.h"
+#include "validation/kz09_uebernahme.h"
+
+namespace plausa {
+
+namespace {
+
+using tavo::data::TaVoSteuerFallBase;
+
+const char* const kBereiche[] = {"BERATER", "UNTERNEHMER", "MANDANT"};
+const char* const kAdressFelder[] = {
+    "_BEZEICHNUNG", "_NAME",          "_NACHNAME",           "_VORNAME",
+    "_NUMMER",      "_BEARBEITER_KENNZEICHEN", "_NAMENSVORSATZ", "_NAMENSZUSATZ",
+    "_STRASSE",     "_HAUSNUMMER",    "_HSNR_ZUSATZ",        "_ANSCHRIFTEN_ZUSATZ",
+    "_ORT",         "_PLZ",           "_AUSLANDS_PLZ",       "_LAND",
+    "_POSTFACH",    "_POSTFACH_ORT",  "_POSTFACH_PLZ",       "_GROSSKUNDEN_PLZ"};
+
+// Findings of one run; every report marks the run as failed.
+class Melder {
+ public:
+  explicit Melder(PruefErgebnis& ergebnis) : ergebnis_(ergebnis) {}
+
+  void liste(const char* schluessel, int nummer, const std::string& felder,
+             const std::string& text) {
+    ergebnis_.addFehler(MeldungsSchluessel(schluessel), fehlerNummer(nummer),
+                        FeldSchluesselListe(felder), 0, 1, 1, text);
+    ok_ = false;
+  }
+  void name(const char* schluessel, int nummer, const std::string& feld,
+            const std::string& text) {
+    ergebnis_.addFehler(MeldungsSchluessel(schluessel), fehlerNummer(nummer), 0, feld, 1, 1,
+                        text);
+    ok_ = false;
+  }
+  void fehlgeschlagen() { ok_ = false; }
+  bool ok() const { return ok_; }
+
+ private:
+  static FehlerNummer fehlerNummer(int nummer) {
+    return FehlerNummer(nummer, util::toString(nummer));
+  }
+
+  PruefErgebnis& ergebnis_;
+  bool ok_ = true;
+};
+
+// Kennzahl numbers in findings: at least two digits, "09".
+std::string zweistellig(int kennzahl) { return util::padLeft(util::toString(kennzahl), 2, '0'); }
+
+bool istKennzahlNummer(int n) { return n >= 0 && n < 100; }
+
+// The last two characters of the period string read as a number; -1 when
+// the string is too short to carry a period code.
+int zeitraumCode(const Veranlagungszeitraum& zeitraum) {
+  const std::string& wert = zeitraum.getWert();
+  if (wert.size() < 2) return -1;
+  return util::toInt(wert.substr(wert.size() - 2));
+}
+
+// The state prefix: the first two characters of the tax-office number.
+int landesnummerVon(const TaVoSteuerFallBase& fall) {
+  return util::toInt(util::toString(fall.getFinanzamtsnummer()).substr(0, 2));
+}
+
+bool istBetragMitCent(char typ) { return typ == 'R' || typ == '%' || typ == 'S' || typ == 'P'; }
+
+char typBuchstabe(const tavo::data::KennzahlMetaInformation& info) {
+  const auto format = info.getFormat();
+  return format ? format->getTyp() : '\0';
+}
+
+void pruefeAdressBereiche(const TaVoSteuerFallBase& fall, Melder& melder, FehlerKatalog& katalog) {
+  for (const char* bereich : kBereiche) {
+    for (const char* feld : kAdressFelder) {
+      bool gefunden = false;
+      fall.getFeldWert(gefunden, std::string(bereich) + feld, 1, 1);
+      if (gefunden) {
+        melder.liste("KZ09_ungueltig", 115, "???????", katalog.getSatzMeldung(115));
+        return;
+      }
+    }
+  }
+}
+
+void pruefeKennzahlen(TaVoSteuerFallBase& fall, PruefErgebnis& ergebnis,
+                      const tavo::service::TaVoUfaVzDatenService* daten, KennzahlPlan& plan,
+                      FehlerKatalog& katalog, Melder& melder,
+                      std::bitset<100>& gueltigeKennzahlen) {
+  tavo::data::KennzahlMetaInformation info;
+  for (tavo::data::FeldIterator* it = fall.getFeldIterator(); it != nullptr && it->istGueltig();
+       it->weiter()) {
+    const std::string name = it->getName();
+    if (!util::isAllDigits(name)) continue;
+
+    if (daten == nullptr || !daten->getKennzahlMetaInformation(it->getFeldSchluessel(), info) ||
+        !daten->isKennzahl(name)) {
+      melder.liste("Kennzahl_UStVA_Ungueltig", 60, name, katalog.getSatzMeldung(60));
+      continue;
+    }
+    if (!fall.hatFeld(0, name, 1, 1)) continue;
+
+    bool gefunden = false;
+    std::string wert = fall.getFeldWert(gefunden, 0, name, 1, 1);
+    if (wert.empty()) {
+      melder.liste("Kennzahl_UStVA_Wert_leer", 64, name, katalog.getSatzMeldung(64));
+      continue;
+    }
+    if (istBetragMitCent(typBuchstabe(info))) {
+      const std::size_t punkt = wert.find('.');
+      if (punkt == std::string::npos) {
+        melder.name("Kennzahl_Dezimalpunkt_fehlt", 120, name, katalog.getKennzahlMeldung(120));
+        continue;
+      }
+      // Two digits after the point: the amount in whole cents. Any other
+      // position is left for the plan to refuse.
+      if (punkt + 3 == wert.size()) wert.erase(punkt, 1);
+    }
+
+    if (plan.checkKennzahl(name, wert, info, ergebnis, fall) == 0) {
+      const int kennzahl = util::toInt(name);
+      if (istKennzahlNummer(kennzahl)) gueltigeKennzahlen.set(static_cast<std::size_t>(kennzahl));
+    } else {
+      melder.fehlgeschlagen();
+    }
+  }
+}
+
+bool gesetzt(const std::bitset<100>& bits, int kennzahl) {
+  return istKennzahlNummer(kennzahl) && bits.test(static_cast<std::size_t>(kennzahl));
+}
+
+}  // namespace
+
+bool pruefeVersion(const TaVoSteuerFallBase& fall, int jahr, int zeitraum, bool mitKz687879) {
+  const auto* anmeldung = dynamic_cast<const tavo::data::anmst::TaVoAnmeldeSteuerFall*>(&fall);
+  const std::string version = anmeldung != nullptr ? anmeldung->getVersion() : std::string();
+  if (version.size() != 6) return false;
+  const std::string versionsJahr = version.substr(0, 4);
+  if (!util::isAllDigits(versionsJahr) || util::toInt(versionsJahr) != jahr) return false;
+
+  const std::string s = version.substr(4);
+  const bool erste = s == "01";
+  const bool ersteOderZweite = erste || s == "02";
+  if (jahr != 2011) return erste;
+
+  const Unterfallart unterfallart = fall.getUnterfallart();
+  if (unterfallart == Unterfallart(58)) {
+    const bool zweitesHalbjahr = (zeitraum >= 7 && zeitraum <= 12) || zeitraum == 43 ||
+                                 zeitraum == 44;
+    if (!zweitesHalbjahr) return erste;
+    return mitKz687879 ? s == "02" : ersteOderZweite;
+  }
+  if (unterfallart == Unterfallart(57)) return ersteOderZweite;
+  return true;
+}
+
+bool validateMit(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart,
+                 PruefErgebnis& ergebnis, const DatenServiceQuelle& quelle) {
+  FehlerKatalog katalog;
+  tavo::tools::Logger* logger = tavo::tools::Logger::getInstance("tavo.ust.lstvalidator");
+  if (logger != nullptr && logger->isEnabled(1)) {
+    logger->log(tavo::pluginbasis::intern::Ablaufverfolgung::eintrittsZeile("validate"), 1);
+  }
+
+  Melder melder(ergebnis);
+  const int landesnummer = landesnummerVon(fall);
+  const Veranlagungszeitraum zeitraumDesFalls = fall.getVeranlagungszeitraum();
+  const int zeitraum = zeitraumCode(zeitraumDesFalls);
+  const int jahr = zeitraumDesFalls.getJahr();
+  const std::unique_ptr<tavo::service::TaVoUfaVzDatenService> daten(
+      quelle ? quelle(unterfallart, Veranlagungszeitraum(jahr, "YYYY")) : nullptr);
+  KennzahlPlan plan(jahr, zeitraum, landesnummer);
+  std::bitset<100> gueltigeKennzahlen;
+
+  if (zeitraum == 19) {
+    melder.liste("AnmStZeitraum_UStVA_falsch", 10, "???????", katalog.getSatzMeldung(10));
+  }
+
+  const bool mitKz687879 =
+      fall.hatFeld("68", 1, 1) || fall.hatFeld("78", 1, 1) || fall.hatFeld("79", 1, 1);
+  if (!pruefeVersion(fall, jahr, zeitraum, mitKz687879)) {
+    melder.liste("AnmSt_Version_ungueltig", 170, "???????", katalog.getKennzahlMeldung(170));
+  }
+
+  bool kz09Gefunden = false;
+  const std::string kz09 = fall.getFeldWert(kz09Gefunden, "09", 1, 1);
+  if (kz09Gefunden && kz09.size() != 5) pruefeAdressBereiche(fall, melder, katalog);
+  if (kz09.size() >= 10) uebernehmeKz09(kz09, fall, logger);
+
+  pruefeKennzahlen(fall, ergebnis, daten.get(), plan, katalog, melder, gueltigeKennzahlen);
+
+  for (const int kennzahl : plan.checkPflichtKennzahlen(gueltigeKennzahlen, fall)) {
+    melder.name("Kennzahl_Pflicht_fehlt", 90, zweistellig(kennzahl),
+                katalog.getKennzahlMeldung(90));
+  }
+
+  for (const auto& paar : plan.getPaare()) {
+    const bool basis = gesetzt(gueltigeKennzahlen, paar.bemessungsgrundlage);
+    const bool steuer = gesetzt(gueltigeKennzahlen, paar.steuer);
+    if (basis != steuer) {
+      melder.liste("Kennzahl_Paar_unvollstaendig", 92,
+                   zweistellig(basis ? paar.bemessungsgrundlage : paar.steuer),
+                   katalog.getSatzMeldung(92));
+    }
+  }
+  return melder.ok();
+}
+
+bool validate(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart,
+              PruefErgebnis& ergebnis) {
+  return validateMit(fall, unterfallart, ergebnis, &tavo::service::getUfaVzDatenService);
+}
+
+}  // namespace plausa
