@@ -1,1 +1,186 @@
-// (being written)
+#include "tavo/plugin_loader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+#include "tavo/daten_service.h"
+
+#ifndef TAVOHOST_PLUGIN_BUILD_DIR
+#define TAVOHOST_PLUGIN_BUILD_DIR ""
+#endif
+
+extern "C" {
+// The registration export every plug-in offers.
+using TavoPluginInitialize = bool (*)(tavo::tavoplugin::TavoPluginV1*);
+// A service factory named by a registration.
+using TavoServiceFactory = tavo::tavoplugin::iface::IService* (*)();
+}
+
+namespace tavo {
+namespace host {
+
+namespace {
+
+constexpr char kInitialisierung[] = "tavo_plugin_initialize";
+constexpr char kPluginDatei[] = "libplausa.so";
+
+void setzeFehler(std::string* fehler, const std::string& text) {
+  if (fehler != nullptr) *fehler = text;
+}
+
+// The last text of the dynamic loader, or `ersatz` when it has none.
+std::string dlFehler(const char* ersatz) {
+  const char* text = dlerror();
+  return text != nullptr ? text : ersatz;
+}
+
+// The loader whose registration currently backs the host's data services, so
+// that its destruction can withdraw it before the library goes away.
+std::mutex quelleMutex;
+const PluginLoader* quelleLoader = nullptr;
+
+std::string verzeichnisVon(const std::string& pfad) {
+  const auto schraeg = pfad.rfind('/');
+  if (schraeg == std::string::npos) return std::string();
+  return schraeg == 0 ? std::string("/") : pfad.substr(0, schraeg);
+}
+
+// The directory of the running program: from its path when that names one,
+// else (a program found through PATH) from /proc/self/exe.
+std::string programmVerzeichnis(const std::string& programmPfad) {
+  std::string verzeichnis = verzeichnisVon(programmPfad);
+  if (!verzeichnis.empty()) return verzeichnis;
+  std::vector<char> puffer(4096);
+  const ssize_t laenge = readlink("/proc/self/exe", puffer.data(), puffer.size());
+  if (laenge <= 0 || static_cast<std::size_t>(laenge) >= puffer.size()) return std::string();
+  return verzeichnisVon(std::string(puffer.data(), static_cast<std::size_t>(laenge)));
+}
+
+std::string dateiIn(const std::string& verzeichnis, const char* datei) {
+  return verzeichnis == "/" ? verzeichnis + datei : verzeichnis + "/" + datei;
+}
+
+}  // namespace
+
+PluginLoader::PluginLoader() : handle_(nullptr) {}
+
+PluginLoader::~PluginLoader() {
+  {
+    std::lock_guard<std::mutex> lock(quelleMutex);
+    if (quelleLoader == this) {
+      tavo::service::setzeFeldInfoQuelle(tavo::service::FeldInfoQuelle());
+      quelleLoader = nullptr;
+    }
+  }
+  if (handle_ != nullptr) dlclose(handle_);
+}
+
+bool PluginLoader::oeffnen(const std::string& pfad, std::string* fehler) {
+  if (handle_ != nullptr) {
+    setzeFehler(fehler, "cannot load plug-in '" + pfad + "': this loader already holds '" +
+                            pfad_ + "'");
+    return false;
+  }
+  if (pfad.empty()) {
+    setzeFehler(fehler, "cannot load plug-in: the path is empty");
+    return false;
+  }
+  dlerror();
+  void* handle = dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    setzeFehler(fehler, "cannot load plug-in '" + pfad + "': " + dlFehler("unknown error"));
+    return false;
+  }
+  handle_ = handle;
+  pfad_ = pfad;
+  return true;
+}
+
+bool PluginLoader::registrieren(std::string* fehler) {
+  void* symbol = findeSymbol(kInitialisierung, fehler);
+  if (symbol == nullptr) return false;
+  const auto initialisiere = reinterpret_cast<TavoPluginInitialize>(symbol);
+  bool ergebnis = false;
+  try {
+    ergebnis = initialisiere(&registrierung_);
+  } catch (const std::exception& e) {
+    setzeFehler(fehler, std::string(kInitialisierung) + " of '" + pfad_ + "' failed: " + e.what());
+    return false;
+  } catch (...) {
+    setzeFehler(fehler, std::string(kInitialisierung) + " of '" + pfad_ +
+                            "' failed with an unknown exception");
+    return false;
+  }
+  if (!ergebnis) {
+    setzeFehler(fehler, std::string(kInitialisierung) + " of '" + pfad_ + "' answered false");
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(quelleMutex);
+  tavo::service::setzeFeldInfoQuelle(tavo::service::FeldInfoQuelle{
+      &registrierung_,
+      [this](const std::string& factoryName) { return erzeugeService(factoryName, nullptr); }});
+  quelleLoader = this;
+  return true;
+}
+
+bool PluginLoader::laden(const std::string& pfad, std::string* fehler) {
+  return oeffnen(pfad, fehler) && registrieren(fehler);
+}
+
+void* PluginLoader::findeSymbol(const std::string& name, std::string* fehler) const {
+  if (handle_ == nullptr) {
+    setzeFehler(fehler, "cannot look up '" + name + "': no plug-in is loaded");
+    return nullptr;
+  }
+  dlerror();
+  void* symbol = dlsym(handle_, name.c_str());
+  if (symbol == nullptr) {
+    setzeFehler(fehler, "plug-in '" + pfad_ + "' has no export '" + name +
+                            "': " + dlFehler("the symbol is null"));
+  }
+  return symbol;
+}
+
+tavo::tavoplugin::iface::IService* PluginLoader::erzeugeService(const std::string& factoryName,
+                                                                std::string* fehler) const {
+  void* symbol = findeSymbol(factoryName, fehler);
+  if (symbol == nullptr) return nullptr;
+  const auto fabrik = reinterpret_cast<TavoServiceFactory>(symbol);
+  tavo::tavoplugin::iface::IService* service = nullptr;
+  try {
+    service = fabrik();
+  } catch (const std::exception& e) {
+    setzeFehler(fehler, "factory '" + factoryName + "' of '" + pfad_ + "' failed: " + e.what());
+    return nullptr;
+  } catch (...) {
+    setzeFehler(fehler, "factory '" + factoryName + "' of '" + pfad_ +
+                            "' failed with an unknown exception");
+    return nullptr;
+  }
+  if (service == nullptr) {
+    setzeFehler(fehler, "factory '" + factoryName + "' of '" + pfad_ + "' returned no service");
+  }
+  return service;
+}
+
+std::list<std::string> PluginLoader::standardPfade(const std::string& programmPfad) {
+  std::list<std::string> pfade;
+  const char* umgebung = std::getenv("TAVO_PLUGIN");
+  if (umgebung != nullptr && *umgebung != '\0') pfade.push_back(umgebung);
+  const std::string verzeichnis = programmVerzeichnis(programmPfad);
+  if (!verzeichnis.empty()) {
+    pfade.push_back(dateiIn(verzeichnis, kPluginDatei));
+    pfade.push_back(dateiIn(verzeichnis, "../lib/libplausa.so"));
+  }
+  const std::string bauVerzeichnis = TAVOHOST_PLUGIN_BUILD_DIR;
+  if (!bauVerzeichnis.empty()) pfade.push_back(dateiIn(bauVerzeichnis, kPluginDatei));
+  return pfade;
+}
+
+}  // namespace host
+}  // namespace tavo
