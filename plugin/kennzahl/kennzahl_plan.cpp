@@ -1,0 +1,263 @@
+#include "kennzahl/kennzahl_plan.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "util/text.h"
+
+namespace plausa {
+
+namespace {
+
+using tavo::data::TaVoSteuerFallBase;
+using tavo::data::anmst::TaVoAnmeldeSteuerFall;
+
+// Groups of field-format type letters.
+constexpr char kNumerisch[] = "%FGJMNOPRSUVY";
+constexpr char kOhnePlus[] = "%FGMNOPRSUV";
+constexpr char kOhneMinus[] = "%FGJORUY";
+constexpr char kNullenGanzzahl[] = "GMNOU";
+constexpr char kNullenCent[] = "%PRS";
+constexpr char kOhneNull[] = "GJMRS";
+constexpr char kMindestens3[] = "%FPRSV";
+
+// Whether `typ` is one of `gruppe`; the letter 0 (no format) belongs to none.
+bool inGruppe(char typ, const char* gruppe) {
+  return typ != '\0' && std::strchr(gruppe, typ) != nullptr;
+}
+
+std::size_t mindestLaenge(char typ) {
+  if (inGruppe(typ, kMindestens3)) return 3;
+  if (typ == 'C') return 5;
+  return 1;
+}
+
+const char* meldungsSchluessel(KennzahlPlan::KennzahlError fehler) {
+  switch (fehler) {
+    case KennzahlPlan::KZ_UNGUELTIG:
+      return "Kennzahl_UStVA_Ungueltig";
+    case KennzahlPlan::KZ_LAND_SPEZ102:
+      return "Kennzahl_UStVA_Land_spez102";
+    case KennzahlPlan::KZ_UNGUELTIGER_ZEITRAUM:
+      return "Kennzahl_UStVA_Ungueltiger_Zeitraum";
+    case KennzahlPlan::KZ_POSITIVES_VORZEICHEN:
+      return "Kennzahl_UStVA_Unzulaessiges_Positives_Vorzeichen";
+    case KennzahlPlan::KZ_FUEHRENDE_NULL:
+      return "Kennzahl_UStVA_Unzulaessige_Fuehrende_Null";
+    case KennzahlPlan::KZ_NEGATIV:
+      return "Kennzahl_UStVA_Negativ";
+    case KennzahlPlan::KZ_WERT_KLEINER_MIN:
+      return "Kennzahl_UStVA_Wert_Kleiner_Min";
+    case KennzahlPlan::KZ_NULL:
+      return "Kennzahl_UStVA_Null";
+    case KennzahlPlan::KZ_NICHT_NUMERISCH:
+      return "Kennzahl_UStVA_Nicht_Numerisch";
+    case KennzahlPlan::KZ_WERT_GROESSER_MAX:
+      return "Kennzahl_UStVA_Wert_Groesser_Max";
+    case KennzahlPlan::KZ_WERT_ZULANG2:
+      return "Kennzahl_UStVA_Wert_Zulang2";
+    case KennzahlPlan::KZ_LAND_SPEZ211:
+      return "Kennzahl_UStVA_Land_spez211";
+    case KennzahlPlan::KZ_LAND_SPEZ212:
+      return "Kennzahl_UStVA_Land_spez212";
+    case KennzahlPlan::KZ_OK:
+      break;
+  }
+  return "";
+}
+
+// Messages of an unknown Kennzahl come from the record part of the catalogue,
+// under this code.
+constexpr int kSatzMeldungUngueltig = 60;
+
+bool istSvzAnmeldung(const TaVoSteuerFallBase& fall) {
+  const auto* anmeldung = dynamic_cast<const TaVoAnmeldeSteuerFall*>(&fall);
+  return anmeldung != nullptr && anmeldung->istSVZAnmeldung();
+}
+
+bool istUnterfallart57(const TaVoSteuerFallBase& fall) {
+  return fall.getUnterfallart() == Unterfallart(57);
+}
+
+}  // namespace
+
+KennzahlPlan::KennzahlPlan(int jahr, int zeitraum,
+                           const tavo::pluginbasis::common::Bundesland& land)
+    : anmeldungsart(zeitraum != 0 ? "U" : "S"),
+      jahr(jahr),
+      monat(zeitraum2Monat(zeitraum)),
+      zeitraum(zeitraum),
+      bundesland(land) {
+  if (this->jahr < 100) this->jahr += this->jahr <= 60 ? 2000 : 1900;
+  pflichtKennzahlen = repository.getPflichtKennzahlenFuerJahr(this->jahr);
+}
+
+KennzahlPlan::KennzahlPlan(int jahr, int zeitraum, int landesnummer)
+    : KennzahlPlan(jahr, zeitraum,
+                   tavo::pluginbasis::common::Bundesland::fuerLandesnummer(landesnummer)) {}
+
+KennzahlPlan::KennzahlPlan(const KennzahlPlan& other) = default;
+
+KennzahlPlan& KennzahlPlan::operator=(const KennzahlPlan& other) = default;
+
+KennzahlPlan::~KennzahlPlan() = default;
+
+KennzahlPlan::KennzahlError KennzahlPlan::checkKennzahl(const std::string& kennzahl,
+                                                        const std::string& wert,
+                                                        tavo::data::KennzahlMetaInformation& info,
+                                                        PruefErgebnis& ergebnis,
+                                                        const TaVoSteuerFallBase& fall) {
+  // Kennzahlen 68, 78 and 79 exist from July 2011 on.
+  if ((kennzahl == "68" || kennzahl == "78" || kennzahl == "79") && jahr == 2011 && monat >= 1 &&
+      monat <= 6) {
+    return melde(KZ_UNGUELTIGER_ZEITRAUM, kennzahl, ergebnis);
+  }
+
+  KennzahlMetaData meta;
+  if (repository.getKennzahlMetaData(util::toInt(kennzahl), meta) != 0) {
+    return melde(KZ_UNGUELTIG, kennzahl, ergebnis);
+  }
+
+  // A field without a format belongs to no letter group: only its length is
+  // checked.
+  const boost::shared_ptr<const tavo::data::IFeldFormat> format = info.getFormat();
+  const char typ = format ? format->getTyp() : '\0';
+  const std::size_t laenge = wert.size();
+  bool minus = false;
+  const bool numerisch = inGruppe(typ, kNumerisch);
+
+  if (numerisch) {
+    if (laenge > 0) {
+      if (inGruppe(typ, kOhnePlus) && laenge > 1 && wert[0] == '+') {
+        return melde(KZ_POSITIVES_VORZEICHEN, kennzahl, ergebnis);
+      }
+      if (wert[0] == '-') {
+        minus = true;
+        if (inGruppe(typ, kOhneMinus)) return melde(KZ_NEGATIV, kennzahl, ergebnis);
+      }
+    }
+    if (!util::isIntegerText(wert)) return melde(KZ_NICHT_NUMERISCH, kennzahl, ergebnis);
+    // Whole numbers: no zero in front from two characters on. Amounts in
+    // cents: "000" is 0.00, so from four characters on.
+    if (inGruppe(typ, kNullenGanzzahl) && laenge > 1 &&
+        (wert[0] == '0' || (wert[0] == '-' && laenge > 2 && wert[1] == '0'))) {
+      return melde(KZ_FUEHRENDE_NULL, kennzahl, ergebnis);
+    }
+    if (inGruppe(typ, kNullenCent) && laenge >= 4 &&
+        (wert[0] == '0' || (wert[0] == '-' && laenge > 4 && wert[1] == '0'))) {
+      return melde(KZ_FUEHRENDE_NULL, kennzahl, ergebnis);
+    }
+    if (laenge > 0 && inGruppe(typ, kOhneNull) && util::toInt(wert) == 0) {
+      return melde(KZ_NULL, kennzahl, ergebnis);
+    }
+  }
+
+  // The minus sign does not count in the length.
+  const long long stellen = static_cast<long long>(minus ? laenge - 1 : laenge);
+  if (stellen < static_cast<long long>(mindestLaenge(typ))) {
+    return melde(KZ_WERT_KLEINER_MIN, kennzahl, ergebnis);
+  }
+  if (stellen > static_cast<long long>(info.getMaxLaenge())) {
+    return melde(KZ_WERT_ZULANG2, kennzahl, ergebnis);
+  }
+
+  // A Kennzahl without rules has the bound 0.
+  if (numerisch && laenge > 0) {
+    const std::int64_t obergrenze = meta.maxWert.empty() ? 0 : util::toInt64(meta.maxWert);
+    if (util::toInt64(wert) > obergrenze) return melde(KZ_WERT_GROESSER_MAX, kennzahl, ergebnis);
+  }
+
+  return checkLaenderSpezifika(meta, kennzahl, ergebnis, fall);
+}
+
+KennzahlPlan::KennzahlError KennzahlPlan::checkLaenderSpezifika(const KennzahlMetaData& meta,
+                                                                const std::string& kennzahl,
+                                                                PruefErgebnis& ergebnis,
+                                                                const TaVoSteuerFallBase& fall) {
+  // An SVZ registration admits only the Kennzahlen of codes 12 and 13.
+  if (anmeldungsart == "S" && meta.sonderregel < 12) {
+    return melde(KZ_LAND_SPEZ212, kennzahl, ergebnis);
+  }
+  if (meta.sonderregel <= 0) return KZ_OK;
+
+  const bool svz = istSvzAnmeldung(fall);
+  switch (meta.sonderregel) {
+    case 5:
+      // Kennzahl 97 is in force up to 2006 only, before any year this plug-in
+      // serves; it has no period rule of its own.
+      return KZ_OK;
+    case 12:
+      // Admitted in both kinds of return; in a case of kind 57 only with the
+      // SVZ registration, except the manufacturer field "09".
+      if (istUnterfallart57(fall) && !svz && kennzahl != "09") {
+        return melde(KZ_LAND_SPEZ211, kennzahl, ergebnis);
+      }
+      return KZ_OK;
+    case 13: {
+      // The special prepayment itself.
+      const bool verboten = anmeldungsart == "S" ? istUnterfallart57(fall) && !svz : true;
+      if (verboten) return melde(KZ_LAND_SPEZ211, kennzahl, ergebnis);
+      return KZ_OK;
+    }
+    default:
+      return KZ_OK;
+  }
+}
+
+KennzahlPlan::KennzahlError KennzahlPlan::melde(KennzahlError fehler, const std::string& kennzahl,
+                                                PruefErgebnis& ergebnis) {
+  const int nummer = fehler == KZ_UNGUELTIG ? kSatzMeldungUngueltig : static_cast<int>(fehler);
+  const std::string text = fehler == KZ_UNGUELTIG ? fehlerKatalog.getSatzMeldung(nummer)
+                                                  : fehlerKatalog.getKennzahlMeldung(nummer);
+  ergebnis.addFehler(MeldungsSchluessel(meldungsSchluessel(fehler)),
+                     FehlerNummer(nummer, util::toString(nummer)), FeldSchluesselListe(kennzahl),
+                     0, 1, 1, text);
+  return fehler;
+}
+
+std::vector<int> KennzahlPlan::checkPflichtKennzahlen(const std::bitset<100>& vorhanden,
+                                                      const TaVoSteuerFallBase& fall) {
+  const std::bitset<100> fehlend = ~vorhanden & pflichtKennzahlen;
+  std::vector<int> ergebnis;
+  if (anmeldungsart == "S") {
+    // An SVZ registration needs the manufacturer field and, when it registers
+    // the special prepayment, the prepayment itself.
+    if (fehlend.test(9)) ergebnis.push_back(9);
+    if (istSvzAnmeldung(fall) && !vorhanden.test(38)) ergebnis.push_back(38);
+    return ergebnis;
+  }
+  for (int n = 0; n < 100; ++n) {
+    if (fehlend.test(n)) ergebnis.push_back(n);
+  }
+  return ergebnis;
+}
+
+std::vector<PAAR> KennzahlPlan::getPaare() { return repository.getPaare(); }
+
+std::bitset<100> KennzahlPlan::getPflichtKennzahlen() const { return pflichtKennzahlen; }
+
+bool KennzahlPlan::isNumeric(const std::string& s, bool trimmen) {
+  if (s.empty()) return false;
+  std::string rest = (s[0] == '+' || s[0] == '-') ? s.substr(1) : s;
+  if (trimmen) rest = util::trim(rest);
+  return !rest.empty() && util::isAllDigits(rest);
+}
+
+int KennzahlPlan::zeitraum2Monat(int zeitraum) {
+  if (zeitraum >= 0 && zeitraum <= 12) return zeitraum;
+  switch (zeitraum) {
+    case 41:
+      return 3;
+    case 42:
+      return 6;
+    case 43:
+      return 9;
+    case 44:
+      return 12;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace plausa

@@ -1,0 +1,96 @@
+#include "kennzahl/kennzahl_repository.h"
+
+#include <bitset>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace plausa {
+namespace {
+
+std::vector<int> gesetzteBits(const std::bitset<100>& bits) {
+  std::vector<int> n;
+  for (int i = 0; i < 100; ++i) {
+    if (bits.test(i)) n.push_back(i);
+  }
+  return n;
+}
+
+TEST(KennzahlRepositoryTest, LookUpOfUnknownNumbersLeavesTheRecordAlone) {
+  const KennzahlRepository repository;
+  for (int kennzahl : {100, -1, 12345}) {
+    SCOPED_TRACE(kennzahl);
+    KennzahlMetaData meta;
+    meta.setMaxWert("unveraendert");
+    meta.setSonderregel(7);
+    EXPECT_EQ(-1, repository.getKennzahlMetaData(kennzahl, meta));
+    EXPECT_EQ("unveraendert", meta.getMaxWert());
+    EXPECT_EQ(7, meta.sonderregel);
+  }
+}
+
+TEST(KennzahlRepositoryTest, LookUpCopiesEveryColumn) {
+  const KennzahlRepository repository;
+  KennzahlMetaData meta;
+  ASSERT_EQ(0, repository.getKennzahlMetaData(9, meta));
+  EXPECT_EQ(9, meta.kennzahl);
+  EXPECT_EQ("-1", meta.getMaxWert());
+  EXPECT_EQ(5, meta.minStellen);
+  EXPECT_EQ(95, meta.maxStellen);
+  EXPECT_TRUE(meta.pflicht);
+  EXPECT_FALSE(meta.inaktiv);
+  EXPECT_EQ(12, meta.sonderregel);
+  EXPECT_EQ(2002, meta.gueltigAb);
+  EXPECT_EQ(2099, meta.gueltigBis);
+  EXPECT_EQ(1, meta.merkmal1);
+
+  ASSERT_EQ(0, repository.getKennzahlMetaData(39, meta));
+  EXPECT_EQ(0, meta.merkmal1);
+  EXPECT_EQ(1, meta.merkmal2);
+  EXPECT_EQ(2, meta.nachkommastellen);
+  EXPECT_EQ("9999999999999", meta.getMaxWert());
+  EXPECT_FALSE(meta.pflicht);
+
+  for (int ohneRegeln : {1, 15}) {
+    SCOPED_TRACE(ohneRegeln);
+    KennzahlMetaData frisch;
+    ASSERT_EQ(0, repository.getKennzahlMetaData(ohneRegeln, frisch));
+    EXPECT_TRUE(frisch.inaktiv);
+    EXPECT_EQ("", frisch.getMaxWert());
+    EXPECT_EQ(0, frisch.sonderregel);
+  }
+}
+
+TEST(KennzahlRepositoryTest, MandatorySetDependsOnTheYear) {
+  const KennzahlRepository repository;
+  const struct {
+    int jahr;
+    std::vector<int> pflicht;
+  } kFaelle[] = {{2001, {}},     {2002, {9, 83}}, {2011, {9, 83}},
+                 {2099, {9, 83}}, {2100, {}},     {11, {}}};
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(f.jahr);
+    EXPECT_EQ(f.pflicht, gesetzteBits(repository.getPflichtKennzahlenFuerJahr(f.jahr)));
+  }
+}
+
+TEST(KennzahlRepositoryTest, CopiesKeepTablesAndPairs) {
+  const KennzahlRepository original;
+  KennzahlRepository kopie(original);
+  KennzahlRepository zugewiesen;
+  zugewiesen = kopie;
+  for (const KennzahlRepository* r :
+       std::initializer_list<const KennzahlRepository*>{&original, &kopie, &zugewiesen}) {
+    const std::vector<PAAR> paare = r->getPaare();
+    ASSERT_EQ(10u, paare.size());
+    EXPECT_EQ(35, paare.front().bemessungsgrundlage);
+    EXPECT_EQ(57, paare[3].bemessungsgrundlage);  // although 57/58 ended in 2004
+    EXPECT_EQ(58, paare[3].steuer);
+    EXPECT_EQ(98, paare.back().steuer);
+    KennzahlMetaData meta;
+    EXPECT_EQ(0, r->getKennzahlMetaData(83, meta));
+  }
+}
+
+}  // namespace
+}  // namespace plausa
