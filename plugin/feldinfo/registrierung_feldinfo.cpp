@@ -1,10 +1,34 @@
+#include <list>
+#include <map>
+
+#include "feldinfo/formular_tabelle.h"
 #include "frame/registrierung.h"
+#include "tavo/erweiterung.h"
+#include "tavo/unterfallart.h"
+#include "tavo/veranlagungszeitraum.h"
 
 namespace plausa {
 namespace registrierung {
 
-// Stub until the field-information service exists.
-bool registriereFeldInfo(tavo::tavoplugin::TavoPlugin&) { return true; }
+// Announces the field-information service for every Unterfallart of the form
+// table with the years that have a form of it.
+bool registriereFeldInfo(tavo::tavoplugin::TavoPlugin& plugin) {
+  const FormularTabelle formularTabelle;
+  std::map<Unterfallart, std::list<Veranlagungszeitraum>> feldInfoZeitraeume;
+  for (const Unterfallart& unterfallArt : formularTabelle.getUnterfallArten()) {
+    std::list<Veranlagungszeitraum> zeitraeume =
+        formularTabelle.getSupportedVeranlagungszeitraeume(unterfallArt);
+    // A year with several forms of the kind is announced once.
+    zeitraeume.unique([](const Veranlagungszeitraum& a, const Veranlagungszeitraum& b) {
+      return a.compare(b) == 0;
+    });
+    feldInfoZeitraeume.insert(std::make_pair(unterfallArt, zeitraeume));
+  }
+  tavo::tavoplugin::TaVoFeldInfoDatenServiceErweiterung erweiterung(feldInfoZeitraeume);
+  erweiterung.setServiceFactoryName("PLUGIN_NAMESPACE_get_feldinfo_service_instance");
+  plugin.addErweiterung(erweiterung);
+  return true;
+}
 
 }  // namespace registrierung
 }  // namespace plausa

@@ -1,0 +1,235 @@
+#include "tavo/daten_service.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tavo/erweiterung.h"
+#include "tavo/iface/feldinfo_daten_service.h"
+#include "tavo/tavo_plugin.h"
+
+namespace {
+
+using tavo::data::AuswahllistenInformation;
+using tavo::data::KennzahlMetaInformation;
+using tavo::service::FeldInfoQuelle;
+using tavo::service::getUfaVzDatenService;
+using tavo::service::setzeFeldInfoQuelle;
+using tavo::service::TaVoUfaVzDatenService;
+using tavo::tavoplugin::ZeitraeumeNachUnterfallart;
+using tavo::tavoplugin::iface::IFeldInfoDatenService;
+using tavo::tavoplugin::iface::IService;
+
+// Knows "35" (a Kennzahl of 58), "38" (a Kennzahl of 57) and "BERATER_ORT"
+// (on both forms, no Kennzahl); refuses the year 2014 as the plug-in does.
+class FakeFeldInfo : public IFeldInfoDatenService {
+ public:
+  bool isAlive() const override { return true; }
+
+  bool getKennzahlMetaInformation(const Unterfallart&, const Veranlagungszeitraum& vz,
+                                  const FeldSchluessel& schluessel,
+                                  KennzahlMetaInformation& info) const override {
+    pruefeJahr(vz);
+    {
+      std::lock_guard<std::mutex> sperre(mutex_);
+      letzterSchluessel = schluessel;
+      letzterZeitraum = vz;
+    }
+    if (schluessel.name == "35" || schluessel.name == "38") {
+      info.setKennzahl(schluessel.name);
+      info.setMaxLaenge(13);
+      return true;
+    }
+    if (schluessel.name == "BERATER_ORT") {
+      info.setKennzahl("");
+      info.setMaxLaenge(34);
+      return true;
+    }
+    return false;
+  }
+  bool getAuswahllisten(const Unterfallart&, const Veranlagungszeitraum&, const std::string&,
+                        std::list<AuswahllistenInformation>&) const override {
+    return false;
+  }
+  bool hatVordruck(const Unterfallart& ufa, const Veranlagungszeitraum& vz,
+                   const std::string& name) const override {
+    if (vz.getJahr() == 2014) return false;
+    if (name == "35") return ufa.getCode() == 58;
+    if (name == "38") return ufa.getCode() == 57;
+    return name == "BERATER_ORT";
+  }
+  std::list<tavo::common::Formular> getVordrucke(const Unterfallart&,
+                                                 const Veranlagungszeitraum&) const override {
+    return {};
+  }
+  bool findeVordruck(const Unterfallart&, const Veranlagungszeitraum&, const std::string&,
+                     tavo::common::Formular&) const override {
+    return false;
+  }
+  std::string getBezeichnung(const Unterfallart&, const Veranlagungszeitraum&) const override {
+    return std::string();
+  }
+
+  mutable FeldSchluessel letzterSchluessel;
+  mutable Veranlagungszeitraum letzterZeitraum;
+
+ private:
+  mutable std::mutex mutex_;
+  static void pruefeJahr(const Veranlagungszeitraum& vz) {
+    if (vz.getJahr() == 2014)
+      throw std::logic_error(
+          "Jahr: 2014 wird nicht unterst\xFC"
+          "tzt!");
+  }
+};
+
+class NurService : public virtual IService {
+ public:
+  bool isAlive() const override { return true; }
+};
+
+std::list<Veranlagungszeitraum> jahre(int von, int bis) {
+  std::list<Veranlagungszeitraum> liste;
+  for (int jahr = von; jahr <= bis; ++jahr) liste.emplace_back(jahr, "YYYY");
+  return liste;
+}
+
+class DatenServiceTest : public ::testing::Test {
+ protected:
+  DatenServiceTest() {
+    // An extension of another kind for 58/2014 must not count.
+    ZeitraeumeNachUnterfallart validierung;
+    validierung[Unterfallart(58)] = jahre(2014, 2014);
+    tavo::tavoplugin::TaVoValidierungsServiceErweiterung fremd(validierung);
+    fremd.setServiceFactoryName("fremd");
+    registrierung_.addErweiterung(fremd);
+
+    registriere({{Unterfallart(57), jahre(2008, 2013)}, {Unterfallart(58), jahre(2008, 2013)}},
+                "feldinfo_fabrik");
+  }
+  ~DatenServiceTest() override { setzeFeldInfoQuelle(FeldInfoQuelle()); }
+
+  // Adds a field-information extension.
+  void registriere(const ZeitraeumeNachUnterfallart& zeitraeume, const std::string& fabrik) {
+    tavo::tavoplugin::TaVoFeldInfoDatenServiceErweiterung feldInfo(zeitraeume);
+    feldInfo.setServiceFactoryName(fabrik);
+    registrierung_.addErweiterung(feldInfo);
+  }
+
+  void setzeQuelle() {
+    FeldInfoQuelle quelle;
+    quelle.registrierung = &registrierung_;
+    quelle.fabrik = [this](const std::string& name) -> IService* {
+      ++fabrikAufrufe_;
+      if (name == "feldinfo_fabrik") return &dienst_;
+      if (name == "nur_service") return &nurService_;
+      return nullptr;
+    };
+    setzeFeldInfoQuelle(quelle);
+  }
+
+  std::unique_ptr<TaVoUfaVzDatenService> hole(int ufa, const std::string& periode) {
+    return std::unique_ptr<TaVoUfaVzDatenService>(
+        getUfaVzDatenService(Unterfallart(ufa), Veranlagungszeitraum(periode, "YYYYZZ")));
+  }
+
+  tavo::tavoplugin::TavoPluginV1 registrierung_;
+  FakeFeldInfo dienst_;
+  NurService nurService_;
+  std::atomic<int> fabrikAufrufe_{0};
+};
+
+TEST_F(DatenServiceTest, NullWithoutSourceOrRegisteredKindAndYear) {
+  setzeFeldInfoQuelle(FeldInfoQuelle());
+  EXPECT_EQ(nullptr, hole(58, "201103"));
+  setzeQuelle();
+  EXPECT_EQ(nullptr, hole(59, "201103"));
+  EXPECT_EQ(nullptr, hole(58, "201403"));  // only another kind of extension lists 2014
+  EXPECT_EQ(nullptr, hole(58, "200712"));
+  EXPECT_NE(nullptr, hole(58, "201103"));  // periods are matched by year
+  EXPECT_NE(nullptr, hole(57, "200800"));
+}
+
+TEST_F(DatenServiceTest, AnswersFromTheFieldInformationService) {
+  setzeQuelle();
+  const auto ust1a = hole(58, "201103");
+  const auto ust1h = hole(57, "201100");
+  ASSERT_NE(nullptr, ust1a);
+  ASSERT_NE(nullptr, ust1h);
+
+  KennzahlMetaInformation info;
+  ASSERT_TRUE(ust1a->getKennzahlMetaInformation(FeldSchluessel(0, "35", 2, 3), info));
+  EXPECT_EQ("35", info.getKennzahl());
+  EXPECT_EQ(13, info.getMaxLaenge());
+  EXPECT_EQ(2, dienst_.letzterSchluessel.nr1);  // the key is handed on unchanged
+  EXPECT_EQ(3, dienst_.letzterSchluessel.nr2);
+  EXPECT_EQ("201103", dienst_.letzterZeitraum.getWert());
+  EXPECT_FALSE(ust1a->getKennzahlMetaInformation(FeldSchluessel(0, "99", 1, 1), info));
+
+  EXPECT_TRUE(ust1a->isKennzahl("35"));
+  EXPECT_EQ(1, dienst_.letzterSchluessel.nr1);
+  EXPECT_EQ(1, dienst_.letzterSchluessel.nr2);
+  EXPECT_FALSE(ust1a->isKennzahl("38"));  // not on a form of 58
+  EXPECT_TRUE(ust1h->isKennzahl("38"));
+  EXPECT_FALSE(ust1a->isKennzahl("BERATER_ORT"));  // on a form, but no Kennzahl text
+  EXPECT_FALSE(ust1h->isKennzahl("BERATER_ORT"));
+  EXPECT_FALSE(ust1a->isKennzahl("99"));
+}
+
+TEST_F(DatenServiceTest, RefusedYearAnswersFalse) {
+  registriere({{Unterfallart(58), jahre(2014, 2014)}}, "feldinfo_fabrik");
+  setzeQuelle();
+  const auto daten = hole(58, "201401");
+  ASSERT_NE(nullptr, daten);
+  KennzahlMetaInformation info;
+  EXPECT_FALSE(daten->getKennzahlMetaInformation(FeldSchluessel(0, "35", 1, 1), info));
+  EXPECT_FALSE(daten->isKennzahl("35"));
+}
+
+TEST_F(DatenServiceTest, AsksTheFactoryOncePerSource) {
+  setzeQuelle();
+  for (int i = 0; i < 3; ++i) EXPECT_NE(nullptr, hole(58, "201103"));
+  EXPECT_NE(nullptr, hole(57, "200900"));
+  EXPECT_EQ(1, fabrikAufrufe_.load());
+  setzeQuelle();  // a new source forgets what the old one gave
+  EXPECT_NE(nullptr, hole(58, "201103"));
+  EXPECT_EQ(2, fabrikAufrufe_.load());
+}
+
+TEST_F(DatenServiceTest, NullWhenTheFactoryGivesNoFieldInformationService) {
+  registriere({{Unterfallart(56), jahre(2010, 2010)}}, "nur_service");
+  registriere({{Unterfallart(54), jahre(2010, 2010)}}, "gibt_es_nicht");
+  setzeQuelle();
+  EXPECT_EQ(nullptr, hole(56, "201001"));
+  EXPECT_EQ(nullptr, hole(54, "201001"));
+
+  FeldInfoQuelle ohneFabrik;
+  ohneFabrik.registrierung = &registrierung_;
+  setzeFeldInfoQuelle(ohneFabrik);
+  EXPECT_EQ(nullptr, hole(58, "201103"));
+}
+
+TEST_F(DatenServiceTest, ServesConcurrentCallers) {
+  setzeQuelle();
+  std::atomic<int> fehler{0};
+  std::vector<std::thread> faeden;
+  for (int t = 0; t < 8; ++t) {
+    faeden.emplace_back([this, &fehler] {
+      for (int i = 0; i < 200; ++i) {
+        const auto daten = hole(58, "201103");
+        if (daten == nullptr || !daten->isKennzahl("35")) ++fehler;
+      }
+    });
+  }
+  for (auto& f : faeden) f.join();
+  EXPECT_EQ(0, fehler.load());
+}
+
+}  // namespace

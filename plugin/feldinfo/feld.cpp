@@ -1,0 +1,7 @@
+#include "feldinfo/feld.h"
+
+namespace plausa {
+
+Feld::~Feld() = default;
+
+}  // namespace plausa

@@ -1,0 +1,50 @@
+#ifndef PLAUSA_FELDINFO_FELD_TABELLE_H_
+#define PLAUSA_FELDINFO_FELD_TABELLE_H_
+
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "feldinfo/data_tabelle.h"
+#include "feldinfo/feld.h"
+#include "feldinfo/feld_jahr_key.h"
+#include "tavo/formular.h"
+#include "tavo/veranlagungszeitraum.h"
+
+namespace plausa {
+
+// Which fields (Feldkennungen) each form has in each tax year. The rows are
+// compiled in; they are indexed by year and Feldkennung in one process-wide
+// index, built once by the first table constructed (thread-safe) and
+// read-only afterwards, so that any number of tables may be built and
+// queried concurrently. Queries use the year of the period only; a year or
+// field the table does not know gives an empty answer.
+class FeldTabelle : public DataTabelle {
+ public:
+  FeldTabelle();
+  ~FeldTabelle() override;
+  FeldTabelle(const FeldTabelle&) = delete;
+  FeldTabelle& operator=(const FeldTabelle&) = delete;
+
+  // For every Feldkennung of `feldkennungen` (ascending) that the year has,
+  // one pair (Feldkennung, form sort id) per form that holds it, in row order.
+  std::list<std::pair<std::string, unsigned long>> findVordruckSortIdByFeldkennung(
+      const Veranlagungszeitraum& vz, const std::set<std::string>& feldkennungen) const;
+
+  // The Feldkennungen of the year on the form with the sort id of `formular`,
+  // ascending.
+  std::vector<std::string> findFelderByJahrAndVordruckIndex(
+      const Veranlagungszeitraum& vz, const tavo::common::Formular& formular) const;
+
+  // The fields of the year for the requested (Feldkennung, sort id) pairs.
+  std::map<FeldJahrKey, Feld> findFelderByJahrAndFeldkennungen(
+      const Veranlagungszeitraum& vz,
+      const std::list<std::pair<std::string, unsigned long>>& felder) const;
+};
+
+}  // namespace plausa
+
+#endif  // PLAUSA_FELDINFO_FELD_TABELLE_H_

@@ -1,0 +1,278 @@
+#include "feldinfo/kennzahl_tabelle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <locale>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string_view>
+
+#include "feldinfo/jahr_index.h"
+#include "tavo/feld_format.h"
+
+namespace plausa {
+
+namespace {
+
+using tavo::data::AuswahllistenInformation;
+using tavo::tavobasis::FeldFormatDatum;
+using tavo::tavobasis::FeldFormatDatumBereich;
+using tavo::tavobasis::FeldFormatEnumeration;
+using tavo::tavobasis::FeldFormatGeldMitCent;
+using tavo::tavobasis::FeldFormatGeldOhneCent;
+using tavo::tavobasis::FeldFormatJa;
+using tavo::tavobasis::FeldFormatJaNein;
+using tavo::tavobasis::FeldFormatString;
+using tavo::tavobasis::FeldFormatVordefiniert;
+using tavo::tavobasis::FeldFormatZahl;
+
+const char kKlasse[] = "KennzahlTabelle()";
+
+// Type codes of the format records.
+enum FormatTyp {
+  kDatum = 1,
+  kDatumBereich = 2,
+  kZahl = 3,
+  kGeldMitCent = 4,
+  kGeldOhneCent = 5,
+  kJa = 6,
+  kJaNein = 7,
+  kString = 8,
+  kVordefiniert = 9,
+  kEnumeration = 10,
+  kAuswahlliste = 11,  // a string format whose selection texts the host asks for separately
+};
+
+// The text of a fixed-width field, which ends at its zero byte or its width.
+template <std::size_t N>
+std::string_view textSicht(const char (&feld)[N]) {
+  return std::string_view(feld, static_cast<std::size_t>(std::find(feld, feld + N, '\0') - feld));
+}
+
+template <std::size_t N>
+std::string text(const char (&feld)[N]) {
+  return std::string(textSicht(feld));
+}
+
+bool kleinerNachName(const KennzahlDataContainer* a, const KennzahlDataContainer* b) {
+  return textSicht(a->feldName) < textSicht(b->feldName);
+}
+
+// The records of a block named `feldName`, found by halving the sorted list.
+// A name longer than the field width matches no record.
+std::pair<const KennzahlDataContainer* const*, const KennzahlDataContainer* const*> suche(
+    const KennzahlBlockDataContainer& block, const std::string& feldName) {
+  const KennzahlDataContainer* const* anfang = block.kennzahlen;
+  const KennzahlDataContainer* const* ende = block.kennzahlen + block.anzahl;
+  if (feldName.size() >= sizeof(KennzahlDataContainer::feldName)) return {ende, ende};
+  const std::string_view gesucht(feldName);
+  const auto unten = std::lower_bound(anfang, ende, gesucht,
+                                      [](const KennzahlDataContainer* r, std::string_view n) {
+                                        return textSicht(r->feldName) < n;
+                                      });
+  const auto oben = std::upper_bound(unten, ende, gesucht,
+                                     [](std::string_view n, const KennzahlDataContainer* r) {
+                                       return n < textSicht(r->feldName);
+                                     });
+  return {unten, oben};
+}
+
+// The year's entry; throws std::logic_error for an unsupported year.
+const KennzahlJahrDataContainer& jahrDaten(const Veranlagungszeitraum& vz) {
+  std::ostringstream jahr;
+  jahr.imbue(std::locale::classic());
+  jahr << vz.getJahr();
+  const int index = jahrIndex(jahr.str());
+  return kKennzahlJahre[index];
+}
+
+// Whether a block's running number equals the asked one.
+bool gleicheNummer(std::int32_t lfnr, unsigned long lfdNr) {
+  return lfnr >= 0 && static_cast<unsigned long>(lfnr) == lfdNr;
+}
+
+int formatTyp(const KennzahlDataContainer& record) {
+  return record.format == nullptr ? 0 : record.format->typ;
+}
+
+}  // namespace
+
+KennzahlTabelle::KennzahlTabelle() {
+  logger = tavo::tools::Logger::getInstance("tavodata.tavo.master.data.impl.KennzahlTabelle");
+  schreibeKonstruktorEinstieg(kKlasse);
+  // The lists are process-wide and already in order; checking first means
+  // that no table writes them once they are, so that other threads may read
+  // them meanwhile.
+  static std::mutex sortierung;
+  {
+    std::lock_guard<std::mutex> sperre(sortierung);
+    for (std::size_t j = 0; j < kKennzahlJahreAnzahl; ++j) {
+      const KennzahlJahrDataContainer& jahr = kKennzahlJahre[j];
+      for (std::size_t b = 0; b < jahr.anzahlBlocks; ++b) {
+        const KennzahlBlockDataContainer& block = *jahr.blocks[b];
+        const auto ende = block.kennzahlen + block.anzahl;
+        if (!std::is_sorted(block.kennzahlen, ende, kleinerNachName)) {
+          std::sort(block.kennzahlen, ende, kleinerNachName);
+        }
+      }
+    }
+  }
+  schreibeKonstruktorAusstieg(kKlasse);
+}
+
+KennzahlTabelle::~KennzahlTabelle() {
+  schreibeDestruktorEinstieg(kKlasse);
+  schreibeDestruktorAusstieg(kKlasse);
+}
+
+std::vector<Kennzahl> KennzahlTabelle::findAllByJahrFeldLfdNrVordruck(
+    const Veranlagungszeitraum& vz, const unsigned long& lfdNr, const std::string& feldName) const {
+  static const char kName[] = "findAllByJahrFeldLfdNrVordruck";
+  schreibeEinstieg(kName);
+  std::vector<Kennzahl> ergebnis;
+  const KennzahlJahrDataContainer& jahr = jahrDaten(vz);
+  // A block for exactly this number replaces what the general block (lfnr 1)
+  // delivered for a higher number.
+  bool ersetzen = false;
+  bool halt = false;
+  for (std::size_t b = 0; b < jahr.anzahlBlocks && !halt; ++b) {
+    const KennzahlBlockDataContainer& block = *jahr.blocks[b];
+    if (block.lfnr != 1 && !gleicheNummer(block.lfnr, lfdNr)) continue;
+    const auto treffer = suche(block, feldName);
+    for (auto r = treffer.first; r != treffer.second; ++r) {
+      const KennzahlDataContainer& record = **r;
+      if (gleicheNummer(block.lfnr, lfdNr)) {
+        if (ersetzen) {
+          ergebnis.clear();
+          ersetzen = false;
+        }
+      } else if (lfdNr == 0 || lfdNr > record.maxLfNr) {
+        halt = true;
+        break;
+      } else {
+        ersetzen = true;
+      }
+      ergebnis.push_back(createKennzahlFromStruct(record, vz, lfdNr));
+    }
+  }
+  schreibeAusstieg(kName);
+  return ergebnis;
+}
+
+std::list<AuswahllistenInformation> KennzahlTabelle::findAuswahllistenByJahrFeld(
+    const Veranlagungszeitraum& vz, const std::string& feldName) const {
+  std::list<AuswahllistenInformation> ergebnis;
+  const KennzahlJahrDataContainer& jahr = jahrDaten(vz);
+  if (jahr.anzahlBlocks == 0) return ergebnis;
+  const KennzahlBlockDataContainer& block = *jahr.blocks[0];
+  if (feldName.empty()) {
+    for (std::size_t i = 0; i < block.anzahl; ++i) {
+      if (formatTyp(*block.kennzahlen[i]) == kAuswahlliste) {
+        ergebnis.push_back(createAuswahllistenInformationFromStruct(*block.kennzahlen[i]));
+      }
+    }
+    return ergebnis;
+  }
+  const auto treffer = suche(block, feldName);
+  if (treffer.first != treffer.second) {
+    const KennzahlDataContainer& record = **(treffer.second - 1);
+    if (formatTyp(record) == kAuswahlliste) {
+      ergebnis.push_back(createAuswahllistenInformationFromStruct(record));
+    }
+  }
+  return ergebnis;
+}
+
+Kennzahl KennzahlTabelle::createKennzahlFromStruct(const KennzahlDataContainer& record,
+                                                   const Veranlagungszeitraum& vz,
+                                                   unsigned long lfdNr) const {
+  const std::string eingefKZ(
+      1, static_cast<char>(std::toupper(static_cast<unsigned char>(record.eingefKZ))));
+  return Kennzahl(vz, text(record.feldName), record.zeilenindex, static_cast<std::uint32_t>(lfdNr),
+                  text(record.sachbereich), text(record.untersachbereich), text(record.kennzahl),
+                  createFeldFormatFromStruct(record), record.hatFuehrende0 == 1,
+                  text(record.sonderDruck), text(record.maxLaenge), eingefKZ, text(record.maxMZI));
+}
+
+Kennzahl::FormatPtr KennzahlTabelle::createFeldFormatFromStruct(
+    const KennzahlDataContainer& record) const {
+  static const char kName[] = "createFeldFormatFromStruct";
+  const char t = record.feldtyp;
+  if (istAktiv(1)) {
+    std::ostringstream zeile;
+    zeile.imbue(std::locale::classic());
+    zeile << kName << ": erzeuge FeldFormat-Objekt vom Typ: " << t;
+    protokolliere(1, zeile.str());
+  }
+  const int typ = formatTyp(record);
+  if (record.format != nullptr) {
+    const FeldFormatDataContainer& f = *record.format;
+    switch (typ) {
+      case kDatum:
+        return Kennzahl::FormatPtr(new FeldFormatDatum(text(f.datumsformat), t));
+      case kDatumBereich:
+        return Kennzahl::FormatPtr(new FeldFormatDatumBereich(text(f.datumsformat), t));
+      case kZahl:
+        return Kennzahl::FormatPtr(
+            new FeldFormatZahl(f.laenge, text(f.vorzeichenregel), f.nachkommastellen, f.zusatzzahl1,
+                               f.zusatzzahl2, f.kennzeichen1, f.kennzeichen2, t));
+      case kGeldMitCent:
+        return Kennzahl::FormatPtr(new FeldFormatGeldMitCent(
+            f.laenge, text(f.vorzeichenregel), f.nachkommastellen, f.zusatzzahl1, f.zusatzzahl2,
+            f.kennzeichen1, f.kennzeichen2, t));
+      case kGeldOhneCent:
+        return Kennzahl::FormatPtr(new FeldFormatGeldOhneCent(
+            f.laenge, text(f.vorzeichenregel), f.nachkommastellen, f.zusatzzahl1, f.zusatzzahl2,
+            f.kennzeichen1, f.kennzeichen2, t));
+      case kJa:
+        return Kennzahl::FormatPtr(new FeldFormatJa(text(f.jaWert), t));
+      case kJaNein:
+        return Kennzahl::FormatPtr(new FeldFormatJaNein(text(f.jaWert), text(f.neinWert), t));
+      case kString:
+      case kAuswahlliste:
+        return Kennzahl::FormatPtr(new FeldFormatString(f.laenge, text(f.muster), t));
+      case kVordefiniert:
+        return Kennzahl::FormatPtr(new FeldFormatVordefiniert(f.laenge, text(f.vorgabe), t));
+      case kEnumeration: {
+        std::set<std::string> werte;
+        if (record.auswahl != nullptr) {
+          for (std::int32_t i = 0; i < record.auswahl->anzahl; ++i) {
+            werte.insert(record.auswahl->werte[i]);
+          }
+        }
+        return Kennzahl::FormatPtr(new FeldFormatEnumeration(werte, t));
+      }
+      default:
+        break;
+    }
+  }
+  if (istAktiv(2)) {
+    std::ostringstream zeile;
+    zeile.imbue(std::locale::classic());
+    zeile << kName << "   "
+          << "falscher Feldtypenname in KennzahlDataContainer: " << typ << " ("
+          << "99"
+          << ", "
+          << "99"
+          << ")";
+    protokolliere(2, zeile.str());
+  }
+  return Kennzahl::FormatPtr();
+}
+
+AuswahllistenInformation KennzahlTabelle::createAuswahllistenInformationFromStruct(
+    const KennzahlDataContainer& record) const {
+  AuswahllistenInformation info;
+  AuswahllistenInformation::WerteSet werte;
+  if (record.auswahl != nullptr) {
+    for (std::int32_t i = 0; i < record.auswahl->anzahl; ++i) {
+      werte.insert(record.auswahl->werte[i]);
+    }
+  }
+  info.setFeldName(text(record.feldName));
+  info.setEnumerationSet(werte);
+  return info;
+}
+
+}  // namespace plausa
