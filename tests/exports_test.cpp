@@ -54,8 +54,7 @@ ExportListe leseListe(const std::string& pfad) {
 
 // Symbols the toolchain puts into every shared library.
 bool istVerwaltung(const std::string& name) {
-  static const std::set<std::string> kNamen = {"_init", "_fini", "_edata", "_end",
-                                               "__bss_start"};
+  static const std::set<std::string> kNamen = {"_init", "_fini", "_edata", "_end", "__bss_start"};
   return kNamen.count(name) != 0;
 }
 

@@ -82,8 +82,8 @@ PluginLoader::~PluginLoader() {
 
 bool PluginLoader::oeffnen(const std::string& pfad, std::string* fehler) {
   if (handle_ != nullptr) {
-    setzeFehler(fehler, "cannot load plug-in '" + pfad + "': this loader already holds '" +
-                            pfad_ + "'");
+    setzeFehler(fehler,
+                "cannot load plug-in '" + pfad + "': this loader already holds '" + pfad_ + "'");
     return false;
   }
   if (pfad.empty()) {

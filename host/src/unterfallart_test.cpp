@@ -10,7 +10,7 @@ TEST(UnterfallartTest, NameGivesCodeOnlyWhenItIsAnIntegerText) {
   const struct {
     const char* name;
     int code;
-  } kFaelle[] = {{"58", 58}, {"057", 57}, {"-3", -3}, {"-99", -99}, {"abc", -99},
+  } kFaelle[] = {{"58", 58}, {"057", 57},  {"-3", -3},   {"-99", -99}, {"abc", -99},
                  {"", -99},  {" 58", -99}, {"58 ", -99}, {"5.8", -99}, {"99999999999", -99}};
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.name);
@@ -29,12 +29,12 @@ TEST(UnterfallartTest, OrderedByCodeUnlessEitherCodeIsMinus99) {
   } kFaelle[] = {
       {Unterfallart(57), Unterfallart(58), -1},
       {Unterfallart(58), Unterfallart(std::string("058")), 0},  // same code, other text
-      {Unterfallart(9), Unterfallart(10), -1},                   // by code, not by text
+      {Unterfallart(9), Unterfallart(10), -1},                  // by code, not by text
       {Unterfallart(std::string("abc")), Unterfallart(std::string("ABC")), 0},
       {Unterfallart(std::string("Abd")), Unterfallart(std::string("abc")), 1},
       {Unterfallart(std::string("x")), Unterfallart(58), 1},  // "x" after "58"
-      {Unterfallart(-99), Unterfallart(5), -1},              // "-99" before "5"
-      {Unterfallart(-99), Unterfallart(-100), 1},            // by text: '9' after '1'
+      {Unterfallart(-99), Unterfallart(5), -1},               // "-99" before "5"
+      {Unterfallart(-99), Unterfallart(-100), 1},             // by text: '9' after '1'
       {Unterfallart(std::string("10")), Unterfallart(std::string("9x")), -1},
       {Unterfallart(), Unterfallart(std::string("a")), -1},
   };

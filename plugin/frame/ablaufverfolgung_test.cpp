@@ -29,7 +29,7 @@ TEST(AblaufverfolgungTest, WritesEntryAndExitLinesAtLevelOne) {
 
 TEST(AblaufverfolgungTest, SilentWithoutLoggerOrBelowItsLevel) {
   LogMitschnitt mitschnitt({"andere.kategorie"});
-  { Ablaufverfolgung spur(kKategorie, "f"); }  // no logger for the category
+  { Ablaufverfolgung spur(kKategorie, "f"); }    // no logger for the category
   tavo::tools::Logger::setLevel(kKategorie, 2);  // enabled, but not for level 1
   { Ablaufverfolgung spur(kKategorie, "f"); }
   EXPECT_TRUE(mitschnitt.texte().empty());

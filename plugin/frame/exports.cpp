@@ -32,7 +32,8 @@ PLAUSA_EXPORT bool tavo_plugin_initialize(tavo::tavoplugin::TavoPluginV1* plugin
   if (plugin == nullptr) return false;
   plugin->setProduktVersion(kProduktVersion);
   plugin->setFileVersion(kFileVersion);
-  const std::list<Veranlagungszeitraum> jahre = plausa::registrierung::registriereValidierung(*plugin);
+  const std::list<Veranlagungszeitraum> jahre =
+      plausa::registrierung::registriereValidierung(*plugin);
   plausa::registrierung::registriereVerarbeitungsinformation(*plugin, jahre);
   plausa::registrierung::registriereDruckvorlagen(*plugin);
   return plausa::registrierung::registriereFeldInfo(*plugin);

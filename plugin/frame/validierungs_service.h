@@ -32,7 +32,7 @@ class ValidierungsService : public Service,
   int getStatus(int a, int b, const std::string& c, void* d) override;
 
  protected:
-  std::map<int, bool> optionen;        // option values by key
+  std::map<int, bool> optionen;         // option values by key
   std::set<int> unterstuetzteOptionen;  // keys that setOption accepts
 };
 
