@@ -16,6 +16,9 @@ using tavo::tavoplugin::iface::IValidierungsService;
 
 const char kKategorie[] = "Brisko.PlausaValidierungsService";
 
+const ::testing::Environment* const kServiceLogger =
+    ::testing::AddGlobalTestEnvironment(new testing::ServiceLoggerVorbereitung);
+
 IValidierungsService& dienst() {
   auto* service = dynamic_cast<IValidierungsService*>(getValidierungsService());
   EXPECT_NE(nullptr, service);

@@ -96,50 +96,10 @@ TEST_F(SteuerfallValidatorTest, TypicalAdvanceReturnPasses) {
 }
 
 TEST_F(SteuerfallValidatorTest, EveryStageReportsInOrderAndTheRunGoesOn) {
-  FallDaten d;
-  d.zeitraum = "201119";
-  d.version = "201102";
-  d.felder = {{"09", "1234567"},      {"UNTERNEHMER_ORT", "Ulm"}, {"BERATER_NAME", "B"},
-              {"81", "5"},            {"10", ""},                 {"83", "190"},
-              {"35", "+5"},           {"36", "19.00"},            {"BERATER_ORT", "Ulm"}};
-  auto fall = baueFall(d);
+  auto fall = baueFall(testing::fallMitBefundJederStufe("81"));
   EXPECT_FALSE(pruefe(*fall));
-  EXPECT_EQ((std::vector<std::string>{
-                "AnmStZeitraum_UStVA_falsch 10/10 L:??????? (0,1,1)",
-                "AnmSt_Version_ungueltig 170/170 L:??????? (0,1,1)",
-                "KZ09_ungueltig 115/115 L:??????? (0,1,1)",
-                "Kennzahl_UStVA_Ungueltig 60/60 L:81 (0,1,1)",
-                "Kennzahl_UStVA_Wert_leer 64/64 L:10 (0,1,1)",
-                "Kennzahl_Dezimalpunkt_fehlt 120/120 N:83 (0,1,1)",
-                "Kennzahl_UStVA_Unzulaessiges_Positives_Vorzeichen 198/198 L:35 (0,1,1)",
-                "Kennzahl_Pflicht_fehlt 90/90 N:83 (0,1,1)",
-                "Kennzahl_Paar_unvollstaendig 92/92 L:36 (0,1,1)"}),
-            befunde(ergebnis_));
-  const std::vector<std::string> texte = meldungen(ergebnis_);
-  ASSERT_EQ(9u, texte.size());
-  EXPECT_EQ("Fehler in Satz2: Zeitraum der Steueranmeldung = 19 ist nur bei LST moeglich. ",
-            texte[0]);
-  EXPECT_EQ(
-      "Element Anmeldungssteuern Attribut version: gueltige Notation: UStDV / UStSV 2011: "
-      "201101 oder 201102; UStVA 2011 zweites Halbj.: mit Kz [68, 78, 79]: 201102 / ohne Kz "
-      "[68, 78, 79]: 201101 oder 201102; ansonsten: yyyy01. Das Jahr yyyy muss der "
-      "Jahresangabe im Steuerfallabschnitt entsprechen.",
-      texte[1]);
-  EXPECT_EQ(
-      "Wenn Angaben zu den Bereichen Unternehmer, Berater, Mandanten gemacht wurden, darf die "
-      "Kennzahl 09 ausschlie\xDF" "lich die 5stellige HerstellerID beinhalten.",
-      texte[2]);
-  EXPECT_EQ("Kennzahl ist in diesem Anmeldungszeitraum nicht gueltig. ", texte[3]);
-  EXPECT_EQ("In einem Satz2 wurde das Feld Laengenschluessel der Kz mit Wert nicht richtig "
-            "gefuellt. ",
-            texte[4]);
-  EXPECT_EQ("Als gueltiger Wert ist ein Eurobetrag mit Dezimalpunkt und 2 Nachkommastellen "
-            "(als Centbetrag) anzugeben.",
-            texte[5]);
-  EXPECT_EQ("Pflichtkennzahl nicht vorhanden", texte[7]);
-  EXPECT_EQ("Fehler in Satz2: Die Bemessungsgrundlage und die dazugehoerige Steuer sind immer "
-            "gemeinsam anzugeben. ",
-            texte[8]);
+  EXPECT_EQ(testing::befundeJederStufe("81"), befunde(ergebnis_));
+  EXPECT_EQ(testing::meldungenJederStufe(), meldungen(ergebnis_));
 }
 
 TEST_F(SteuerfallValidatorTest, Kz09AgainstAddressFields) {
@@ -253,6 +213,24 @@ TEST_F(SteuerfallValidatorTest, PairReportsTheMemberThatIsPresent) {
     EXPECT_EQ(f.erwartet.empty(), pruefe(*fall));
     EXPECT_EQ(f.erwartet, befunde(ergebnis_));
   }
+}
+
+TEST_F(SteuerfallValidatorTest, PeriodZeroIsTheSvzRegistration) {
+  FallDaten d;
+  d.unterfallart = 57;
+  d.zeitraum = "201100";
+  d.svz = true;
+  d.felder = {{"09", "12345"}};
+  auto ohne38 = baueFall(d);
+  EXPECT_FALSE(pruefe(*ohne38));
+  EXPECT_EQ(std::vector<std::string>{"Kennzahl_Pflicht_fehlt 90/90 N:38 (0,1,1)"},
+            befunde(ergebnis_));
+
+  d.felder.push_back({"38", "1000"});
+  auto mit38 = baueFall(d);
+  ergebnis_ = PruefErgebnis();
+  EXPECT_TRUE(pruefe(*mit38));
+  EXPECT_TRUE(befunde(ergebnis_).empty()) << ::testing::PrintToString(befunde(ergebnis_));
 }
 
 TEST_F(SteuerfallValidatorTest, FieldsTheDataServiceCannotConfirmAreRefused) {
