@@ -17,9 +17,9 @@ char FeldFormatDatumBereich::getTyp() const { return typ_; }
 const char* FeldFormatDatumBereich::getKlasse() const { return "FeldFormatDatumBereich"; }
 IFeldFormat* FeldFormatDatumBereich::clone() const { return new FeldFormatDatumBereich(*this); }
 
-FeldFormatZahl::FeldFormatZahl(int laenge, const std::string& vorzeichenregel,
-                               int nachkommastellen, int zusatzzahl1, int zusatzzahl2,
-                               char kennzeichen1, char kennzeichen2, char typ)
+FeldFormatZahl::FeldFormatZahl(int laenge, const std::string& vorzeichenregel, int nachkommastellen,
+                               int zusatzzahl1, int zusatzzahl2, char kennzeichen1,
+                               char kennzeichen2, char typ)
     : laenge_(laenge),
       vorzeichenregel_(vorzeichenregel),
       nachkommastellen_(nachkommastellen),
@@ -47,8 +47,7 @@ char FeldFormatJa::getTyp() const { return typ_; }
 const char* FeldFormatJa::getKlasse() const { return "FeldFormatJa"; }
 IFeldFormat* FeldFormatJa::clone() const { return new FeldFormatJa(*this); }
 
-FeldFormatJaNein::FeldFormatJaNein(const std::string& jaWert, const std::string& neinWert,
-                                   char typ)
+FeldFormatJaNein::FeldFormatJaNein(const std::string& jaWert, const std::string& neinWert, char typ)
     : jaWert_(jaWert), neinWert_(neinWert), typ_(typ) {}
 FeldFormatJaNein::~FeldFormatJaNein() = default;
 char FeldFormatJaNein::getTyp() const { return typ_; }

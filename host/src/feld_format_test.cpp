@@ -1,10 +1,10 @@
 #include "tavo/feld_format.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tavo/kennzahl_meta_information.h"
 

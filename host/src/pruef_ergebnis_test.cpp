@@ -1,8 +1,8 @@
 #include "tavo/pruef_ergebnis.h"
 
-#include <tuple>
-
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "tavo/steuerfall.h"
 
@@ -23,7 +23,9 @@ TEST(PruefErgebnisTest, RecordsBothFormsInOrderWithEveryArgument) {
                                  FehlerNummer(201, "201"), FeldSchluesselListe("35"), 0, 1, 1,
                                  "Wert zu Kennzahl darf nicht negativ sein"));
   EXPECT_TRUE(ergebnis.addFehler(MeldungsSchluessel("Kennzahl_Dezimalpunkt_fehlt"),
-                                 FehlerNummer(120, "120"), 3, "36", 4, 5, "ausschlie\xDF" "lich"));
+                                 FehlerNummer(120, "120"), 3, "36", 4, 5,
+                                 "ausschlie\xDF"
+                                 "lich"));
   ASSERT_EQ(2u, ergebnis.getFehler().size());
 
   using Form = PruefErgebnis::Fehler::Form;
@@ -31,7 +33,8 @@ TEST(PruefErgebnisTest, RecordsBothFormsInOrderWithEveryArgument) {
                             "Wert zu Kennzahl darf nicht negativ sein"),
             alsTupel(ergebnis.getFehler()[0]));
   EXPECT_EQ(std::make_tuple(Form::kName, "Kennzahl_Dezimalpunkt_fehlt", 120, "120", "36", 3, 4, 5,
-                            "ausschlie\xDF" "lich"),
+                            "ausschlie\xDF"
+                            "lich"),
             alsTupel(ergebnis.getFehler()[1]));
   EXPECT_TRUE(ergebnis.hatFehler());
 }

@@ -55,7 +55,7 @@ struct TaVoSteuerFallBase::Daten {
   Unterfallart unterfallart;
   Veranlagungszeitraum zeitraum;
   long finanzamtsnummer = 0;
-  std::vector<Feld> felder;                                       // document order
+  std::vector<Feld> felder;                                              // document order
   std::unordered_map<Schluessel, std::size_t, SchluesselHash> position;  // key -> felder index
   // Handed out by getFeldIterator; they address `felder` by position, so
   // appends while walking are safe.
@@ -79,8 +79,7 @@ namespace {
 
 class PositionsIterator : public FeldIterator {
  public:
-  explicit PositionsIterator(const std::vector<FeldEintrag>* felder)
-      : felder_(felder), pos_(0) {}
+  explicit PositionsIterator(const std::vector<FeldEintrag>* felder) : felder_(felder), pos_(0) {}
 
   bool istGueltig() const override { return pos_ < felder_->size(); }
   void weiter() override {
@@ -107,8 +106,7 @@ class PositionsIterator : public FeldIterator {
 FeldIterator::~FeldIterator() = default;
 
 TaVoSteuerFallBase::TaVoSteuerFallBase(const Unterfallart& unterfallart,
-                                       const Veranlagungszeitraum& zeitraum,
-                                       long finanzamtsnummer)
+                                       const Veranlagungszeitraum& zeitraum, long finanzamtsnummer)
     : daten_(new Daten) {
   daten_->unterfallart = unterfallart;
   daten_->zeitraum = zeitraum;
@@ -148,8 +146,8 @@ bool TaVoSteuerFallBase::hatFeld(const FeldSchluessel& key) const {
   return hatFeld(key.index, key.name, key.nr1, key.nr2);
 }
 
-const std::string& TaVoSteuerFallBase::getFeldWert(bool& gefunden, const std::string& name,
-                                                   int nr1, int nr2) const {
+const std::string& TaVoSteuerFallBase::getFeldWert(bool& gefunden, const std::string& name, int nr1,
+                                                   int nr2) const {
   return getFeldWert(gefunden, 0, name, nr1, nr2);
 }
 

@@ -1,9 +1,9 @@
 #include "tavo/steuerfall.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tavo/feld_schluessel.h"
 
@@ -28,8 +28,8 @@ TEST(FeldSchluesselTest, EqualsReadsIndexMinusOneAsZero) {
   EXPECT_TRUE(basis.equals(FeldSchluessel(-1, "35", 1, 1)));
   EXPECT_TRUE(FeldSchluessel().equals(FeldSchluessel(-1, "", 1, 1)));
   for (const FeldSchluessel& anders :
-       {FeldSchluessel(1, "35", 1, 1), FeldSchluessel(0, "36", 1, 1),
-        FeldSchluessel(0, "35", 2, 1), FeldSchluessel(0, "35", 1, 2)}) {
+       {FeldSchluessel(1, "35", 1, 1), FeldSchluessel(0, "36", 1, 1), FeldSchluessel(0, "35", 2, 1),
+        FeldSchluessel(0, "35", 1, 2)}) {
     EXPECT_FALSE(basis.equals(anders));
     EXPECT_TRUE(basis.notEquals(anders));
   }
@@ -148,8 +148,7 @@ TEST(SteuerFallTest, CopiesAreDeepAndAssignmentKeepsIteratorsValid) {
   TaVoAnmeldeSteuerFall kopie(fall);
   kopie.setzeFeldWert(FeldSchluessel(0, "35", 1, 1), "geaendert", 0);
   kopie.setzeFeldWert(FeldSchluessel(0, "83", 1, 1), "3", 0);
-  EXPECT_EQ((std::vector<std::string>{"35=1", "36=2"}),
-            namenBeimDurchlauf(fall.getFeldIterator()));
+  EXPECT_EQ((std::vector<std::string>{"35=1", "36=2"}), namenBeimDurchlauf(fall.getFeldIterator()));
   EXPECT_TRUE(kopie.istSVZAnmeldung());
   EXPECT_EQ("201101", kopie.getVersion());
   EXPECT_EQ(2801, kopie.getFinanzamtsnummer());
@@ -180,8 +179,7 @@ TEST(SteuerFallTest, LargeCaseFindsEveryField) {
   int treffer = 0;
   bool gefunden = false;
   for (int i = 0; i < kAnzahl; ++i) {
-    const std::string& wert =
-        fall.getFeldWert(gefunden, i % 7, "F" + std::to_string(i), 1, i % 3);
+    const std::string& wert = fall.getFeldWert(gefunden, i % 7, "F" + std::to_string(i), 1, i % 3);
     if (gefunden && wert == std::to_string(i)) ++treffer;
   }
   EXPECT_EQ(kAnzahl, treffer);

@@ -80,6 +80,20 @@ bool istUnterfallart57(const TaVoSteuerFallBase& fall) {
   return fall.getUnterfallart() == Unterfallart(57);
 }
 
+// Hands the one finding of `fehler` about `kennzahl` to `ergebnis` and returns
+// `fehler`.
+KennzahlPlan::KennzahlError melde(KennzahlPlan::KennzahlError fehler, const std::string& kennzahl,
+                                  FehlerKatalog& katalog, PruefErgebnis& ergebnis) {
+  const bool ungueltig = fehler == KennzahlPlan::KZ_UNGUELTIG;
+  const int nummer = ungueltig ? kSatzMeldungUngueltig : static_cast<int>(fehler);
+  const std::string text =
+      ungueltig ? katalog.getSatzMeldung(nummer) : katalog.getKennzahlMeldung(nummer);
+  ergebnis.addFehler(MeldungsSchluessel(meldungsSchluessel(fehler)),
+                     FehlerNummer(nummer, util::toString(nummer)), FeldSchluesselListe(kennzahl), 0,
+                     1, 1, text);
+  return fehler;
+}
+
 }  // namespace
 
 KennzahlPlan::KennzahlPlan(int jahr, int zeitraum,
@@ -111,12 +125,12 @@ KennzahlPlan::KennzahlError KennzahlPlan::checkKennzahl(const std::string& kennz
   // Kennzahlen 68, 78 and 79 exist from July 2011 on.
   if ((kennzahl == "68" || kennzahl == "78" || kennzahl == "79") && jahr == 2011 && monat >= 1 &&
       monat <= 6) {
-    return melde(KZ_UNGUELTIGER_ZEITRAUM, kennzahl, ergebnis);
+    return melde(KZ_UNGUELTIGER_ZEITRAUM, kennzahl, fehlerKatalog, ergebnis);
   }
 
   KennzahlMetaData meta;
   if (repository.getKennzahlMetaData(util::toInt(kennzahl), meta) != 0) {
-    return melde(KZ_UNGUELTIG, kennzahl, ergebnis);
+    return melde(KZ_UNGUELTIG, kennzahl, fehlerKatalog, ergebnis);
   }
 
   // A field without a format belongs to no letter group: only its length is
@@ -130,42 +144,44 @@ KennzahlPlan::KennzahlError KennzahlPlan::checkKennzahl(const std::string& kennz
   if (numerisch) {
     if (laenge > 0) {
       if (inGruppe(typ, kOhnePlus) && laenge > 1 && wert[0] == '+') {
-        return melde(KZ_POSITIVES_VORZEICHEN, kennzahl, ergebnis);
+        return melde(KZ_POSITIVES_VORZEICHEN, kennzahl, fehlerKatalog, ergebnis);
       }
       if (wert[0] == '-') {
         minus = true;
-        if (inGruppe(typ, kOhneMinus)) return melde(KZ_NEGATIV, kennzahl, ergebnis);
+        if (inGruppe(typ, kOhneMinus)) return melde(KZ_NEGATIV, kennzahl, fehlerKatalog, ergebnis);
       }
     }
-    if (!util::isIntegerText(wert)) return melde(KZ_NICHT_NUMERISCH, kennzahl, ergebnis);
+    if (!util::isIntegerText(wert))
+      return melde(KZ_NICHT_NUMERISCH, kennzahl, fehlerKatalog, ergebnis);
     // Whole numbers: no zero in front from two characters on. Amounts in
     // cents: "000" is 0.00, so from four characters on.
     if (inGruppe(typ, kNullenGanzzahl) && laenge > 1 &&
         (wert[0] == '0' || (wert[0] == '-' && laenge > 2 && wert[1] == '0'))) {
-      return melde(KZ_FUEHRENDE_NULL, kennzahl, ergebnis);
+      return melde(KZ_FUEHRENDE_NULL, kennzahl, fehlerKatalog, ergebnis);
     }
     if (inGruppe(typ, kNullenCent) && laenge >= 4 &&
         (wert[0] == '0' || (wert[0] == '-' && laenge > 4 && wert[1] == '0'))) {
-      return melde(KZ_FUEHRENDE_NULL, kennzahl, ergebnis);
+      return melde(KZ_FUEHRENDE_NULL, kennzahl, fehlerKatalog, ergebnis);
     }
     if (laenge > 0 && inGruppe(typ, kOhneNull) && util::toInt(wert) == 0) {
-      return melde(KZ_NULL, kennzahl, ergebnis);
+      return melde(KZ_NULL, kennzahl, fehlerKatalog, ergebnis);
     }
   }
 
   // The minus sign does not count in the length.
   const long long stellen = static_cast<long long>(minus ? laenge - 1 : laenge);
   if (stellen < static_cast<long long>(mindestLaenge(typ))) {
-    return melde(KZ_WERT_KLEINER_MIN, kennzahl, ergebnis);
+    return melde(KZ_WERT_KLEINER_MIN, kennzahl, fehlerKatalog, ergebnis);
   }
   if (stellen > static_cast<long long>(info.getMaxLaenge())) {
-    return melde(KZ_WERT_ZULANG2, kennzahl, ergebnis);
+    return melde(KZ_WERT_ZULANG2, kennzahl, fehlerKatalog, ergebnis);
   }
 
   // A Kennzahl without rules has the bound 0.
   if (numerisch && laenge > 0) {
     const std::int64_t obergrenze = meta.maxWert.empty() ? 0 : util::toInt64(meta.maxWert);
-    if (util::toInt64(wert) > obergrenze) return melde(KZ_WERT_GROESSER_MAX, kennzahl, ergebnis);
+    if (util::toInt64(wert) > obergrenze)
+      return melde(KZ_WERT_GROESSER_MAX, kennzahl, fehlerKatalog, ergebnis);
   }
 
   return checkLaenderSpezifika(meta, kennzahl, ergebnis, fall);
@@ -177,7 +193,7 @@ KennzahlPlan::KennzahlError KennzahlPlan::checkLaenderSpezifika(const KennzahlMe
                                                                 const TaVoSteuerFallBase& fall) {
   // An SVZ registration admits only the Kennzahlen of codes 12 and 13.
   if (anmeldungsart == "S" && meta.sonderregel < 12) {
-    return melde(KZ_LAND_SPEZ212, kennzahl, ergebnis);
+    return melde(KZ_LAND_SPEZ212, kennzahl, fehlerKatalog, ergebnis);
   }
   if (meta.sonderregel <= 0) return KZ_OK;
 
@@ -191,29 +207,18 @@ KennzahlPlan::KennzahlError KennzahlPlan::checkLaenderSpezifika(const KennzahlMe
       // Admitted in both kinds of return; in a case of kind 57 only with the
       // SVZ registration, except the manufacturer field "09".
       if (istUnterfallart57(fall) && !svz && kennzahl != "09") {
-        return melde(KZ_LAND_SPEZ211, kennzahl, ergebnis);
+        return melde(KZ_LAND_SPEZ211, kennzahl, fehlerKatalog, ergebnis);
       }
       return KZ_OK;
     case 13: {
       // The special prepayment itself.
       const bool verboten = anmeldungsart == "S" ? istUnterfallart57(fall) && !svz : true;
-      if (verboten) return melde(KZ_LAND_SPEZ211, kennzahl, ergebnis);
+      if (verboten) return melde(KZ_LAND_SPEZ211, kennzahl, fehlerKatalog, ergebnis);
       return KZ_OK;
     }
     default:
       return KZ_OK;
   }
-}
-
-KennzahlPlan::KennzahlError KennzahlPlan::melde(KennzahlError fehler, const std::string& kennzahl,
-                                                PruefErgebnis& ergebnis) {
-  const int nummer = fehler == KZ_UNGUELTIG ? kSatzMeldungUngueltig : static_cast<int>(fehler);
-  const std::string text = fehler == KZ_UNGUELTIG ? fehlerKatalog.getSatzMeldung(nummer)
-                                                  : fehlerKatalog.getKennzahlMeldung(nummer);
-  ergebnis.addFehler(MeldungsSchluessel(meldungsSchluessel(fehler)),
-                     FehlerNummer(nummer, util::toString(nummer)), FeldSchluesselListe(kennzahl),
-                     0, 1, 1, text);
-  return fehler;
 }
 
 std::vector<int> KennzahlPlan::checkPflichtKennzahlen(const std::bitset<100>& vorhanden,

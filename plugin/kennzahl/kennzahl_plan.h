@@ -28,20 +28,20 @@ class PLAUSA_EXPORT KennzahlPlan {
   // Result of a check: 0 when the value is admissible, else the code of the
   // one finding that was reported.
   enum KennzahlError {
-    KZ_OK = 0,                       // admissible, nothing reported
-    KZ_UNGUELTIG = 100,              // no such Kennzahl
-    KZ_LAND_SPEZ102 = 102,           // not valid in this period
-    KZ_UNGUELTIGER_ZEITRAUM = 160,   // 68, 78 or 79 before July 2011
-    KZ_POSITIVES_VORZEICHEN = 198,   // '+' sign not allowed
-    KZ_FUEHRENDE_NULL = 199,         // leading zero
-    KZ_NEGATIV = 201,                // negative value not allowed
-    KZ_WERT_KLEINER_MIN = 202,       // too few characters
-    KZ_NULL = 207,                   // zero not allowed
-    KZ_NICHT_NUMERISCH = 208,        // not an integer text
-    KZ_WERT_GROESSER_MAX = 209,      // above the Kennzahl's largest value
-    KZ_WERT_ZULANG2 = 210,           // more characters than the field holds
-    KZ_LAND_SPEZ211 = 211,           // only with an SVZ registration
-    KZ_LAND_SPEZ212 = 212,           // not in an SVZ registration
+    KZ_OK = 0,                      // admissible, nothing reported
+    KZ_UNGUELTIG = 100,             // no such Kennzahl
+    KZ_LAND_SPEZ102 = 102,          // not valid in this period
+    KZ_UNGUELTIGER_ZEITRAUM = 160,  // 68, 78 or 79 before July 2011
+    KZ_POSITIVES_VORZEICHEN = 198,  // '+' sign not allowed
+    KZ_FUEHRENDE_NULL = 199,        // leading zero
+    KZ_NEGATIV = 201,               // negative value not allowed
+    KZ_WERT_KLEINER_MIN = 202,      // too few characters
+    KZ_NULL = 207,                  // zero not allowed
+    KZ_NICHT_NUMERISCH = 208,       // not an integer text
+    KZ_WERT_GROESSER_MAX = 209,     // above the Kennzahl's largest value
+    KZ_WERT_ZULANG2 = 210,          // more characters than the field holds
+    KZ_LAND_SPEZ211 = 211,          // only with an SVZ registration
+    KZ_LAND_SPEZ212 = 212,          // not in an SVZ registration
   };
 
   // `jahr` with two digits is read as 1961 to 2060. `zeitraum` is the period
@@ -81,9 +81,6 @@ class PLAUSA_EXPORT KennzahlPlan {
   KennzahlError checkLaenderSpezifika(const KennzahlMetaData& meta, const std::string& kennzahl,
                                       PruefErgebnis& ergebnis,
                                       const tavo::data::TaVoSteuerFallBase& fall);
-  // Reports `fehler` for `kennzahl` and returns it.
-  KennzahlError melde(KennzahlError fehler, const std::string& kennzahl, PruefErgebnis& ergebnis);
-
   // Whether `s`, without one leading sign and, if `trimmen`, blanks around
   // the rest, is a non-empty run of digits.
   bool isNumeric(const std::string& s, bool trimmen);

@@ -1,9 +1,9 @@
 #include "kennzahl/kennzahl_repository.h"
 
+#include <gtest/gtest.h>
+
 #include <bitset>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace plausa {
 namespace {
@@ -66,8 +66,8 @@ TEST(KennzahlRepositoryTest, MandatorySetDependsOnTheYear) {
   const struct {
     int jahr;
     std::vector<int> pflicht;
-  } kFaelle[] = {{2001, {}},     {2002, {9, 83}}, {2011, {9, 83}},
-                 {2099, {9, 83}}, {2100, {}},     {11, {}}};
+  } kFaelle[] = {{2001, {}},      {2002, {9, 83}}, {2011, {9, 83}},
+                 {2099, {9, 83}}, {2100, {}},      {11, {}}};
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.jahr);
     EXPECT_EQ(f.pflicht, gesetzteBits(repository.getPflichtKennzahlenFuerJahr(f.jahr)));
