@@ -1,12 +1,15 @@
 #include "tavo/logger.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
+
+#include "util/text.h"
 
 namespace tavo {
 namespace tools {
@@ -51,20 +54,13 @@ Zustand& zustand() {
   return *z;
 }
 
-std::string ohneBlanks(const std::string& text) {
-  const auto anfang = text.find_first_not_of(" \t");
-  if (anfang == std::string::npos) return std::string();
-  const auto ende = text.find_last_not_of(" \t");
-  return text.substr(anfang, ende - anfang + 1);
-}
-
 // Reads a decimal level; false when `text` is not an integer in int range.
 bool leseLevel(const std::string& text, int* level) {
   if (text.empty()) return false;
   errno = 0;
   char* ende = nullptr;
   const long wert = std::strtol(text.c_str(), &ende, 10);
-  if (*ende != '\0' || errno == ERANGE || wert < -2147483647L - 1 || wert > 2147483647L) {
+  if (*ende != '\0' || errno == ERANGE || wert < INT_MIN || wert > INT_MAX) {
     return false;
   }
   *level = static_cast<int>(wert);
@@ -85,14 +81,14 @@ void leseUmgebung(Zustand& z) {
   while (anfang <= text.size()) {
     auto ende = text.find(',', anfang);
     if (ende == std::string::npos) ende = text.size();
-    const std::string eintrag = ohneBlanks(text.substr(anfang, ende - anfang));
+    const std::string eintrag = plausa::util::trim(text.substr(anfang, ende - anfang));
     anfang = ende + 1;
     if (eintrag.empty()) continue;
     const auto gleich = eintrag.rfind('=');
     int level = 0;
     const std::string kategorie =
-        gleich == std::string::npos ? std::string() : ohneBlanks(eintrag.substr(0, gleich));
-    if (kategorie.empty() || !leseLevel(ohneBlanks(eintrag.substr(gleich + 1)), &level)) {
+        gleich == std::string::npos ? std::string() : plausa::util::trim(eintrag.substr(0, gleich));
+    if (kategorie.empty() || !leseLevel(plausa::util::trim(eintrag.substr(gleich + 1)), &level)) {
       std::fprintf(stderr, "TAVO_LOG: ignoring \"%s\" (expected category=level)\n",
                    eintrag.c_str());
       continue;
