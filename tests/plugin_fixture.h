@@ -17,26 +17,42 @@
 namespace plausa {
 namespace e2e {
 
-// The loader of the test program; unloads the library when the program ends.
-inline tavo::host::PluginLoader& geladenesPlugin() {
-  static tavo::host::PluginLoader loader;
-  static const bool geladen = [] {
-    std::string fehler;
-    const bool ok = loader.laden(::pluginPfad(), &fehler);
-    EXPECT_TRUE(ok) << fehler;
-    return ok;
-  }();
-  (void)geladen;
+// The loader of the test program, made at the first request.
+inline tavo::host::PluginLoader*& geladenesPluginZeiger() {
+  static tavo::host::PluginLoader* loader = nullptr;
   return loader;
 }
+
+inline tavo::host::PluginLoader& geladenesPlugin() {
+  tavo::host::PluginLoader*& loader = geladenesPluginZeiger();
+  if (loader == nullptr) {
+    loader = new tavo::host::PluginLoader();
+    std::string fehler;
+    EXPECT_TRUE(loader->laden(::pluginPfad(), &fehler)) << fehler;
+  }
+  return *loader;
+}
+
+// Unloads the library after the last test, while the host library's own
+// statics still live (a static loader would be destroyed after some of
+// them).
+class PluginUmgebung : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    delete geladenesPluginZeiger();
+    geladenesPluginZeiger() = nullptr;
+  }
+};
+inline const ::testing::Environment* const kPluginUmgebung =
+    ::testing::AddGlobalTestEnvironment(new PluginUmgebung);
 
 // The factory name of the first extension of kind `art` ("validierung", ...).
 inline std::string factoryVon(const tavo::tavoplugin::TavoPlugin& registrierung,
                               const std::string& art) {
   for (const auto& erweiterung : registrierung.getErweiterungen()) {
     if (art != erweiterung->getArt()) continue;
-    const auto* service = dynamic_cast<const tavo::tavoplugin::TaVoServiceErweiterung*>(
-        erweiterung.get());
+    const auto* service =
+        dynamic_cast<const tavo::tavoplugin::TaVoServiceErweiterung*>(erweiterung.get());
     if (service != nullptr) return service->getServiceFactoryName();
   }
   ADD_FAILURE() << "no extension of kind " << art;

@@ -86,9 +86,8 @@ TEST(RegistrierungE2eTest, ValidationExtensionServesBothKindsFrom2008To2013) {
 }
 
 TEST(RegistrierungE2eTest, ProcessingInformationExtensionHasTwelveUseCases) {
-  const auto* info =
-      erweiterungDerArt<tavo::tavoplugin::TaVoVerarbeitungsinformationserweiterung>(
-          e2e::geladenesPlugin().getRegistrierung(), "verarbeitungsinformation");
+  const auto* info = erweiterungDerArt<tavo::tavoplugin::TaVoVerarbeitungsinformationserweiterung>(
+      e2e::geladenesPlugin().getRegistrierung(), "verarbeitungsinformation");
   ASSERT_NE(nullptr, info);
   EXPECT_EQ((std::map<int, bool>{{0, true}}), info->getFlags());
   std::vector<std::string> faelle;

@@ -15,13 +15,13 @@
 namespace plausa {
 namespace {
 
+using tavo::tavoplugin::iface::IValidierungsService;
 using testing::baueFall;
 using testing::befunde;
 using testing::FallDaten;
 using testing::feldWert;
 using testing::meldungen;
 using testing::typischerFall;
-using tavo::tavoplugin::iface::IValidierungsService;
 
 const char kServiceKategorie[] = "Brisko.PlausaValidierungsService";
 
@@ -42,8 +42,7 @@ Lauf validiere(const FallDaten& d) {
   IValidierungsService* service = validierungsService();
   auto fall = baueFall(d);
   PruefErgebnis ergebnis;
-  const int rueckgabe =
-      service->validate(*fall, fall->getUnterfallart(), 0, ergebnis, "", nullptr);
+  const int rueckgabe = service->validate(*fall, fall->getUnterfallart(), 0, ergebnis, "", nullptr);
   return {rueckgabe, befunde(ergebnis), meldungen(ergebnis)};
 }
 
@@ -85,13 +84,16 @@ TEST(ValidierungE2eTest, CharacterSetGateReportsOnlyItsFindings) {
   d.felder = {{"35", "-5"}, {"BERATER_ORT", "K\xF6ln\t\t\t"}, {"38", "1"}, {"81", "1\x1A"}};
   const Lauf lauf = validiere(d);
   EXPECT_EQ(1, lauf.ergebnis);
-  EXPECT_EQ((std::vector<std::string>{
-                "formalePruefung 0/ZeichenNichtImZeichensatz N:BERATER_ORT (0,1,1)",
-                "formalePruefung 0/ZeichenNichtImZeichensatz N:81 (0,1,1)"}),
-            lauf.befunde);
+  EXPECT_EQ(
+      (std::vector<std::string>{"formalePruefung 0/ZeichenNichtImZeichensatz N:BERATER_ORT (0,1,1)",
+                                "formalePruefung 0/ZeichenNichtImZeichensatz N:81 (0,1,1)"}),
+      lauf.befunde);
   ASSERT_EQ(2u, lauf.meldungen.size());
-  EXPECT_EQ("Das Feld '$BERATER_ORT$' enth\xE4" "lt ein oder mehrere ung\xFC" "ltige Zeichen.",
-            lauf.meldungen[0]);
+  EXPECT_EQ(
+      "Das Feld '$BERATER_ORT$' enth\xE4"
+      "lt ein oder mehrere ung\xFC"
+      "ltige Zeichen.",
+      lauf.meldungen[0]);
   EXPECT_EQ(std::vector<std::string>{"Einstieg >>TavoCheck.validate<< {{"}, mitschnitt.texte());
 }
 
@@ -115,8 +117,8 @@ TEST(ValidierungE2eTest, Kz09SplitBecomesFieldsOfTheCase) {
   auto fall = baueFall(d);
   PruefErgebnis ergebnis;
   // MANDANT_NAME is an address field: Kz 09 must then be the id alone.
-  EXPECT_EQ(1, validierungsService()->validate(*fall, fall->getUnterfallart(), 0, ergebnis, "",
-                                               nullptr));
+  EXPECT_EQ(
+      1, validierungsService()->validate(*fall, fall->getUnterfallart(), 0, ergebnis, "", nullptr));
   EXPECT_EQ(std::vector<std::string>{"KZ09_ungueltig 115/115 L:??????? (0,1,1)"},
             befunde(ergebnis));
   EXPECT_EQ("Muster", feldWert(*fall, "BERATER_NACHNAME"));
@@ -127,17 +129,17 @@ TEST(ValidierungE2eTest, Kz09SplitBecomesFieldsOfTheCase) {
 
 TEST(ValidierungE2eTest, RefusedKennzahlIsMissingForMandatoryAndPairStages) {
   FallDaten d = typischerFall();
-  d.felder[2].wert = "-1.00";  // 36 accepted
+  d.felder[2].wert = "-1.00";    // 36 accepted
   d.felder[3].wert = "0190.00";  // 83 refused: leading zero
-  d.felder[1].wert = "01000";  // 35 refused: leading zero
+  d.felder[1].wert = "01000";    // 35 refused: leading zero
   const Lauf lauf = validiere(d);
   EXPECT_EQ(1, lauf.ergebnis);
-  EXPECT_EQ((std::vector<std::string>{
-                "Kennzahl_UStVA_Unzulaessige_Fuehrende_Null 199/199 L:35 (0,1,1)",
-                "Kennzahl_UStVA_Unzulaessige_Fuehrende_Null 199/199 L:83 (0,1,1)",
-                "Kennzahl_Pflicht_fehlt 90/90 N:83 (0,1,1)",
-                "Kennzahl_Paar_unvollstaendig 92/92 L:36 (0,1,1)"}),
-            lauf.befunde);
+  EXPECT_EQ(
+      (std::vector<std::string>{"Kennzahl_UStVA_Unzulaessige_Fuehrende_Null 199/199 L:35 (0,1,1)",
+                                "Kennzahl_UStVA_Unzulaessige_Fuehrende_Null 199/199 L:83 (0,1,1)",
+                                "Kennzahl_Pflicht_fehlt 90/90 N:83 (0,1,1)",
+                                "Kennzahl_Paar_unvollstaendig 92/92 L:36 (0,1,1)"}),
+      lauf.befunde);
 }
 
 TEST(ValidierungE2eTest, VersionAndKindsThroughTheService) {
@@ -150,19 +152,37 @@ TEST(ValidierungE2eTest, VersionAndKindsThroughTheService) {
     std::vector<std::string> erwartet;
   } kFaelle[] = {
       // Second half-year 2011 with Kz 78/79: only 201102.
-      {58, "201109", "201101", false,
+      {58,
+       "201109",
+       "201101",
+       false,
        {{"09", "12345"}, {"78", "1000"}, {"79", "190.00"}, {"83", "190.00"}},
        {"AnmSt_Version_ungueltig 170/170 L:??????? (0,1,1)"}},
-      {58, "201109", "201102", false,
+      {58,
+       "201109",
+       "201102",
+       false,
        {{"09", "12345"}, {"78", "1000"}, {"79", "190.00"}, {"83", "190.00"}},
        {}},
       // Kz 38 belongs to kind 57; an SVZ registration must carry it.
       {57, "201100", "201102", true, {{"09", "12345"}, {"38", "1000"}}, {}},
-      {57, "201100", "201101", true, {{"09", "12345"}},
+      {57,
+       "201100",
+       "201101",
+       true,
+       {{"09", "12345"}},
        {"Kennzahl_Pflicht_fehlt 90/90 N:38 (0,1,1)"}},
-      {57, "201200", "201201", false, {{"09", "12345"}, {"38", "1000"}},
+      {57,
+       "201200",
+       "201201",
+       false,
+       {{"09", "12345"}, {"38", "1000"}},
        {"Kennzahl_UStVA_Land_spez211 211/211 L:38 (0,1,1)"}},
-      {58, "201203", "201201", false, {{"09", "12345"}, {"38", "1000"}, {"83", "1.00"}},
+      {58,
+       "201203",
+       "201201",
+       false,
+       {{"09", "12345"}, {"38", "1000"}, {"83", "1.00"}},
        {"Kennzahl_UStVA_Ungueltig 60/60 L:38 (0,1,1)"}},
   };
   for (const auto& f : kFaelle) {
@@ -184,8 +204,11 @@ TEST(ValidierungE2eTest, TwoThreadsOnTheOneServiceGetTheFindingsOfSequentialRuns
   a.felder.push_back({"BERATER_ORT", "Ulm"});
   FallDaten b;
   b.zeitraum = "201119";
-  b.felder = {{"09", "1234567*x*y*1*2*z"}, {"UNTERNEHMER_ORT", "Ulm"}, {"35", "+5"},
-              {"36", "19.00"},             {"38", "1"}};
+  b.felder = {{"09", "1234567*x*y*1*2*z"},
+              {"UNTERNEHMER_ORT", "Ulm"},
+              {"35", "+5"},
+              {"36", "19.00"},
+              {"38", "1"}};
   const Lauf erwartetA = validiere(a);
   const Lauf erwartetB = validiere(b);
   ASSERT_FALSE(erwartetB.befunde.empty());

@@ -7,7 +7,8 @@
 extern "C" {
 
 // A new service for every call, owned by the host.
-PLAUSA_EXPORT tavo::tavoplugin::iface::IService* tavo_plugin_get_verarbeitungsinformationsservice() {
+PLAUSA_EXPORT tavo::tavoplugin::iface::IService*
+tavo_plugin_get_verarbeitungsinformationsservice() {
   tavo::pluginbasis::intern::Ablaufverfolgung spur(
       tavo::pluginbasis::intern::kPluginKategorie,
       "PlausaPlugin::tavo_plugin_get_verarbeitungsinformationsservice");

@@ -36,8 +36,8 @@ PlausaValidierungsService::PlausaValidierungsService()
 PlausaValidierungsService::~PlausaValidierungsService() = default;
 
 int PlausaValidierungsService::validate(tavo::data::TaVoSteuerFallBase& fall,
-                                        const Unterfallart& unterfallart, int, PruefErgebnis& ergebnis,
-                                        const std::string&, void*) {
+                                        const Unterfallart& unterfallart, int,
+                                        PruefErgebnis& ergebnis, const std::string&, void*) {
   protokolliere(logger, Ablaufverfolgung::eintrittsZeile("TavoCheck.validate"));
   if (pruefeZeichensatz(fall, ergebnis)) return 1;
   if (plausa::validate(fall, unterfallart, ergebnis)) {
@@ -54,7 +54,8 @@ tavo::tavoplugin::iface::IService* getValidierungsService() {
   static std::once_flag einmal;
   static Instanz instanz;
   std::call_once(einmal, [] {
-    instanz.dienst = static_cast<tavo::tavoplugin::iface::IService*>(new PlausaValidierungsService());
+    instanz.dienst =
+        static_cast<tavo::tavoplugin::iface::IService*>(new PlausaValidierungsService());
   });
   return instanz.dienst;
 }

@@ -9,10 +9,10 @@
 namespace plausa {
 namespace {
 
+using tavo::tavoplugin::iface::IValidierungsService;
 using testing::baueFall;
 using testing::befunde;
 using testing::FallDaten;
-using tavo::tavoplugin::iface::IValidierungsService;
 
 const char kKategorie[] = "Brisko.PlausaValidierungsService";
 
@@ -54,10 +54,10 @@ TEST(PlausaValidierungsServiceTest, CharacterSetGateStopsTheRun) {
   auto fall = baueFall(d);
   PruefErgebnis ergebnis;
   EXPECT_EQ(1, dienst().validate(*fall, fall->getUnterfallart(), 0, ergebnis, "", nullptr));
-  EXPECT_EQ((std::vector<std::string>{
-                "formalePruefung 0/ZeichenNichtImZeichensatz N:BERATER_ORT (0,1,1)",
-                "formalePruefung 0/ZeichenNichtImZeichensatz N:81 (0,1,1)"}),
-            befunde(ergebnis));
+  EXPECT_EQ(
+      (std::vector<std::string>{"formalePruefung 0/ZeichenNichtImZeichensatz N:BERATER_ORT (0,1,1)",
+                                "formalePruefung 0/ZeichenNichtImZeichensatz N:81 (0,1,1)"}),
+      befunde(ergebnis));
   EXPECT_EQ(std::vector<std::string>{"Einstieg >>TavoCheck.validate<< {{"}, mitschnitt.texte());
 }
 

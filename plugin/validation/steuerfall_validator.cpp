@@ -20,12 +20,16 @@ namespace {
 using tavo::data::TaVoSteuerFallBase;
 
 const char* const kBereiche[] = {"BERATER", "UNTERNEHMER", "MANDANT"};
-const char* const kAdressFelder[] = {
-    "_BEZEICHNUNG", "_NAME",          "_NACHNAME",           "_VORNAME",
-    "_NUMMER",      "_BEARBEITER_KENNZEICHEN", "_NAMENSVORSATZ", "_NAMENSZUSATZ",
-    "_STRASSE",     "_HAUSNUMMER",    "_HSNR_ZUSATZ",        "_ANSCHRIFTEN_ZUSATZ",
-    "_ORT",         "_PLZ",           "_AUSLANDS_PLZ",       "_LAND",
-    "_POSTFACH",    "_POSTFACH_ORT",  "_POSTFACH_PLZ",       "_GROSSKUNDEN_PLZ"};
+const char* const kAdressFelder[] = {"_BEZEICHNUNG",   "_NAME",
+                                     "_NACHNAME",      "_VORNAME",
+                                     "_NUMMER",        "_BEARBEITER_KENNZEICHEN",
+                                     "_NAMENSVORSATZ", "_NAMENSZUSATZ",
+                                     "_STRASSE",       "_HAUSNUMMER",
+                                     "_HSNR_ZUSATZ",   "_ANSCHRIFTEN_ZUSATZ",
+                                     "_ORT",           "_PLZ",
+                                     "_AUSLANDS_PLZ",  "_LAND",
+                                     "_POSTFACH",      "_POSTFACH_ORT",
+                                     "_POSTFACH_PLZ",  "_GROSSKUNDEN_PLZ"};
 
 // Findings of one run; every report marks the run as failed.
 class Melder {
@@ -38,10 +42,8 @@ class Melder {
                         FeldSchluesselListe(felder), 0, 1, 1, text);
     ok_ = false;
   }
-  void name(const char* schluessel, int nummer, const std::string& feld,
-            const std::string& text) {
-    ergebnis_.addFehler(MeldungsSchluessel(schluessel), fehlerNummer(nummer), 0, feld, 1, 1,
-                        text);
+  void name(const char* schluessel, int nummer, const std::string& feld, const std::string& text) {
+    ergebnis_.addFehler(MeldungsSchluessel(schluessel), fehlerNummer(nummer), 0, feld, 1, 1, text);
     ok_ = false;
   }
   void fehlgeschlagen() { ok_ = false; }
@@ -157,8 +159,8 @@ bool pruefeVersion(const TaVoSteuerFallBase& fall, int jahr, int zeitraum, bool 
 
   const Unterfallart unterfallart = fall.getUnterfallart();
   if (unterfallart == Unterfallart(58)) {
-    const bool zweitesHalbjahr = (zeitraum >= 7 && zeitraum <= 12) || zeitraum == 43 ||
-                                 zeitraum == 44;
+    const bool zweitesHalbjahr =
+        (zeitraum >= 7 && zeitraum <= 12) || zeitraum == 43 || zeitraum == 44;
     if (!zweitesHalbjahr) return erste;
     return mitKz687879 ? s == "02" : ersteOderZweite;
   }
@@ -218,8 +220,7 @@ bool validateMit(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart,
   return melder.ok();
 }
 
-bool validate(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart,
-              PruefErgebnis& ergebnis) {
+bool validate(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart, PruefErgebnis& ergebnis) {
   return validateMit(fall, unterfallart, ergebnis, &tavo::service::getUfaVzDatenService);
 }
 

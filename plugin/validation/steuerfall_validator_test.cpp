@@ -13,13 +13,13 @@
 namespace plausa {
 namespace {
 
+using tavo::data::KennzahlMetaInformation;
 using testing::baueFall;
 using testing::befunde;
 using testing::FallDaten;
 using testing::feldWert;
 using testing::meldungen;
 using testing::typischerFall;
-using tavo::data::KennzahlMetaInformation;
 
 // A data service that knows the Kennzahlen of a small table with the letters
 // and lengths of the field information, and records what it was asked.
@@ -47,9 +47,7 @@ class FakeDatenService : public tavo::service::TaVoUfaVzDatenService {
     }
     return true;
   }
-  bool isKennzahl(const std::string& name) const override {
-    return kennzahlen_.count(name) != 0;
-  }
+  bool isKennzahl(const std::string& name) const override { return kennzahlen_.count(name) != 0; }
 
  private:
   std::map<std::string, Eintrag> kennzahlen_;
@@ -57,18 +55,19 @@ class FakeDatenService : public tavo::service::TaVoUfaVzDatenService {
 };
 
 std::map<std::string, FakeDatenService::Eintrag> standardKennzahlen() {
-  return {{"09", {'C', 95}}, {"10", {'J', 1}},  {"35", {'N', 13}}, {"36", {'P', 13}},
-          {"38", {'U', 13}}, {"68", {'N', 13}}, {"78", {'N', 13}}, {"79", {'P', 13}},
-          {"83", {'P', 13}}};
+  return {{"09", {'C', 95}}, {"10", {'J', 1}},  {"35", {'N', 13}},
+          {"36", {'P', 13}}, {"38", {'U', 13}}, {"68", {'N', 13}},
+          {"78", {'N', 13}}, {"79", {'P', 13}}, {"83", {'P', 13}}};
 }
 
 class SteuerfallValidatorTest : public ::testing::Test {
  protected:
   // Validates with the fake data service; false when no service is wanted.
   bool pruefe(tavo::data::TaVoSteuerFallBase& fall, bool mitDaten = true) {
-    const DatenServiceQuelle quelle = [this, mitDaten](const Unterfallart& ufa,
-                                                       const Veranlagungszeitraum& jahr)
-        -> tavo::service::TaVoUfaVzDatenService* {
+    const DatenServiceQuelle quelle =
+        [this, mitDaten](
+            const Unterfallart& ufa,
+            const Veranlagungszeitraum& jahr) -> tavo::service::TaVoUfaVzDatenService* {
       gefragtUnterfallart_ = ufa.getCode();
       gefragtJahr_ = jahr.getWert();
       if (!mitDaten) return nullptr;
@@ -183,12 +182,12 @@ TEST_F(SteuerfallValidatorTest, RefusedKennzahlenCountAsMissing) {
   d.felder = {{"09", "1234"}, {"35", "1000"}, {"36", "190.00"}, {"83", "0000.00"}};
   auto fall = baueFall(d);
   EXPECT_FALSE(pruefe(*fall));
-  EXPECT_EQ((std::vector<std::string>{
-                "Kennzahl_UStVA_Wert_Kleiner_Min 202/202 L:09 (0,1,1)",
-                "Kennzahl_UStVA_Unzulaessige_Fuehrende_Null 199/199 L:83 (0,1,1)",
-                "Kennzahl_Pflicht_fehlt 90/90 N:09 (0,1,1)",
-                "Kennzahl_Pflicht_fehlt 90/90 N:83 (0,1,1)"}),
-            befunde(ergebnis_));
+  EXPECT_EQ(
+      (std::vector<std::string>{"Kennzahl_UStVA_Wert_Kleiner_Min 202/202 L:09 (0,1,1)",
+                                "Kennzahl_UStVA_Unzulaessige_Fuehrende_Null 199/199 L:83 (0,1,1)",
+                                "Kennzahl_Pflicht_fehlt 90/90 N:09 (0,1,1)",
+                                "Kennzahl_Pflicht_fehlt 90/90 N:83 (0,1,1)"}),
+      befunde(ergebnis_));
 }
 
 TEST_F(SteuerfallValidatorTest, PairReportsTheMemberThatIsPresent) {
@@ -307,8 +306,7 @@ TEST(PruefeVersionTest, FollowsYearKindAndHalfYear) {
     SCOPED_TRACE(std::to_string(f.unterfallart) + " " + std::to_string(f.jahr) + " " +
                  std::to_string(f.zeitraum) + " " + f.version);
     tavo::data::anmst::TaVoAnmeldeSteuerFall fall(
-        Unterfallart(f.unterfallart), Veranlagungszeitraum(f.jahr, "YYYY"), 2801, f.version,
-        false);
+        Unterfallart(f.unterfallart), Veranlagungszeitraum(f.jahr, "YYYY"), 2801, f.version, false);
     EXPECT_EQ(f.gueltig, pruefeVersion(fall, f.jahr, f.zeitraum, f.mitKz));
   }
 }

@@ -60,9 +60,15 @@ inline FallDaten fallMitBefundJederStufe(const std::string& unbekannt) {
   FallDaten d;
   d.zeitraum = "201119";
   d.version = "201102";
-  d.felder = {{"09", "1234567"}, {"UNTERNEHMER_ORT", "Ulm"}, {"BERATER_NAME", "B"},
-              {unbekannt, "5"},  {"10", ""},                 {"83", "190"},
-              {"35", "+5"},      {"36", "19.00"},            {"BERATER_ORT", "Ulm"}};
+  d.felder = {{"09", "1234567"},
+              {"UNTERNEHMER_ORT", "Ulm"},
+              {"BERATER_NAME", "B"},
+              {unbekannt, "5"},
+              {"10", ""},
+              {"83", "190"},
+              {"35", "+5"},
+              {"36", "19.00"},
+              {"BERATER_ORT", "Ulm"}};
   return d;
 }
 
@@ -87,7 +93,8 @@ inline std::vector<std::string> meldungenJederStufe() {
           "Kz [68, 78, 79]: 201101 oder 201102; ansonsten: yyyy01. Das Jahr yyyy muss der "
           "Jahresangabe im Steuerfallabschnitt entsprechen.",
           "Wenn Angaben zu den Bereichen Unternehmer, Berater, Mandanten gemacht wurden, darf "
-          "die Kennzahl 09 ausschlie\xDF" "lich die 5stellige HerstellerID beinhalten.",
+          "die Kennzahl 09 ausschlie\xDF"
+          "lich die 5stellige HerstellerID beinhalten.",
           "Kennzahl ist in diesem Anmeldungszeitraum nicht gueltig. ",
           "In einem Satz2 wurde das Feld Laengenschluessel der Kz mit Wert nicht richtig "
           "gefuellt. ",
@@ -106,9 +113,7 @@ inline std::vector<std::string> meldungenJederStufe() {
 // capture its trace see it whatever ran first.
 class ServiceLoggerVorbereitung : public ::testing::Environment {
  public:
-  void SetUp() override {
-    tavo::tools::Logger::setLevel("Brisko.PlausaValidierungsService", 2);
-  }
+  void SetUp() override { tavo::tools::Logger::setLevel("Brisko.PlausaValidierungsService", 2); }
 };
 
 // One finding without its message: "key nummer/text feld (index,nr1,nr2)",
@@ -117,8 +122,7 @@ class ServiceLoggerVorbereitung : public ::testing::Environment {
 inline std::string kurz(const PruefErgebnis::Fehler& f) {
   return f.schluessel + " " + std::to_string(f.nummer) + "/" + f.nummerText + " " +
          (f.form == PruefErgebnis::Fehler::Form::kListe ? "L:" : "N:") + f.feld + " (" +
-         std::to_string(f.index) + "," + std::to_string(f.nr1) + "," + std::to_string(f.nr2) +
-         ")";
+         std::to_string(f.index) + "," + std::to_string(f.nr1) + "," + std::to_string(f.nr2) + ")";
 }
 
 inline std::vector<std::string> befunde(const PruefErgebnis& ergebnis) {

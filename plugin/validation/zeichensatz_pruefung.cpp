@@ -35,7 +35,10 @@ bool pruefeZeichensatz(const tavo::data::TaVoSteuerFallBase& fall, PruefErgebnis
     const int nr2 = it->getNr2();
     if (wert.find_first_not_of(erlaubt) == std::string::npos) continue;
     ergebnis.addFehler(schluessel, nummer, index, name, nr1, nr2,
-                       "Das Feld '$" + name + "$' enth\xE4" "lt ein oder mehrere ung\xFC" "ltige Zeichen.");
+                       "Das Feld '$" + name +
+                           "$' enth\xE4"
+                           "lt ein oder mehrere ung\xFC"
+                           "ltige Zeichen.");
     gemeldet = true;
   }
   return gemeldet;

@@ -25,10 +25,20 @@ TEST(ZeichensatzPruefungTest, RefusesControlBytesAndNoBreakSpaceOnly) {
     const char* wert;
     bool gemeldet;
   } kFaelle[] = {
-      {"", false},           {"Stra\xDF" "e 1 ~", false}, {"\xA4 und \xE4", false},
-      {"\xFF\xA1", false},   {"a\tb", true},             {"a\nb", true},
-      {"a\rb", true},        {"\xA0", true},             {"\x7F", true},
-      {"\x80", true},        {"\x9F", true},             {"\x1A", true},
+      {"", false},
+      {"Stra\xDF"
+       "e 1 ~",
+       false},
+      {"\xA4 und \xE4", false},
+      {"\xFF\xA1", false},
+      {"a\tb", true},
+      {"a\nb", true},
+      {"a\rb", true},
+      {"\xA0", true},
+      {"\x7F", true},
+      {"\x80", true},
+      {"\x9F", true},
+      {"\x1A", true},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.wert);
@@ -56,8 +66,11 @@ TEST(ZeichensatzPruefungTest, ReportsEachOffendingFieldOnceWithItsKey) {
                 "formalePruefung 0/ZeichenNichtImZeichensatz N:MANDANT_NAME (-1,2,3)",
                 "formalePruefung 0/ZeichenNichtImZeichensatz N:83 (0,1,1)"}),
             befunde(ergebnis));
-  EXPECT_EQ("Das Feld '$BERATER_ORT$' enth\xE4" "lt ein oder mehrere ung\xFC" "ltige Zeichen.",
-            ergebnis.getFehler()[0].text);
+  EXPECT_EQ(
+      "Das Feld '$BERATER_ORT$' enth\xE4"
+      "lt ein oder mehrere ung\xFC"
+      "ltige Zeichen.",
+      ergebnis.getFehler()[0].text);
 }
 
 }  // namespace
