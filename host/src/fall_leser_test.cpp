@@ -1,0 +1,355 @@
+#include "tavo/fall_leser.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tavo {
+namespace host {
+namespace {
+
+using Art = FallEintrag::Art;
+
+class FallLeserTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { FallLeser::initialisiere(); }
+
+  static std::vector<FallEintrag> lies(std::unique_ptr<FallLeser> leser) {
+    std::vector<FallEintrag> eintraege;
+    FallEintrag e;
+    while (leser->naechster(&e)) eintraege.push_back(std::move(e));
+    return eintraege;
+  }
+  static std::vector<FallEintrag> lies(const std::string& text) {
+    return lies(FallLeser::ausText(text));
+  }
+  static std::vector<FallEintrag> liesDatei(const std::string& pfad) {
+    return lies(std::unique_ptr<FallLeser>(new FallLeser(pfad)));
+  }
+
+  static std::string schreibeDatei(const std::string& name, const std::string& inhalt) {
+    const std::string pfad = ::testing::TempDir() + "fall_leser_" + name;
+    std::ofstream(pfad, std::ios::binary) << inhalt;
+    return pfad;
+  }
+
+  static std::string wert(const FallEintrag& e, const std::string& name) {
+    bool gefunden = false;
+    const std::string& w = e.fall->getFeldWert(gefunden, name, 1, 1);
+    return gefunden ? w : "<absent>";
+  }
+
+  static constexpr const char* kGut =
+      "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">"
+      "<Feld name=\"35\">1000</Feld></Steuerfall>\n";
+};
+
+TEST_F(FallLeserTest, ReadsCasesWithTheirAttributesAndFieldsInDocumentOrder) {
+  const auto e = lies(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<Steuerfaelle>\n"
+      "  <Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" "
+      "version=\"201101\">\n"
+      "    <Feld name=\"09\">12345</Feld>\n"
+      "    <Feld name=\"35\" index=\"-1\" nr1=\"2\" nr2=\"3\">  1 000 </Feld>\n"
+      "    <Feld name=\"leer\"/>\n"
+      "    <Feld name=\"mix\">a<![CDATA[<&>]]>&amp;&#x20AC;<!-- c -->b</Feld>\n"
+      "  </Steuerfall>\n"
+      "  <Steuerfall unterfallart=\"57\" zeitraum=\"201100\"\n"
+      "      finanzamt=\"9198012345678\" svz=\"true\"/>\n"
+      "</Steuerfaelle>\n");
+  ASSERT_EQ(2u, e.size());
+  ASSERT_EQ(Art::kFall, e[0].art);
+  ASSERT_NE(nullptr, e[0].fall);
+  EXPECT_EQ(1, e[0].nummer);
+  EXPECT_EQ(3, e[0].zeile);
+  const auto& fall = *e[0].fall;
+  EXPECT_EQ(58, fall.getUnterfallart().getCode());
+  EXPECT_EQ("201103", fall.getVeranlagungszeitraum().getWert());
+  EXPECT_EQ(2011, fall.getVeranlagungszeitraum().getJahr());
+  EXPECT_EQ(2801, fall.getFinanzamtsnummer());
+  EXPECT_EQ("201101", fall.getVersion());
+  EXPECT_FALSE(fall.istSVZAnmeldung());
+  ASSERT_EQ(4u, fall.getFeldAnzahl());
+  EXPECT_EQ("09", fall.getFeldSchluessel(0).getName());
+  EXPECT_EQ("12345", fall.getFeldWertAn(0));
+  EXPECT_EQ(-1, fall.getFeldSchluessel(1).getIndex());  // kept as given
+  EXPECT_EQ(2, fall.getFeldSchluessel(1).getNr1());
+  EXPECT_EQ(3, fall.getFeldSchluessel(1).getNr2());
+  EXPECT_EQ("  1 000 ", fall.getFeldWertAn(1));  // not trimmed
+  EXPECT_EQ(0, fall.getFeldSchluessel(2).getIndex());
+  EXPECT_EQ(1, fall.getFeldSchluessel(2).getNr1());
+  EXPECT_EQ("", fall.getFeldWertAn(2));
+  EXPECT_EQ(
+      "a<&>&\xA4"
+      "b",
+      fall.getFeldWertAn(3));
+
+  ASSERT_NE(nullptr, e[1].fall);
+  EXPECT_EQ(2, e[1].nummer);
+  EXPECT_EQ(9, e[1].zeile);
+  EXPECT_EQ(57, e[1].fall->getUnterfallart().getCode());
+  EXPECT_EQ(9198012345678L, e[1].fall->getFinanzamtsnummer());
+  EXPECT_EQ("", e[1].fall->getVersion());
+  EXPECT_TRUE(e[1].fall->istSVZAnmeldung());
+  EXPECT_EQ(0u, e[1].fall->getFeldAnzahl());
+}
+
+TEST_F(FallLeserTest, ASingleCaseMayBeTheRoot) {
+  const auto e = lies(std::string("<?xml version=\"1.0\"?>") + kGut);
+  ASSERT_EQ(1u, e.size());
+  ASSERT_NE(nullptr, e[0].fall);
+  EXPECT_EQ("1000", wert(e[0], "35"));
+}
+
+TEST_F(FallLeserTest, HandsTextsOverAsLatin9WhateverTheFileEncoding) {
+  const struct {
+    const char* kodierung;
+    const char* roh;     // the bytes in the file
+    const char* latin9;  // what the case holds
+  } kFaelle[] = {
+      {"UTF-8", "\xE2\x82\xAC \xC3\xA4", "\xA4 \xE4"},
+      {"UTF-8", "\xC2\xA4|\xE2\x9C\x93", "\x1A|\x1A"},  // not in ISO 8859-15
+      {"ISO-8859-15", "\xA4 \xE4", "\xA4 \xE4"},
+      {"iso-8859-15", "\xBD", "\xBD"},
+      {"ISO-8859-1", "\xA4 \xE4", "\x1A \xE4"},  // currency sign has no place
+      {"ISO-8859-1", "\xBD", "\x1A"},
+  };
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(std::string(f.kodierung) + " " + f.roh);
+    const auto e =
+        lies(std::string("<?xml version=\"1.0\" encoding=\"") + f.kodierung +
+             "\"?>\n<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" "
+             "finanzamt=\"2801\" version=\"" +
+             f.roh + "\"><Feld name=\"" + f.roh + "\">" + f.roh + "</Feld></Steuerfall>");
+    ASSERT_EQ(1u, e.size());
+    ASSERT_NE(nullptr, e[0].fall) << e[0].fehler;
+    EXPECT_EQ(f.latin9, e[0].fall->getVersion());
+    EXPECT_EQ(f.latin9, e[0].fall->getFeldSchluessel(0).getName());
+    EXPECT_EQ(f.latin9, e[0].fall->getFeldWertAn(0));
+  }
+}
+
+TEST_F(FallLeserTest, RejectsAMalformedCaseAndReadsTheOthers) {
+  const struct {
+    const char* fall;
+    const char* meldung;  // part of the message
+    int zeile;            // line of the error within the document
+  } kFaelle[] = {
+      {"<Steuerfall zeitraum=\"201103\" finanzamt=\"2801\"/>", "unterfallart is missing", 3},
+      {"<Steuerfall unterfallart=\"5x\" zeitraum=\"201103\" finanzamt=\"2801\"/>", "\"5x\"", 3},
+      {"<Steuerfall unterfallart=\"58\" finanzamt=\"2801\"/>", "zeitraum is missing", 3},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"20113\" finanzamt=\"2801\"/>", "six digits", 3},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"2011-3\" finanzamt=\"2801\"/>", "six digits", 3},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\" 201103\" finanzamt=\"2801\"/>", "blanks", 3},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\"/>", "finanzamt is missing", 3},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"12345678901234\"/>",
+       "thirteen", 3},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"28a1\"/>", "thirteen", 3},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" svz=\"ja\"/>",
+       "neither true nor false", 3},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" zeitram=\"1\"/>",
+       "unknown attribute \"zeitram\"", 3},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
+       "<Fled name=\"35\">1</Fled></Steuerfall>",
+       "unknown element \"Fled\"", 4},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
+       "<Feld>1</Feld></Steuerfall>",
+       "without the attribute name", 4},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
+       "<Feld name=\"\">1</Feld></Steuerfall>",
+       "empty name", 4},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
+       "<Feld name=\"35\" index=\"-2\">1</Feld></Steuerfall>",
+       "index \"-2\"", 4},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
+       "<Feld name=\"35\" nr1=\"x\">1</Feld></Steuerfall>",
+       "nr1 \"x\"", 4},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
+       "<Feld name=\"35\" wert=\"1\"/></Steuerfall>",
+       "unknown attribute \"wert\" on Feld", 4},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
+       "<Feld name=\"35\">1</Feld>\n<Feld name=\"35\" index=\"-1\">2</Feld></Steuerfall>",
+       "appears twice", 5},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
+       "35=1000</Steuerfall>",
+       "text outside a Feld", 4},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
+       "<Feld name=\"35\">1<b>0</b></Feld></Steuerfall>",
+       "inside a Feld", 4},
+  };
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(f.fall);
+    const auto e =
+        lies(std::string("<Steuerfaelle>\n") + kGut + f.fall + "\n" + kGut + "</Steuerfaelle>");
+    ASSERT_EQ(3u, e.size());
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(Art::kFall, e[i].art);
+      EXPECT_EQ(i + 1, e[i].nummer);
+    }
+    EXPECT_NE(nullptr, e[0].fall);
+    EXPECT_EQ(nullptr, e[1].fall);
+    EXPECT_NE(std::string::npos, e[1].fehler.find(f.meldung)) << e[1].fehler;
+    EXPECT_EQ(3, e[1].zeile);
+    EXPECT_EQ(f.zeile, e[1].fehlerZeile);
+    ASSERT_NE(nullptr, e[2].fall);
+    EXPECT_EQ("1000", wert(e[2], "35"));
+  }
+}
+
+TEST_F(FallLeserTest, ReportsErrorsOutsideCasesAndReadsOn) {
+  const auto e = lies(std::string("<Steuerfaelle lang=\"de\">\n") + kGut +
+                      "<Steuerfal/>\nverirrt\n" + kGut + "</Steuerfaelle>");
+  ASSERT_EQ(5u, e.size());
+  EXPECT_EQ(Art::kFehler, e[0].art);
+  EXPECT_NE(std::string::npos, e[0].fehler.find("\"lang\" on Steuerfaelle"));
+  EXPECT_EQ(1, e[1].nummer);
+  EXPECT_EQ(Art::kFehler, e[2].art);
+  EXPECT_NE(std::string::npos, e[2].fehler.find("unknown element \"Steuerfal\""));
+  EXPECT_EQ(3, e[2].fehlerZeile);
+  EXPECT_EQ(Art::kFehler, e[3].art);
+  EXPECT_NE(std::string::npos, e[3].fehler.find("text outside a Steuerfall"));
+  ASSERT_EQ(Art::kFall, e[4].art);
+  EXPECT_EQ(2, e[4].nummer);
+  EXPECT_NE(nullptr, e[4].fall);
+}
+
+TEST_F(FallLeserTest, AFaultPartWayKeepsTheCasesBeforeIt) {
+  // However close the fault follows a case, that case is delivered.
+  const std::string kopf = std::string("<Steuerfaelle>\n") + kGut + kGut;
+  const struct {
+    const char* rest;
+    const char* meldung;
+  } kFaelle[] = {
+      {"</Steuerfaell>", "not well-formed"},
+      {"&", "not well-formed"},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\"><Feld name=\"1\">"
+       "</Feld>",
+       "not well-formed"},
+      {"\n\n<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" <",
+       "not well-formed"},
+      {"</Steuerfaelle><x/>", "not well-formed"},
+  };
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(f.rest);
+    const auto e = lies(kopf + f.rest);
+    ASSERT_EQ(3u, e.size());
+    EXPECT_NE(nullptr, e[0].fall);
+    EXPECT_NE(nullptr, e[1].fall);
+    EXPECT_EQ(2, e[1].nummer);
+    EXPECT_EQ(Art::kDateiFehler, e[2].art);
+    EXPECT_NE(std::string::npos, e[2].fehler.find(f.meldung)) << e[2].fehler;
+    EXPECT_GE(e[2].fehlerZeile, 3);
+  }
+}
+
+TEST_F(FallLeserTest, FileLevelErrorsEndTheFile) {
+  const struct {
+    std::string text;
+    const char* meldung;
+  } kFaelle[] = {
+      {"", "not well-formed"},
+      {"   \n", "not well-formed"},
+      {"<Faelle><Steuerfall/></Faelle>", "root element is \"Faelle\""},
+      {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><Steuerfaelle/>", "\"UTF-16\" is not supported"},
+      {"<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><Steuerfaelle/>", "is not supported"},
+      {std::string("\xFF\xFE<\0S\0", 6), "ASCII-compatible"},
+      {std::string("<\0S\0", 4), "ASCII-compatible"},
+      {"<?xml version=\"1.0\"?>\n<Steuerfaelle>\xE4</Steuerfaelle>", "not well-formed"},
+  };
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(f.text);
+    const auto e = lies(f.text);
+    ASSERT_EQ(1u, e.size());
+    EXPECT_EQ(Art::kDateiFehler, e[0].art);
+    EXPECT_NE(std::string::npos, e[0].fehler.find(f.meldung)) << e[0].fehler;
+  }
+}
+
+TEST_F(FallLeserTest, AFileThatCannotBeReadIsAFileError) {
+  auto e = liesDatei(::testing::TempDir() + "fall_leser_gibt_es_nicht.xml");
+  ASSERT_EQ(1u, e.size());
+  EXPECT_EQ(Art::kDateiFehler, e[0].art);
+  EXPECT_NE(std::string::npos, e[0].fehler.find("No such file")) << e[0].fehler;
+
+  e = liesDatei(::testing::TempDir());
+  ASSERT_EQ(1u, e.size());
+  EXPECT_NE(std::string::npos, e[0].fehler.find("cannot read")) << e[0].fehler;
+}
+
+TEST_F(FallLeserTest, RefusesADocumentTypeDeclarationBeforeParsingIt) {
+  const std::string geheim = schreibeDatei("geheim.txt", "GEHEIMER-INHALT");
+  const std::string faelle[] = {
+      "<!DOCTYPE Steuerfall [<!ENTITY x SYSTEM \"file://" + geheim + "\">]>",
+      "<?xml version=\"1.0\"?>\n<!-- c -->\n<?pi x?>\n<!DOCTYPE Steuerfall SYSTEM \"" + geheim +
+          "\">",
+      "\xEF\xBB\xBF<?xml version=\"1.0\"?><!DOCTYPE Steuerfall [<!ENTITY x \"viel\">]>",
+      "<!ELEMENT Steuerfall ANY>",
+  };
+  for (const std::string& prolog : faelle) {
+    SCOPED_TRACE(prolog);
+    const std::string pfad = schreibeDatei(
+        "doctype.xml", prolog +
+                           "\n<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" "
+                           "finanzamt=\"2801\"><Feld name=\"35\">&x;</Feld></Steuerfall>");
+    const auto e = liesDatei(pfad);
+    ASSERT_EQ(1u, e.size());
+    EXPECT_EQ(Art::kDateiFehler, e[0].art);
+    EXPECT_NE(std::string::npos, e[0].fehler.find("declaration")) << e[0].fehler;
+    EXPECT_EQ(std::string::npos, e[0].fehler.find("GEHEIM"));
+  }
+  // A DOCTYPE inside a comment is only text.
+  const auto e = lies(std::string("<!-- <!DOCTYPE x> --><!--x-->") + kGut);
+  ASSERT_EQ(1u, e.size());
+  EXPECT_NE(nullptr, e[0].fall) << e[0].fehler;
+}
+
+TEST_F(FallLeserTest, CountsLinesBeyondTheParsersLimit) {
+  std::string text = "<Steuerfaelle>\n";
+  for (int i = 0; i < 70000; ++i) text += kGut;  // lines 2 to 70001
+  text +=
+      "\n\n<Steuerfall unterfallart=\"58\" zeitraum=\"201103\"\n finanzamt=\"2801\">\n"
+      "<Feld name=\"a\"/>\n<Feld name=\"a\"/>\n</Steuerfall>\n" +
+      std::string(kGut) + "</Steuerfaelle>\n";
+  const auto e = lies(text);
+  ASSERT_EQ(70002u, e.size());
+  EXPECT_EQ(70001, e[69999].zeile);
+  EXPECT_EQ(70004, e[70000].zeile);
+  EXPECT_EQ(70007, e[70000].fehlerZeile);
+  EXPECT_NE(std::string::npos, e[70000].fehler.find("appears twice"));
+  EXPECT_EQ(70009, e[70001].zeile);
+  EXPECT_NE(nullptr, e[70001].fall);
+}
+
+TEST_F(FallLeserTest, CapsTheSizeOfTextsAndCases) {
+  const std::string kopf =
+      "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">";
+  // The parser's own limit on one text ends the file.
+  auto e = lies("<Steuerfaelle>" + kopf + "<Feld name=\"a\">" + std::string(10000001, 'x') +
+                "</Feld></Steuerfall></Steuerfaelle>");
+  ASSERT_EQ(1u, e.size());
+  EXPECT_EQ(Art::kDateiFehler, e[0].art);
+  EXPECT_NE(std::string::npos, e[0].fehler.find("10000000 bytes")) << e[0].fehler;
+
+  // Too many fields or bytes reject the case only.
+  std::string viele = kopf;
+  for (int i = 0; i <= FallLeser::kMaxFelder; ++i)
+    viele += "<Feld name=\"" + std::to_string(i) + "\"/>";
+  const std::string gross = std::string("<Feld name=\"a\">") + std::string(9000000, 'x') +
+                            "</Feld><Feld name=\"b\">" + std::string(9000000, 'y') + "</Feld>";
+  e = lies("<Steuerfaelle>" + viele + "</Steuerfall>" + kopf + gross + "</Steuerfall>" + kGut +
+           "</Steuerfaelle>");
+  ASSERT_EQ(3u, e.size());
+  EXPECT_NE(std::string::npos, e[0].fehler.find("more than 10000 fields")) << e[0].fehler;
+  EXPECT_NE(std::string::npos, e[1].fehler.find("bytes of field names")) << e[1].fehler;
+  EXPECT_NE(nullptr, e[2].fall);
+}
+
+}  // namespace
+}  // namespace host
+}  // namespace tavo
