@@ -29,8 +29,7 @@ FeldInfoServiceErweiterungImpl::FeldInfoServiceErweiterungImpl() = default;
 
 FeldInfoServiceErweiterungImpl::~FeldInfoServiceErweiterungImpl() = default;
 
-void FeldInfoServiceErweiterungImpl::fuelle(tavo::data::KennzahlMetaInformation& info,
-                                            const Kennzahl& k) {
+void fuelleMetaInformation(tavo::data::KennzahlMetaInformation& info, const Kennzahl& k) {
   info.setFeldName(k.getFeldName());
   info.setVeranlagungszeitraum(k.getVeranlagungszeitraum());
   info.setSonderDruck(k.getSonderDruck());
@@ -74,11 +73,11 @@ bool FeldInfoServiceErweiterungImpl::getKennzahlMetaInformation(
   const std::vector<Kennzahl> kennzahlen =
       kennzahlTabelle.findAllByJahrFeldLfdNrVordruck(vz, lfdNr, schluessel.name);
   if (kennzahlen.empty()) return false;
-  fuelle(info, kennzahlen.front());
+  fuelleMetaInformation(info, kennzahlen.front());
   const unsigned long zeile = nummer(schluessel.nr1);
   for (const Kennzahl& k : kennzahlen) {
     if (static_cast<unsigned long>(static_cast<unsigned int>(k.getZeilenindex())) == zeile) {
-      fuelle(info, k);
+      fuelleMetaInformation(info, k);
       break;
     }
   }

@@ -47,12 +47,16 @@ class FeldInfoServiceErweiterungImpl : public FeldInfoDatenServiceBase {
                              const Veranlagungszeitraum& vz) const override;
 
  private:
-  static void fuelle(tavo::data::KennzahlMetaInformation& info, const Kennzahl& kennzahl);
-
   FeldTabelle feldTabelle;
   KennzahlTabelle kennzahlTabelle;
   FormularTabelle formularTabelle;
 };
+
+// Copies `kennzahl` into `info` through the host's setters. EingefKZ ' ', P,
+// J, E and S become the host's codes 0 to 4; another letter leaves the host's
+// code as it was, as does a Kennzahl without format the host's format. The
+// host copies the format object.
+void fuelleMetaInformation(tavo::data::KennzahlMetaInformation& info, const Kennzahl& kennzahl);
 
 // The one service object, constructed at the first call (safe when threads
 // race for it) and destroyed when the library is unloaded. Never delete it.

@@ -9,6 +9,10 @@ int jahrIndex(const std::string& jahr) {
   for (int i = 0; i < static_cast<int>(sizeof(kJahre) / sizeof(kJahre[0])); ++i) {
     if (jahr == kJahre[i]) return i;
   }
+  meldeNichtUnterstuetztesJahr(jahr);
+}
+
+void meldeNichtUnterstuetztesJahr(const std::string& jahr) {
   throw std::logic_error("Jahr: " + jahr +
                          " wird nicht unterst\xFC"
                          "tzt!");

@@ -10,6 +10,9 @@ namespace plausa {
 // "Jahr: <jahr> wird nicht unterstützt!" (in ISO 8859-15) for any other text.
 int jahrIndex(const std::string& jahr);
 
+// Throws the std::logic_error of jahrIndex for `jahr`.
+[[noreturn]] void meldeNichtUnterstuetztesJahr(const std::string& jahr);
+
 }  // namespace plausa
 
 #endif  // PLAUSA_FELDINFO_JAHR_INDEX_H_

@@ -78,15 +78,6 @@ std::pair<const KennzahlDataContainer* const*, const KennzahlDataContainer* cons
   return {unten, oben};
 }
 
-// The year's entry; throws std::logic_error for an unsupported year.
-const KennzahlJahrDataContainer& jahrDaten(const Veranlagungszeitraum& vz) {
-  std::ostringstream jahr;
-  jahr.imbue(std::locale::classic());
-  jahr << vz.getJahr();
-  const int index = jahrIndex(jahr.str());
-  return kKennzahlJahre[index];
-}
-
 // Whether a block's running number equals the asked one.
 bool gleicheNummer(std::int32_t lfnr, unsigned long lfdNr) {
   return lfnr >= 0 && static_cast<unsigned long>(lfnr) == lfdNr;
@@ -98,7 +89,10 @@ int formatTyp(const KennzahlDataContainer& record) {
 
 }  // namespace
 
-KennzahlTabelle::KennzahlTabelle() {
+KennzahlTabelle::KennzahlTabelle() : KennzahlTabelle(kKennzahlJahre, kKennzahlJahreAnzahl) {}
+
+KennzahlTabelle::KennzahlTabelle(const KennzahlJahrDataContainer* jahre, std::size_t anzahl)
+    : jahre(jahre), jahreAnzahl(anzahl) {
   logger = tavo::tools::Logger::getInstance("tavodata.tavo.master.data.impl.KennzahlTabelle");
   schreibeKonstruktorEinstieg(kKlasse);
   // The lists are process-wide and already in order; checking first means
@@ -107,8 +101,8 @@ KennzahlTabelle::KennzahlTabelle() {
   static std::mutex sortierung;
   {
     std::lock_guard<std::mutex> sperre(sortierung);
-    for (std::size_t j = 0; j < kKennzahlJahreAnzahl; ++j) {
-      const KennzahlJahrDataContainer& jahr = kKennzahlJahre[j];
+    for (std::size_t j = 0; j < jahreAnzahl; ++j) {
+      const KennzahlJahrDataContainer& jahr = jahre[j];
       for (std::size_t b = 0; b < jahr.anzahlBlocks; ++b) {
         const KennzahlBlockDataContainer& block = *jahr.blocks[b];
         const auto ende = block.kennzahlen + block.anzahl;
@@ -124,6 +118,18 @@ KennzahlTabelle::KennzahlTabelle() {
 KennzahlTabelle::~KennzahlTabelle() {
   schreibeDestruktorEinstieg(kKlasse);
   schreibeDestruktorAusstieg(kKlasse);
+}
+
+const KennzahlJahrDataContainer& KennzahlTabelle::jahrDaten(const Veranlagungszeitraum& vz) const {
+  std::ostringstream jahr;
+  jahr.imbue(std::locale::classic());
+  jahr << vz.getJahr();
+  const int index = jahrIndex(jahr.str());
+  // Data with fewer years lack the later ones as if they were not supported.
+  if (static_cast<std::size_t>(index) >= jahreAnzahl) {
+    meldeNichtUnterstuetztesJahr(jahr.str());
+  }
+  return jahre[index];
 }
 
 std::vector<Kennzahl> KennzahlTabelle::findAllByJahrFeldLfdNrVordruck(

@@ -1,6 +1,7 @@
 #ifndef PLAUSA_FELDINFO_KENNZAHL_TABELLE_H_
 #define PLAUSA_FELDINFO_KENNZAHL_TABELLE_H_
 
+#include <cstddef>
 #include <list>
 #include <string>
 #include <vector>
@@ -20,7 +21,11 @@ namespace plausa {
 // so tables may be built and queried concurrently.
 class KennzahlTabelle : public DataTabelle {
  public:
+  // Works on the compiled-in records.
   KennzahlTabelle();
+  // Works on `jahre` (2008 onwards, in the order of jahrIndex), which must
+  // outlive the table and whose blocks it sorts; for tests of the look-ups.
+  KennzahlTabelle(const KennzahlJahrDataContainer* jahre, std::size_t anzahl);
   ~KennzahlTabelle() override;
   KennzahlTabelle(const KennzahlTabelle&) = delete;
   KennzahlTabelle& operator=(const KennzahlTabelle&) = delete;
@@ -44,6 +49,13 @@ class KennzahlTabelle : public DataTabelle {
   Kennzahl::FormatPtr createFeldFormatFromStruct(const KennzahlDataContainer& record) const;
   tavo::data::AuswahllistenInformation createAuswahllistenInformationFromStruct(
       const KennzahlDataContainer& record) const;
+
+ private:
+  // The year of `vz`; throws std::logic_error for an unsupported one.
+  const KennzahlJahrDataContainer& jahrDaten(const Veranlagungszeitraum& vz) const;
+
+  const KennzahlJahrDataContainer* jahre;
+  std::size_t jahreAnzahl;
 };
 
 }  // namespace plausa

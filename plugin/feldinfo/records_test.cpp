@@ -1,1 +1,141 @@
 #include <gtest/gtest.h>
+
+#include <boost/weak_ptr.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "feldinfo/feld.h"
+#include "feldinfo/feld_jahr_key.h"
+#include "feldinfo/formular.h"
+#include "feldinfo/formular_key.h"
+#include "feldinfo/jahr_index.h"
+#include "feldinfo/kennzahl.h"
+#include "tavo/feld_format.h"
+
+namespace plausa {
+namespace {
+
+TEST(JahrIndexTest, KnowsTheSixYearsInOrder) {
+  const char* const kJahre[] = {"2008", "2009", "2010", "2011", "2012", "2013"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(i, jahrIndex(kJahre[i]));
+}
+
+TEST(JahrIndexTest, RefusesOtherTextsWithTheExactMessage) {
+  for (const std::string jahr : {"2014", "2007", "08", "", " 2008", "2008 "}) {
+    SCOPED_TRACE(jahr);
+    try {
+      jahrIndex(jahr);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& fehler) {
+      EXPECT_EQ("Jahr: " + jahr +
+                    " wird nicht unterst\xFC"
+                    "tzt!",
+                std::string(fehler.what()));
+    }
+  }
+}
+
+TEST(FormularKeyTest, OrdersBySortIdThenYearAndPrints) {
+  EXPECT_TRUE(FormularKey(2013, 57001) < FormularKey(2008, 58001));
+  EXPECT_FALSE(FormularKey(2008, 58001) < FormularKey(2013, 57001));
+  EXPECT_TRUE(FormularKey(2008, 57001) < FormularKey(2009, 57001));
+  EXPECT_FALSE(FormularKey(2009, 57001) < FormularKey(2009, 57001));
+  EXPECT_TRUE(FormularKey(2008, 1) < FormularKey(2008, 0x80000000u));  // unsigned sort ids
+  EXPECT_TRUE(FormularKey(-1, 5) < FormularKey(0, 5));                 // signed years
+
+  std::ostringstream text;
+  text << FormularKey(2011, 58001) << FormularKey();
+  EXPECT_EQ("FormularKey:={Jahr=2011, sortId=58001}\nFormularKey:={Jahr=0, sortId=0}\n",
+            text.str());
+}
+
+TEST(FormularTest, ComparesBySortIdAlone) {
+  Formular a(2008, 57001);
+  a.setVordruckName("USt1H");
+  Formular b(2013, 57001);
+  b.setVordruckName("anders");
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(a < b);
+  EXPECT_FALSE(a > b);
+  const Formular c(2008, 58001);
+  EXPECT_TRUE(a < c);
+  EXPECT_TRUE(c > a);
+  EXPECT_FALSE(a == c);
+
+  const Formular leer;
+  EXPECT_EQ(0, leer.getJahr());
+  EXPECT_EQ(0u, leer.getSortId());
+  EXPECT_EQ("", leer.getVordruckName());
+  EXPECT_EQ(0, leer.getUnterfallArt());
+  EXPECT_EQ(2013, b.getFormularKey().getJahr());
+  EXPECT_EQ(57001u, b.getFormularKey().getSortId());
+}
+
+TEST(FeldJahrKeyTest, OrdersByYearThenFeldkennungAndPrints) {
+  EXPECT_TRUE(FeldJahrKey("2008", "10") < FeldJahrKey("2008", "BERATER_ORT"));
+  EXPECT_TRUE(FeldJahrKey("2008", "10") < FeldJahrKey("2009", "09"));
+  EXPECT_TRUE(FeldJahrKey("2008", "ZZ") < FeldJahrKey("2009", "09"));
+  EXPECT_FALSE(FeldJahrKey("2009", "09") < FeldJahrKey("2008", "10"));
+  EXPECT_FALSE(FeldJahrKey("2008", "10") < FeldJahrKey("2008", "10"));
+
+  std::ostringstream text;
+  text << FeldJahrKey("2008", "09");
+  EXPECT_EQ("FeldJahrKey:={Jahr=2008, Feldkennung=09}\n", text.str());
+
+  Feld feld("2010", "21");
+  feld.setSortId(58001);
+  Feld kopie;
+  kopie = feld;
+  EXPECT_EQ("2010", kopie.getFeldJahrKey().getJahr());
+  EXPECT_EQ("21", kopie.getFeldJahrKey().getFeldkennung());
+  EXPECT_EQ(58001u, kopie.getSortId());
+}
+
+Kennzahl beispiel(const std::string& feldName, const Kennzahl::FormatPtr& format) {
+  return Kennzahl(Veranlagungszeitraum(2011, "YYYY"), feldName, 1, 1, "1", "", feldName, format,
+                  false, "", "13", " ", "1");
+}
+
+TEST(KennzahlTest, CopiesShareTheFormatUntilTheLastOneDies) {
+  Kennzahl::FormatPtr format(new tavo::tavobasis::FeldFormatJa("1", 'J'));
+  boost::weak_ptr<const tavo::tavoplugin::iface::IFeldFormat> beobachter(format);
+  Kennzahl* erste = new Kennzahl(beispiel("10", format));
+  format.reset();
+  const Kennzahl kopie(*erste);
+  EXPECT_EQ(2, beobachter.use_count());
+  delete erste;
+  ASSERT_FALSE(beobachter.expired());
+  EXPECT_EQ('J', kopie.getFormat()->getTyp());
+  EXPECT_EQ(kopie.getFormat().get(), beobachter.lock().get());  // the same object, not a copy
+
+  Kennzahl ziel = beispiel("26", Kennzahl::FormatPtr(new tavo::tavobasis::FeldFormatJa("1", 'X')));
+  ziel = kopie;  // drops the old format, shares the new one
+  EXPECT_EQ("10", ziel.getFeldName());
+  EXPECT_EQ(2, beobachter.use_count());
+  const Kennzahl& selbst = ziel;
+  ziel = selbst;
+  EXPECT_EQ("10", ziel.getKennzahl());
+  EXPECT_EQ(2, beobachter.use_count());
+}
+
+TEST(KennzahlTest, GettersReturnTheMembers) {
+  const Kennzahl k(Veranlagungszeitraum(2009, "YYYY"), "BERATER_ORT", 3, 7, "sb", "usb", "kz",
+                   Kennzahl::FormatPtr(), true, "sd", "34", "P", "2");
+  EXPECT_EQ(2009, k.getVeranlagungszeitraum().getJahr());
+  EXPECT_EQ("BERATER_ORT", k.getFeldName());
+  EXPECT_EQ(3, k.getZeilenindex());
+  EXPECT_EQ(7u, k.getLfdNrVordruck());
+  EXPECT_EQ("sb", k.getSachbereich());
+  EXPECT_EQ("usb", k.getUntersachbereich());
+  EXPECT_EQ("kz", k.getKennzahl());
+  EXPECT_FALSE(k.getFormat());
+  EXPECT_TRUE(k.getHatFuehrende0());
+  EXPECT_EQ("sd", k.getSonderDruck());
+  EXPECT_EQ("34", k.getMaxLaenge());
+  EXPECT_EQ("P", k.getEingefKZ());
+  EXPECT_EQ("2", k.getMaxMZI());
+}
+
+}  // namespace
+}  // namespace plausa
