@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/logger.h"
 #include "validation/test_faelle.h"
@@ -26,7 +28,12 @@ IValidierungsService& dienst() {
 }
 
 TEST(PlausaValidierungsServiceTest, IsOneLiveObject) {
+  // Two first requests at once still make one object.
+  tavo::tavoplugin::iface::IService* nebenlaeufig = nullptr;
+  std::thread anderer([&nebenlaeufig] { nebenlaeufig = getValidierungsService(); });
   tavo::tavoplugin::iface::IService* erster = getValidierungsService();
+  anderer.join();
+  EXPECT_EQ(erster, nebenlaeufig);
   ASSERT_NE(nullptr, erster);
   EXPECT_EQ(erster, getValidierungsService());
   EXPECT_TRUE(erster->isAlive());
