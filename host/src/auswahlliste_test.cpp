@@ -18,40 +18,22 @@ TEST(GermanLexOrderCompareTest, OrdersLikeAGermanDictionary) {
     const char* vorher;
     const char* nachher;
   } kFaelle[] = {
-      {"Apfel",
-       "\xC4"
-       "pfel"},  // plain letter before its umlaut
-      {"\xC4"
-       "pfel",
-       "Birne"},       // an umlaut files under its base letter
-      {"arm", "Arm"},  // lower case before upper case
-      {"Arm",
-       "\xE4"
-       "rmel"},  // the base letter outweighs case and accent
-      {"Masse",
-       "Ma\xDF"
-       "e"},  // the sharp s files as "ss"
-      {"Ma\xDF"
-       "e",
-       "Mast"},
-      {"Muller",
-       "M\xFC"
-       "ller"},
-      {"Mueller",
-       "M\xFC"
-       "ller"},                // the umlaut files as its base letter, not as "ue"
-      {"Zeder", "zeder\xE9"},  // a longer text after its prefix
+      // clang-format off
+      {"Apfel", "\xC4" "pfel"},         // plain letter before its umlaut
+      {"\xC4" "pfel", "Birne"},         // an umlaut files under its base letter
+      {"arm", "Arm"},                   // lower case before upper case
+      {"Arm", "\xE4" "rmel"},           // the base letter outweighs case and accent
+      {"Masse", "Ma\xDF" "e"},          // the sharp s files as "ss"
+      {"Ma\xDF" "e", "Mast"},
+      {"Muller", "M\xFC" "ller"},
+      {"Mueller", "M\xFC" "ller"},      // the umlaut files as its base letter, not as "ue"
+      {"Zeder", "zeder\xE9"},           // a longer text after its prefix
       {"", "a"},
-      {"1", "A"},  // digits before letters
-      {"\xA6"
-       "koda",
-       "Tal"},  // S with caron under S
-      {"\xBD"
-       "uvre",
-       "Ofen"},  // the oe ligature under "oe", before "of"
-      {"Stra\xDF"
-       "e",
-       "Strasse\xA0"},
+      {"1", "A"},                       // digits before letters
+      {"\xA6" "koda", "Tal"},           // S with caron under S
+      {"\xBD" "uvre", "Ofen"},          // the oe ligature under "oe", before "of"
+      {"Stra\xDF" "e", "Strasse\xA0"},
+      // clang-format on
   };
   const GermanLexOrderCompare kleiner;
   for (const auto& f : kFaelle) {
@@ -64,38 +46,12 @@ TEST(GermanLexOrderCompareTest, OrdersLikeAGermanDictionary) {
 // Only equal texts are equivalent, so a set of selection texts keeps every
 // distinct text, and the relation is a strict weak order over a mixed sample.
 TEST(GermanLexOrderCompareTest, IsAStrictWeakOrderKeepingDistinctTexts) {
-  const std::vector<std::string> kTexte = {"",
-                                           " ",
-                                           "a",
-                                           "A",
-                                           "\xE4",
-                                           "\xC4",
-                                           "ae",
-                                           "Ae",
-                                           "b",
-                                           "ss",
-                                           "\xDF",
-                                           "Ss",
-                                           "SS",
-                                           "s",
-                                           "Stra\xDF"
-                                           "e",
-                                           "Strasse",
-                                           "strasse",
-                                           "\xD7",
-                                           "\xF7",
-                                           "9",
-                                           "z",
-                                           "\xB8",
-                                           "\xB4",
-                                           "\xFF",
-                                           "\xBE",
-                                           "y",
-                                           "\xFE",
-                                           "th",
-                                           std::string("a\0b", 3),
-                                           "a\xA0",
-                                           "a "};
+  // clang-format off
+  const std::vector<std::string> kTexte = {
+      "", " ", "a", "A", "\xE4", "\xC4", "ae", "Ae", "b", "ss", "\xDF", "Ss", "SS", "s",
+      "Stra\xDF" "e", "Strasse", "strasse", "\xD7", "\xF7", "9", "z", "\xB8", "\xB4",
+      "\xFF", "\xBE", "y", "\xFE", "th", std::string("a\0b", 3), "a\xA0", "a "};
+  // clang-format on
   const GermanLexOrderCompare kleiner;
   for (const auto& a : kTexte) {
     EXPECT_FALSE(kleiner(a, a));
@@ -119,15 +75,12 @@ TEST(AuswahllistenInformationTest, StartsEmptyAndKeepsWhatIsSet) {
   EXPECT_EQ("", info.getFeldName());
   EXPECT_TRUE(info.getEnumerationSet().empty());
   info.setFeldName("LAND");
-  info.setEnumerationSet(
-      {"\xD6"
-       "sterreich",
-       "Deutschland", "Schweiz"});
+  const std::string oesterreich =
+      "\xD6"
+      "sterreich";
+  info.setEnumerationSet({oesterreich, "Deutschland", "Schweiz"});
   EXPECT_EQ("LAND", info.getFeldName());
-  const std::vector<std::string> kErwartet = {"Deutschland",
-                                              "\xD6"
-                                              "sterreich",
-                                              "Schweiz"};
+  const std::vector<std::string> kErwartet = {"Deutschland", oesterreich, "Schweiz"};
   EXPECT_EQ(kErwartet, std::vector<std::string>(info.getEnumerationSet().begin(),
                                                 info.getEnumerationSet().end()));
 }

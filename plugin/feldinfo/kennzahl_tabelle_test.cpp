@@ -21,6 +21,11 @@ using tavo::tavobasis::FeldFormatJaNein;
 using tavo::tavobasis::FeldFormatString;
 using tavo::tavobasis::FeldFormatZahl;
 
+// "Äpfel" in ISO 8859-15.
+constexpr char kAepfel[] =
+    "\xC4"
+    "pfel";
+
 const char kKategorie[] = "tavodata.tavo.master.data.impl.KennzahlTabelle";
 
 Veranlagungszeitraum jahr(int j) { return Veranlagungszeitraum(j, "YYYY"); }
@@ -242,10 +247,7 @@ class KennzahlBloeckeTest : public ::testing::Test {
     return tabelle_.findAllByJahrFeldLfdNrVordruck(jahr(2008), lfdNr, feld);
   }
 
-  static constexpr const char* kWerte[] = {"Zebra",
-                                           "\xC4"
-                                           "pfel",
-                                           "Apfel"};
+  static constexpr const char* kWerte[] = {"Zebra", kAepfel, "Apfel"};
   static const AuswahlDataContainer auswahl_;
   FeldFormatDataContainer zahl_, liste_;
   KennzahlDataContainer a35_, a36_, aLand_, aLand2_, b35_, b36_;
@@ -297,10 +299,7 @@ TEST_F(KennzahlBloeckeTest, SelectionListsOfTypeElevenFields) {
   const auto alle = tabelle_.findAuswahllistenByJahrFeld(jahr(2008), "");
   ASSERT_EQ(2u, alle.size());
   EXPECT_EQ("LAND", alle.front().getFeldName());
-  const std::vector<std::string> erwartet = {"Apfel",
-                                             "\xC4"
-                                             "pfel",
-                                             "Zebra"};
+  const std::vector<std::string> erwartet = {"Apfel", kAepfel, "Zebra"};
   const auto& werte = alle.front().getEnumerationSet();
   EXPECT_EQ(erwartet, std::vector<std::string>(werte.begin(), werte.end()));
 
@@ -363,10 +362,7 @@ TEST_F(KennzahlBloeckeTest, BuildsEveryFormatTypeAndLogsUnknownOnes) {
   const auto liste = boost::dynamic_pointer_cast<const FeldFormatEnumeration>(
       tabelle_.createFeldFormatFromStruct(r));
   ASSERT_TRUE(liste);
-  EXPECT_EQ((std::set<std::string>{"Apfel", "Zebra",
-                                   "\xC4"
-                                   "pfel"}),
-            liste->getWerte());
+  EXPECT_EQ((std::set<std::string>{"Apfel", "Zebra", kAepfel}), liste->getWerte());
 }
 
 TEST(KennzahlTabelleProtokollTest, WritesItsTraceLines) {
