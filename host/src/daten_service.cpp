@@ -39,10 +39,10 @@ Quelle& quelle() {
 
 // Answers for one data kind and period from the plug-in's field-information
 // service, which outlives this object while the plug-in stays loaded.
-class FeldInfoDatenService : public TaVoUfaVzDatenService {
+class UfaVzDatenService : public TaVoUfaVzDatenService {
  public:
-  FeldInfoDatenService(const IFeldInfoDatenService& dienst, const Unterfallart& unterfallart,
-                       const Veranlagungszeitraum& zeitraum)
+  UfaVzDatenService(const IFeldInfoDatenService& dienst, const Unterfallart& unterfallart,
+                    const Veranlagungszeitraum& zeitraum)
       : dienst_(dienst), unterfallart_(unterfallart), zeitraum_(zeitraum) {}
 
   bool getKennzahlMetaInformation(const FeldSchluessel& key,
@@ -117,7 +117,7 @@ TaVoUfaVzDatenService* getUfaVzDatenService(const Unterfallart& unterfallart,
     if (fabrikName.empty()) return nullptr;
     const auto bekannt = q.dienste.find(fabrikName);
     if (bekannt != q.dienste.end()) {
-      return new FeldInfoDatenService(*bekannt->second, unterfallart, zeitraum);
+      return new UfaVzDatenService(*bekannt->second, unterfallart, zeitraum);
     }
     if (!q.quelle.fabrik) return nullptr;
     fabrik = q.quelle.fabrik;
@@ -131,7 +131,7 @@ TaVoUfaVzDatenService* getUfaVzDatenService(const Unterfallart& unterfallart,
     std::lock_guard<std::mutex> sperre(q.mutex);
     if (q.stand == stand) q.dienste.emplace(fabrikName, dienst);
   }
-  return new FeldInfoDatenService(*dienst, unterfallart, zeitraum);
+  return new UfaVzDatenService(*dienst, unterfallart, zeitraum);
 }
 
 }  // namespace service
