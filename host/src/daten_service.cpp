@@ -32,9 +32,11 @@ struct Quelle {
   std::map<std::string, IFeldInfoDatenService*> dienste;
 };
 
+// Never destroyed: a loader living until program exit withdraws its source
+// during static destruction, after a function-local object would be gone.
 Quelle& quelle() {
-  static Quelle q;
-  return q;
+  static Quelle* q = new Quelle;
+  return *q;
 }
 
 // Answers for one data kind and period from the plug-in's field-information
