@@ -1,10 +1,31 @@
+#include <string>
+
 #include "frame/registrierung.h"
+#include "tavo/erweiterung.h"
+#include "tavo/unterfallart.h"
+#include "util/text.h"
 
 namespace plausa {
 namespace registrierung {
 
-// Stub until the print-template services exist.
-void registriereDruckvorlagen(tavo::tavoplugin::TavoPlugin&) {}
+// Fourteen extensions, for each year from 2008 to 2014 first 57, then 58.
+// The half-years of 58 in 2011 share one extension; its service tells them
+// apart.
+void registriereDruckvorlagen(tavo::tavoplugin::TavoPlugin& plugin) {
+  for (int jahr = 2008; jahr <= 2014; ++jahr) {
+    for (const int datenart : {57, 58}) {
+      tavo::tavoplugin::TaVoDruckvorlagenServiceErweiterung erweiterung;
+      erweiterung.addUnterstuetzteUnterfallArt(Unterfallart(datenart),
+                                               Veranlagungszeitraum(jahr, "YYYY"));
+      erweiterung.setzeFlag(TAVO_ERWEITERUNG_FLAG_STANDARD, true);
+      erweiterung.setServiceFactoryName(
+          (datenart == 57 ? "tavo_plugin_get_druckvorlagen_service_57_"
+                          : "tavo_plugin_get_druckvorlagen_service_58_") +
+          util::toString(jahr));
+      plugin.addErweiterung(erweiterung);
+    }
+  }
+}
 
 }  // namespace registrierung
 }  // namespace plausa
