@@ -1,0 +1,45 @@
+// tavo attribute: one attribute of a new processing-information service.
+
+#include <string>
+
+#include "ausgabe.h"
+#include "befehle.h"
+#include "plugin_zugang.h"
+#include "tavo/iface/verarbeitungsinformations_service.h"
+#include "tavo/zeichensatz.h"
+
+namespace tavo {
+namespace cli {
+
+int befehlAttribute(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
+  const auto* erweiterung = findeVerarbeitungsinformation(plugin.getRegistrierung());
+  if (erweiterung == nullptr) {
+    meldeFehler("the plug-in registers no processing-information service");
+    return kStatusFehler;
+  }
+  std::string fehler;
+  EigenerService service(plugin.erzeugeService(erweiterung->getServiceFactoryName(), &fehler));
+  if (service == nullptr) {
+    meldeFehler(fehler);
+    return kStatusFehler;
+  }
+  const auto* info =
+      dynamic_cast<const tavo::tavoplugin::iface::IVerarbeitungsinformationsservice*>(
+          service.get());
+  if (info == nullptr) {
+    meldeFehler("'" + erweiterung->getServiceFactoryName() +
+                "' gave no processing-information service");
+    return kStatusFehler;
+  }
+  const std::string& name = aufruf.positionen[0];
+  std::string wert;
+  if (!info->getAttribute(tavo::host::utf8ToLatin9(name), wert)) {
+    meldeFehler("the attribute '" + tavo::host::sanitizeUtf8(name) + "' has no value");
+    return kStatusBefunde;
+  }
+  schreibeAus(fuerAnzeige(wert) + "\n");
+  return beendeAusgabe() ? kStatusOk : kStatusFehler;
+}
+
+}  // namespace cli
+}  // namespace tavo

@@ -1,0 +1,27 @@
+#ifndef TAVO_TOOLS_AUSGABE_H_
+#define TAVO_TOOLS_AUSGABE_H_
+
+#include <string>
+
+namespace tavo {
+namespace cli {
+
+// "tavo: " + `text` and a line end on standard error.
+void meldeFehler(const std::string& text);
+
+// Writes `text` to standard output; false when that failed.
+bool schreibeAus(const std::string& text);
+
+// Flushes standard output; false, with a message on standard error, when
+// anything written to it was lost (a full disk, a closed pipe).
+bool beendeAusgabe();
+
+// The plug-in's ISO 8859-15 text as UTF-8 for a person's terminal: control
+// characters other than the tab shown as \xNN, so that they can neither hide
+// nor move anything.
+std::string fuerAnzeige(const std::string& latin9);
+
+}  // namespace cli
+}  // namespace tavo
+
+#endif  // TAVO_TOOLS_AUSGABE_H_

@@ -1,0 +1,276 @@
+// tavo field and tavo forms: questions to the field-information service.
+
+#include <exception>
+#include <list>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ausgabe.h"
+#include "befehle.h"
+#include "json_schreiber.h"
+#include "plugin_zugang.h"
+#include "tavo/feld_format.h"
+#include "tavo/feld_schluessel.h"
+#include "tavo/formular.h"
+#include "tavo/iface/feldinfo_daten_service.h"
+#include "tavo/kennzahl_meta_information.h"
+#include "tavo/zeichensatz.h"
+
+namespace tavo {
+namespace cli {
+
+using tavo::host::latin9ToUtf8;
+using tavo::tavoplugin::iface::IFeldFormat;
+using tavo::tavoplugin::iface::IFeldInfoDatenService;
+namespace basis = tavo::tavobasis;
+
+namespace {
+
+// One constructor argument of a field format, under its record name.
+using FormatWert = std::variant<long, std::string, std::vector<std::string>>;
+using FormatFelder = std::vector<std::pair<std::string, FormatWert>>;
+
+std::string zeichen(char c) { return c == '\0' ? std::string() : std::string(1, c); }
+
+// The constructor arguments of the format's class (the type letter aside).
+FormatFelder getFormatFelder(const IFeldFormat& format) {
+  FormatFelder felder;
+  if (const auto* z = dynamic_cast<const basis::FeldFormatZahl*>(&format)) {
+    felder = {{"laenge", long{z->getLaenge()}},
+              {"vorzeichenregel", z->getVorzeichenregel()},
+              {"nachkommastellen", long{z->getNachkommastellen()}},
+              {"zusatzzahl1", long{z->getZusatzzahl1()}},
+              {"zusatzzahl2", long{z->getZusatzzahl2()}},
+              {"kennzeichen1", zeichen(z->getKennzeichen1())},
+              {"kennzeichen2", zeichen(z->getKennzeichen2())}};
+  } else if (const auto* s = dynamic_cast<const basis::FeldFormatString*>(&format)) {
+    felder = {{"laenge", long{s->getLaenge()}}, {"muster", s->getMuster()}};
+  } else if (const auto* v = dynamic_cast<const basis::FeldFormatVordefiniert*>(&format)) {
+    felder = {{"laenge", long{v->getLaenge()}}, {"vorgabe", v->getVorgabe()}};
+  } else if (const auto* jn = dynamic_cast<const basis::FeldFormatJaNein*>(&format)) {
+    felder = {{"jaWert", jn->getJaWert()}, {"neinWert", jn->getNeinWert()}};
+  } else if (const auto* ja = dynamic_cast<const basis::FeldFormatJa*>(&format)) {
+    felder = {{"jaWert", ja->getJaWert()}};
+  } else if (const auto* d = dynamic_cast<const basis::FeldFormatDatum*>(&format)) {
+    felder = {{"datumsformat", d->getDatumsformat()}};
+  } else if (const auto* db = dynamic_cast<const basis::FeldFormatDatumBereich*>(&format)) {
+    felder = {{"datumsformat", db->getDatumsformat()}};
+  } else if (const auto* e = dynamic_cast<const basis::FeldFormatEnumeration*>(&format)) {
+    felder = {{"werte", std::vector<std::string>(e->getWerte().begin(), e->getWerte().end())}};
+  }
+  return felder;
+}
+
+void schreibeFormat(JsonSchreiber& j, const IFeldFormat& format) {
+  j.beginObjekt();
+  j.schluessel("klasse").wert(latin9ToUtf8(format.getKlasse()));
+  j.schluessel("typ").wert(latin9ToUtf8(zeichen(format.getTyp())));
+  for (const auto& feld : getFormatFelder(format)) {
+    j.schluessel(feld.first);
+    if (const long* zahl = std::get_if<long>(&feld.second)) {
+      j.wert(*zahl);
+    } else if (const std::string* text = std::get_if<std::string>(&feld.second)) {
+      j.wert(latin9ToUtf8(*text));
+    } else {
+      j.beginListe();
+      for (const std::string& w : std::get<std::vector<std::string>>(feld.second)) {
+        j.wert(latin9ToUtf8(w));
+      }
+      j.endeListe();
+    }
+  }
+  j.endeObjekt();
+}
+
+std::string formatText(const IFeldFormat& format) {
+  std::string text =
+      fuerAnzeige(format.getKlasse()) + " (" + fuerAnzeige(zeichen(format.getTyp())) + ")";
+  const char* trenner = ": ";
+  for (const auto& feld : getFormatFelder(format)) {
+    text += trenner + feld.first + " ";
+    trenner = ", ";
+    if (const long* zahl = std::get_if<long>(&feld.second)) {
+      text += std::to_string(*zahl);
+    } else if (const std::string* t = std::get_if<std::string>(&feld.second)) {
+      text += "\"" + fuerAnzeige(*t) + "\"";
+    } else {
+      text += "[";
+      const char* komma = "";
+      for (const std::string& w : std::get<std::vector<std::string>>(feld.second)) {
+        text += komma + ("\"" + fuerAnzeige(w) + "\"");
+        komma = ", ";
+      }
+      text += "]";
+    }
+  }
+  return text;
+}
+
+// The field-information service for the kind and year; null with a message.
+const IFeldInfoDatenService* holeFeldInfo(const tavo::host::PluginLoader& plugin, int ufa,
+                                          int jahr) {
+  const auto* erweiterung = findeFeldInfo(plugin.getRegistrierung(), ufa, jahr);
+  if (erweiterung == nullptr) {
+    meldeFehler("the plug-in registers no field-information service");
+    return nullptr;
+  }
+  std::string fehler;
+  auto* service = plugin.erzeugeService(erweiterung->getServiceFactoryName(), &fehler);
+  if (service == nullptr) {
+    meldeFehler(fehler);
+    return nullptr;
+  }
+  // Long-lived: the plug-in owns it.
+  const auto* feldInfo = dynamic_cast<const IFeldInfoDatenService*>(service);
+  if (feldInfo == nullptr) {
+    meldeFehler("'" + erweiterung->getServiceFactoryName() + "' gave no field-information service");
+  }
+  return feldInfo;
+}
+
+}  // namespace
+
+int befehlField(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
+  bool json = false;
+  int ufa = 0;
+  int jahr = 0;
+  long nr1 = 0;
+  long nr2 = 0;
+  std::string fehler;
+  if (!leseFormat(aufruf, &json, &fehler) || !leseArtUndJahr(aufruf, &ufa, &jahr, &fehler)) {
+    meldeFehler(fehler + " (see 'tavo field --help')");
+    return kStatusFehler;
+  }
+  const char* const kNamen[] = {"--nr1", "--nr2"};
+  long* const kZiele[] = {&nr1, &nr2};
+  for (int i = 0; i < 2; ++i) {
+    const auto it = aufruf.optionen.find(kNamen[i]);
+    if (it != aufruf.optionen.end() && !leseGanzzahl(it->second, 0, 999999999, kZiele[i])) {
+      meldeFehler(std::string(kNamen[i]) + " needs a number, not '" + it->second +
+                  "' (see 'tavo field --help')");
+      return kStatusFehler;
+    }
+  }
+  const std::string name = tavo::host::utf8ToLatin9(aufruf.positionen[2]);
+  const IFeldInfoDatenService* service = holeFeldInfo(plugin, ufa, jahr);
+  if (service == nullptr) return kStatusFehler;
+
+  tavo::data::KennzahlMetaInformation info;
+  bool gefunden = false;
+  try {
+    gefunden = service->getKennzahlMetaInformation(
+        Unterfallart(ufa), Veranlagungszeitraum(jahr, "YYYY"),
+        FeldSchluessel(0, name, static_cast<int>(nr1), static_cast<int>(nr2)), info);
+  } catch (const std::exception& e) {
+    meldeFehler(latin9ToUtf8(e.what()));
+    return kStatusFehler;
+  }
+  if (json) {
+    JsonSchreiber j;
+    j.beginObjekt();
+    j.schluessel("found").wahrheit(gefunden);
+    if (gefunden) {
+      j.schluessel("feldName").wert(latin9ToUtf8(info.getFeldName()));
+      j.schluessel("kennzahl").wert(latin9ToUtf8(info.getKennzahl()));
+      j.schluessel("sachbereich").wert(latin9ToUtf8(info.getSachbereich()));
+      j.schluessel("untersachbereich").wert(latin9ToUtf8(info.getUntersachbereich()));
+      j.schluessel("sonderDruck").wert(latin9ToUtf8(info.getSonderDruck()));
+      j.schluessel("zeilenindex").wert(info.getZeilenindex());
+      j.schluessel("lfdNrVordruck").wert(info.getLfdNrVordruck());
+      j.schluessel("hatFuehrende0").wahrheit(info.getHatFuehrende0());
+      j.schluessel("maxLaenge").wert(info.getMaxLaenge());
+      j.schluessel("maxMZI").wert(info.getMaxMZI());
+      j.schluessel("eingefKZ").wert(info.getEingefKZ());
+      j.schluessel("format");
+      if (info.getFormat() != nullptr) {
+        schreibeFormat(j, *info.getFormat());
+      } else {
+        j.null();
+      }
+    }
+    j.endeObjekt();
+    schreibeAus(j.text() + "\n");
+  } else if (!gefunden) {
+    schreibeAus("Field " + fuerAnzeige(name) + " not found for Unterfallart " +
+                std::to_string(ufa) + " and year " + std::to_string(jahr) + "\n");
+  } else {
+    const auto zeile = [](const char* schluessel, const std::string& wert) {
+      std::string text = std::string("  ") + schluessel + ":";
+      text += std::string(text.size() < 20 ? 20 - text.size() : 1, ' ') + wert + "\n";
+      return text;
+    };
+    std::string text = "Field " + fuerAnzeige(name) + " (Unterfallart " + std::to_string(ufa) +
+                       ", year " + std::to_string(jahr) + ", nr1 " + std::to_string(nr1) +
+                       ", nr2 " + std::to_string(nr2) + ")\n";
+    text += zeile("feldName", fuerAnzeige(info.getFeldName()));
+    text += zeile("kennzahl", fuerAnzeige(info.getKennzahl()));
+    text += zeile("sachbereich", fuerAnzeige(info.getSachbereich()));
+    text += zeile("untersachbereich", fuerAnzeige(info.getUntersachbereich()));
+    text += zeile("sonderDruck", fuerAnzeige(info.getSonderDruck()));
+    text += zeile("zeilenindex", std::to_string(info.getZeilenindex()));
+    text += zeile("lfdNrVordruck", std::to_string(info.getLfdNrVordruck()));
+    text += zeile("hatFuehrende0", info.getHatFuehrende0() ? "true" : "false");
+    text += zeile("maxLaenge", std::to_string(info.getMaxLaenge()));
+    text += zeile("maxMZI", std::to_string(info.getMaxMZI()));
+    text += zeile("eingefKZ", std::to_string(info.getEingefKZ()));
+    text += zeile("format", info.getFormat() != nullptr ? formatText(*info.getFormat()) : "none");
+    schreibeAus(text);
+  }
+  if (!beendeAusgabe()) return kStatusFehler;
+  return gefunden ? kStatusOk : kStatusBefunde;
+}
+
+int befehlForms(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
+  bool json = false;
+  int ufa = 0;
+  int jahr = 0;
+  std::string fehler;
+  if (!leseFormat(aufruf, &json, &fehler) || !leseArtUndJahr(aufruf, &ufa, &jahr, &fehler)) {
+    meldeFehler(fehler + " (see 'tavo forms --help')");
+    return kStatusFehler;
+  }
+  const IFeldInfoDatenService* service = holeFeldInfo(plugin, ufa, jahr);
+  if (service == nullptr) return kStatusFehler;
+  std::list<tavo::common::Formular> vordrucke;
+  try {
+    vordrucke = service->getVordrucke(Unterfallart(ufa), Veranlagungszeitraum(jahr, "YYYY"));
+  } catch (const std::exception& e) {
+    meldeFehler(latin9ToUtf8(e.what()));
+    return kStatusFehler;
+  }
+  if (json) {
+    JsonSchreiber j;
+    j.beginListe();
+    for (const tavo::common::Formular& f : vordrucke) {
+      j.beginObjekt();
+      j.schluessel("vordruckName").wert(latin9ToUtf8(f.getVordruckName()));
+      j.schluessel("sortId").wert(f.getSortId());
+      j.schluessel("unterfallart").wert(f.getUnterfallart().getCode());
+      j.schluessel("zeitraum").wert(latin9ToUtf8(f.getVeranlagungszeitraum().getWert()));
+      j.schluessel("zusatzwert1").wert(f.getZusatzwert1());
+      j.schluessel("zusatzwert2").wert(f.getZusatzwert2());
+      j.endeObjekt();
+    }
+    j.endeListe();
+    schreibeAus(j.text() + "\n");
+  } else if (vordrucke.empty()) {
+    schreibeAus("No forms for Unterfallart " + std::to_string(ufa) + " and year " +
+                std::to_string(jahr) + "\n");
+  } else {
+    std::string text;
+    for (const tavo::common::Formular& f : vordrucke) {
+      text += fuerAnzeige(f.getVordruckName()) + ": sortId " + std::to_string(f.getSortId()) +
+              ", Unterfallart " + std::to_string(f.getUnterfallart().getCode()) + ", Zeitraum " +
+              fuerAnzeige(f.getVeranlagungszeitraum().getWert()) + ", zusatzwert1 " +
+              std::to_string(f.getZusatzwert1()) + ", zusatzwert2 " +
+              std::to_string(f.getZusatzwert2()) + "\n";
+    }
+    schreibeAus(text);
+  }
+  return beendeAusgabe() ? kStatusOk : kStatusFehler;
+}
+
+}  // namespace cli
+}  // namespace tavo

@@ -1,0 +1,56 @@
+#include "fortschritt.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tavo {
+namespace cli {
+namespace {
+
+constexpr std::chrono::milliseconds kAbstand(250);
+
+bool darfZeigen() {
+  if (::isatty(STDERR_FILENO) != 1) return false;
+  const char* noColor = std::getenv("NO_COLOR");
+  if (noColor != nullptr && *noColor != '\0') return false;
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::strcmp(term, "dumb") != 0;
+}
+
+}  // namespace
+
+Fortschritt::Fortschritt() : Fortschritt(darfZeigen(), stderr, std::chrono::seconds(1)) {}
+
+Fortschritt::Fortschritt(bool aktiv, std::FILE* ziel, std::chrono::milliseconds verzoegerung)
+    : aktiv_(aktiv),
+      ziel_(ziel),
+      verzoegerung_(verzoegerung),
+      start_(std::chrono::steady_clock::now()),
+      zuletzt_(start_) {}
+
+Fortschritt::~Fortschritt() { loesche(); }
+
+void Fortschritt::melde(long anzahl) {
+  if (!aktiv_) return;
+  const auto jetzt = std::chrono::steady_clock::now();
+  if (jetzt - start_ < verzoegerung_ || (sichtbar_ > 0 && jetzt - zuletzt_ < kAbstand)) return;
+  zuletzt_ = jetzt;
+  const std::string zeile = "tavo: " + std::to_string(anzahl) + " cases validated";
+  std::string ausgabe = "\r" + zeile;
+  if (zeile.size() < sichtbar_) ausgabe += std::string(sichtbar_ - zeile.size(), ' ');
+  std::fputs(ausgabe.c_str(), ziel_);
+  std::fflush(ziel_);
+  sichtbar_ = zeile.size();
+}
+
+void Fortschritt::loesche() {
+  if (sichtbar_ == 0) return;
+  std::fputs(("\r" + std::string(sichtbar_, ' ') + "\r").c_str(), ziel_);
+  std::fflush(ziel_);
+  sichtbar_ = 0;
+}
+
+}  // namespace cli
+}  // namespace tavo

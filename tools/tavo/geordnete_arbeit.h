@@ -1,0 +1,110 @@
+#ifndef TAVO_TOOLS_GEORDNETE_ARBEIT_H_
+#define TAVO_TOOLS_GEORDNETE_ARBEIT_H_
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace tavo {
+namespace cli {
+
+// Works off items on a number of threads and hands the finished items on in
+// the order they were given, so that parallel output equals serial output.
+// At most `fenster` items are in flight (given but not yet handed on); gib()
+// waits while the window is full, which keeps memory bounded however many
+// items come.
+//
+// `arbeit` runs on a worker thread, for different items at the same time, and
+// must not throw. `weiter` runs for one item at a time, in order, on whichever
+// thread finished the item that completed the sequence. With one thread both
+// run inside gib() on the caller's thread.
+template <typename T>
+class GeordneteArbeit {
+ public:
+  using Arbeit = std::function<void(T&)>;
+  using Weiter = std::function<void(T&)>;
+
+  GeordneteArbeit(int threads, std::size_t fenster, Arbeit arbeit, Weiter weiter)
+      : arbeit_(std::move(arbeit)),
+        weiter_(std::move(weiter)),
+        fenster_(fenster == 0 ? 1 : fenster),
+        fertig_(fenster_) {
+    if (threads > 1) {
+      for (int i = 0; i < threads; ++i) arbeiter_.emplace_back([this] { arbeite(); });
+    }
+  }
+  ~GeordneteArbeit() { beende(); }
+  GeordneteArbeit(const GeordneteArbeit&) = delete;
+  GeordneteArbeit& operator=(const GeordneteArbeit&) = delete;
+
+  void gib(std::unique_ptr<T> posten) {
+    if (arbeiter_.empty()) {
+      arbeit_(*posten);
+      weiter_(*posten);
+      return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    platzFrei_.wait(lock, [this] { return naechsteNummer_ - naechsteAusgabe_ < fenster_; });
+    warteschlange_.emplace_back(naechsteNummer_++, std::move(posten));
+    arbeitDa_.notify_one();
+  }
+
+  // Waits until every item given has been handed on, then stops the threads.
+  void beende() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ende_ = true;
+    }
+    arbeitDa_.notify_all();
+    for (std::thread& t : arbeiter_) t.join();
+    arbeiter_.clear();
+  }
+
+ private:
+  void arbeite() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      arbeitDa_.wait(lock, [this] { return ende_ || !warteschlange_.empty(); });
+      if (warteschlange_.empty()) return;
+      std::pair<std::size_t, std::unique_ptr<T>> auftrag = std::move(warteschlange_.front());
+      warteschlange_.pop_front();
+      lock.unlock();
+      arbeit_(*auftrag.second);
+      lock.lock();
+      fertig_[auftrag.first % fenster_] = std::move(auftrag.second);
+      bool weitergegeben = false;
+      while (fertig_[naechsteAusgabe_ % fenster_] != nullptr) {
+        std::unique_ptr<T> posten = std::move(fertig_[naechsteAusgabe_ % fenster_]);
+        weiter_(*posten);
+        ++naechsteAusgabe_;
+        weitergegeben = true;
+      }
+      if (weitergegeben) platzFrei_.notify_all();
+    }
+  }
+
+  Arbeit arbeit_;
+  Weiter weiter_;
+  const std::size_t fenster_;
+
+  std::mutex mutex_;
+  std::condition_variable arbeitDa_;
+  std::condition_variable platzFrei_;
+  std::deque<std::pair<std::size_t, std::unique_ptr<T>>> warteschlange_;
+  std::vector<std::unique_ptr<T>> fertig_;  // finished items by number modulo fenster_
+  std::size_t naechsteNummer_ = 0;
+  std::size_t naechsteAusgabe_ = 0;
+  bool ende_ = false;
+  std::vector<std::thread> arbeiter_;
+};
+
+}  // namespace cli
+}  // namespace tavo
+
+#endif  // TAVO_TOOLS_GEORDNETE_ARBEIT_H_

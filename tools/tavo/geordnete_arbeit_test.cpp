@@ -1,0 +1,62 @@
+#include "geordnete_arbeit.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace tavo {
+namespace cli {
+namespace {
+
+struct Posten {
+  int nummer;
+  int quadrat = 0;
+};
+
+TEST(GeordneteArbeitTest, HandsItemsOnInInputOrderWithABoundedWindow) {
+  for (const int threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    constexpr std::size_t kFenster = 16;
+    std::atomic<int> inArbeit{0};
+    std::atomic<int> hoechstens{0};
+    std::atomic<long> gegeben{0};
+    std::vector<int> reihenfolge;
+    long weitergegeben = 0;
+    long maxUnterwegs = 0;
+    {
+      GeordneteArbeit<Posten> arbeit(
+          threads, kFenster,
+          [&](Posten& p) {
+            const int jetzt = ++inArbeit;
+            int alt = hoechstens.load();
+            while (jetzt > alt && !hoechstens.compare_exchange_weak(alt, jetzt)) {
+            }
+            if (p.nummer % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            p.quadrat = p.nummer * p.nummer;
+            --inArbeit;
+          },
+          [&](Posten& p) {
+            EXPECT_EQ(p.nummer * p.nummer, p.quadrat);
+            reihenfolge.push_back(p.nummer);
+            ++weitergegeben;
+          });
+      for (int i = 0; i < 3000; ++i) {
+        arbeit.gib(std::unique_ptr<Posten>(new Posten{i}));
+        ++gegeben;
+        maxUnterwegs = std::max(maxUnterwegs, gegeben.load() - weitergegeben);
+      }
+      arbeit.beende();
+    }
+    ASSERT_EQ(3000u, reihenfolge.size());
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(i, reihenfolge[i]);
+    EXPECT_LE(maxUnterwegs, static_cast<long>(kFenster));
+    EXPECT_LE(hoechstens.load(), threads);
+  }
+}
+
+}  // namespace
+}  // namespace cli
+}  // namespace tavo

@@ -1,0 +1,39 @@
+#include "json_schreiber.h"
+
+#include <gtest/gtest.h>
+
+namespace tavo {
+namespace cli {
+namespace {
+
+TEST(JsonSchreiberTest, PlacesCommasInNestedValues) {
+  JsonSchreiber j;
+  j.beginObjekt();
+  j.schluessel("a").wert(1);
+  j.schluessel("b").beginListe().wert("x").beginObjekt().endeObjekt().null().endeListe();
+  j.schluessel("c").beginObjekt().schluessel("d").wahrheit(false).endeObjekt();
+  j.schluessel("e").beginListe().endeListe();
+  j.endeObjekt();
+  EXPECT_EQ("{\"a\":1,\"b\":[\"x\",{},null],\"c\":{\"d\":false},\"e\":[]}", j.text());
+}
+
+TEST(JsonSchreiberTest, EscapesAndKeepsTheOutputValidUtf8) {
+  const struct {
+    const char* eingabe;
+    const char* json;
+  } kFaelle[] = {
+      {"plain", "\"plain\""},
+      {"q\"b\\s/", "\"q\\\"b\\\\s/\""},
+      {"\n\r\t", "\"\\n\\r\\t\""},
+      {"\x1A\x01\x1F", "\"\\u001a\\u0001\\u001f\""},
+      {"\xE2\x82\xAC \xC3\xBC", "\"\xE2\x82\xAC \xC3\xBC\""},
+      {"a\xE4z", "\"a\xEF\xBF\xBDz\""},  // a lone ISO 8859-1 byte
+  };
+  for (const auto& f : kFaelle) {
+    EXPECT_EQ(f.json, JsonSchreiber::zitiere(f.eingabe)) << f.eingabe;
+  }
+}
+
+}  // namespace
+}  // namespace cli
+}  // namespace tavo

@@ -1,0 +1,220 @@
+// tavo validate: reads the case files one case at a time, validates the cases
+// on a number of threads through the plug-in's validation service and writes
+// the results in input order.
+
+#include <sched.h>
+
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "ausgabe.h"
+#include "befehle.h"
+#include "fall_ausgabe.h"
+#include "fortschritt.h"
+#include "geordnete_arbeit.h"
+#include "plugin_zugang.h"
+#include "tavo/fall_leser.h"
+#include "tavo/iface/validierungs_service.h"
+#include "tavo/pruef_ergebnis.h"
+#include "tavo/zeichensatz.h"
+
+namespace tavo {
+namespace cli {
+
+using tavo::host::FallEintrag;
+using tavo::tavoplugin::iface::IValidierungsService;
+
+namespace {
+
+// Cases in flight per thread: enough to keep every thread busy while the
+// reader and the writer take their turns, few enough to keep memory small.
+constexpr std::size_t kFensterJeThread = 16;
+constexpr long kMaxJobs = 256;
+
+// One entry of a case file on its way through the run.
+struct Posten {
+  const std::string* datei = nullptr;
+  FallEintrag eintrag;
+  IValidierungsService* service = nullptr;  // set for a case to validate
+  std::string eingabeFehler;                // set for an input error found before validation
+
+  // Filled by the work.
+  enum class Ergebnis { kBestanden, kBefunde, kEingabeFehler, kKeins } ergebnis = Ergebnis::kKeins;
+  std::string ausgabe;  // for standard output
+  std::string meldung;  // for standard error
+};
+
+class Pruefung {
+ public:
+  Pruefung(const tavo::host::PluginLoader& plugin, bool json, bool mitFeldern)
+      : plugin_(plugin), json_(json), mitFeldern_(mitFeldern) {}
+
+  // Where the cases of a kind and year go; null, with the reason in `fehler`,
+  // when no validation service is registered for them. Main thread only.
+  IValidierungsService* findeService(int unterfallart, int jahr, std::string* fehler) {
+    const std::pair<int, int> schluessel(unterfallart, jahr);
+    const auto it = services_.find(schluessel);
+    if (it != services_.end()) {
+      if (it->second == nullptr) *fehler = fehlerTexte_[schluessel];
+      return it->second;
+    }
+    IValidierungsService* service = nullptr;
+    std::string text;
+    const std::string fabrik =
+        findeValidierungsFabrik(plugin_.getRegistrierung(), unterfallart, jahr);
+    if (fabrik.empty()) {
+      text = "no validation service is registered for Unterfallart " +
+             std::to_string(unterfallart) + " and year " + std::to_string(jahr);
+    } else {
+      std::string grund;
+      tavo::tavoplugin::iface::IService* s = plugin_.erzeugeService(fabrik, &grund);
+      service = dynamic_cast<IValidierungsService*>(s);
+      if (s != nullptr && service == nullptr) grund = "'" + fabrik + "' gave no validation service";
+      if (service == nullptr) text = "the validation service cannot be obtained: " + grund;
+    }
+    services_[schluessel] = service;
+    fehlerTexte_[schluessel] = text;
+    *fehler = text;
+    return service;
+  }
+
+  // Runs on a worker: validates and formats, then lets the case go.
+  void arbeite(Posten& p) const {
+    FallEintrag& e = p.eintrag;
+    if (p.service == nullptr) {
+      const std::string text = p.eingabeFehler.empty() ? e.fehler : p.eingabeFehler;
+      const long zeile = p.eingabeFehler.empty() ? e.fehlerZeile : e.zeile;
+      meldeEingabeFehler(p, e.nummer, zeile, text);
+      return;
+    }
+    PruefErgebnis befunde;
+    befunde.setSteuerFall(*e.fall);
+    int ergebnis = 0;
+    try {
+      ergebnis = p.service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde, std::string(),
+                                     nullptr);
+    } catch (const std::exception& ex) {
+      meldeEingabeFehler(p, e.nummer, e.zeile,
+                         "the validation failed: " + tavo::host::latin9ToUtf8(ex.what()));
+      e.fall.reset();
+      return;
+    } catch (...) {
+      meldeEingabeFehler(p, e.nummer, e.zeile, "the validation failed with an unknown exception");
+      e.fall.reset();
+      return;
+    }
+    p.ergebnis = ergebnis == 0 && !befunde.hatFehler() ? Posten::Ergebnis::kBestanden
+                                                       : Posten::Ergebnis::kBefunde;
+    p.ausgabe =
+        json_ ? formatiereFallJson(*p.datei, e.nummer, *e.fall, ergebnis, befunde, mitFeldern_)
+              : formatiereFallText(*p.datei, e.nummer, *e.fall, ergebnis, befunde, mitFeldern_);
+    e.fall.reset();
+  }
+
+  // Runs in input order: writes and counts.
+  void gibWeiter(Posten& p) {
+    fortschritt_.loesche();
+    if (!p.ausgabe.empty()) schreibeAus(p.ausgabe);
+    if (!p.meldung.empty()) meldeFehler(p.meldung);
+    switch (p.ergebnis) {
+      case Posten::Ergebnis::kBestanden:
+        ++bilanz_.geprueft;
+        ++bilanz_.bestanden;
+        break;
+      case Posten::Ergebnis::kBefunde:
+        ++bilanz_.geprueft;
+        ++bilanz_.mitBefunden;
+        break;
+      case Posten::Ergebnis::kEingabeFehler:
+        ++bilanz_.eingabeFehler;
+        break;
+      case Posten::Ergebnis::kKeins:
+        break;
+    }
+    fortschritt_.melde(bilanz_.geprueft);
+  }
+
+  Bilanz& bilanz() { return bilanz_; }
+  Fortschritt& fortschritt() { return fortschritt_; }
+
+ private:
+  void meldeEingabeFehler(Posten& p, int nummer, long zeile, const std::string& text) const {
+    p.ergebnis = Posten::Ergebnis::kEingabeFehler;
+    p.meldung = formatiereFehlerMeldung(*p.datei, nummer, zeile, text);
+    if (json_) p.ausgabe = formatiereFehlerJson(*p.datei, nummer, zeile, text);
+  }
+
+  const tavo::host::PluginLoader& plugin_;
+  const bool json_;
+  const bool mitFeldern_;
+  std::map<std::pair<int, int>, IValidierungsService*> services_;
+  std::map<std::pair<int, int>, std::string> fehlerTexte_;
+  Bilanz bilanz_;
+  Fortschritt fortschritt_;
+};
+
+}  // namespace
+
+int getNutzbareProzessoren() {
+  cpu_set_t menge;
+  CPU_ZERO(&menge);
+  if (sched_getaffinity(0, sizeof(menge), &menge) != 0) return 1;
+  const int anzahl = CPU_COUNT(&menge);
+  return anzahl > 0 ? anzahl : 1;
+}
+
+int befehlValidate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
+  bool json = false;
+  std::string fehler;
+  if (!leseFormat(aufruf, &json, &fehler)) {
+    meldeFehler(fehler);
+    return kStatusFehler;
+  }
+  long jobs = getNutzbareProzessoren();
+  const auto jobsText = aufruf.optionen.find("--jobs");
+  if (jobsText != aufruf.optionen.end() && !leseGanzzahl(jobsText->second, 1, kMaxJobs, &jobs)) {
+    meldeFehler("--jobs needs a number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
+                jobsText->second + "' (see 'tavo validate --help')");
+    return kStatusFehler;
+  }
+
+  Pruefung pruefung(plugin, json, aufruf.hat("--show-fields"));
+  GeordneteArbeit<Posten> arbeit(
+      static_cast<int>(jobs), kFensterJeThread * static_cast<std::size_t>(jobs),
+      [&pruefung](Posten& p) { pruefung.arbeite(p); },
+      [&pruefung](Posten& p) { pruefung.gibWeiter(p); });
+
+  for (const std::string& datei : aufruf.positionen) {
+    ++pruefung.bilanz().dateien;
+    tavo::host::FallLeser leser(datei);
+    while (true) {
+      std::unique_ptr<Posten> p(new Posten);
+      if (!leser.naechster(&p->eintrag)) break;
+      p->datei = &datei;
+      FallEintrag& e = p->eintrag;
+      if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
+        const int ufa = e.fall->getUnterfallart().getCode();
+        const int jahr = e.fall->getVeranlagungszeitraum().getJahr();
+        p->service = pruefung.findeService(ufa, jahr, &p->eingabeFehler);
+        if (p->service == nullptr) e.fall.reset();
+      }
+      if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
+      arbeit.gib(std::move(p));
+    }
+  }
+  arbeit.beende();
+  pruefung.fortschritt().loesche();
+
+  const Bilanz& bilanz = pruefung.bilanz();
+  if (!json) schreibeAus(formatiereBilanz(bilanz));
+  if (!beendeAusgabe()) return kStatusFehler;
+  if (bilanz.eingabeFehler > 0) return kStatusFehler;
+  return bilanz.mitBefunden > 0 ? kStatusBefunde : kStatusOk;
+}
+
+}  // namespace cli
+}  // namespace tavo
