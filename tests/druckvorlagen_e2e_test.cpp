@@ -62,9 +62,8 @@ TEST(DruckvorlagenE2eTest, EveryRegisteredFactoryServesItsKindAndYear) {
 }
 
 TEST(DruckvorlagenE2eTest, AdvanceReturnOf2011ChoosesByHalfYear) {
-  std::unique_ptr<IService> service(
-      e2e::geladenesPlugin().erzeugeService("tavo_plugin_get_druckvorlagen_service_58_2011",
-                                            nullptr));
+  std::unique_ptr<IService> service(e2e::geladenesPlugin().erzeugeService(
+      "tavo_plugin_get_druckvorlagen_service_58_2011", nullptr));
   ASSERT_NE(nullptr, service);
   auto* vorlagen = dynamic_cast<IDruckvorlagenService*>(service.get());
   ASSERT_NE(nullptr, vorlagen);

@@ -26,8 +26,7 @@ class DruckvorlagenService : public tavo::tavoplugin::iface::IDruckvorlagenServi
   // Both answer true; the data kind and the period are not read.
   bool getDruckvorlage(const Unterfallart& unterfallart, const Veranlagungszeitraum& zeitraum,
                        const unsigned char*& strom, int& stromLaenge) override;
-  bool getDruckvorlagenInfo(const Unterfallart& unterfallart,
-                            const Veranlagungszeitraum& zeitraum,
+  bool getDruckvorlagenInfo(const Unterfallart& unterfallart, const Veranlagungszeitraum& zeitraum,
                             DruckvorlagenInfo& ziel) override;
   bool isAlive() const override;
 

@@ -60,8 +60,8 @@ using Dokument = std::unique_ptr<xmlDoc, DokumentLoeschen>;
 // Parsed without network access and without substituting entities.
 Dokument parse(const std::string& text, const std::string& dateiname) {
   return Dokument(xmlReadMemory(text.data(), static_cast<int>(text.size()), dateiname.c_str(),
-                                nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                             XML_PARSE_NOWARNING));
+                                nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
 }
 
 struct Eintrag {
@@ -159,7 +159,7 @@ TEST(DruckvorlagenSpeicherTest, TextsAreIso885915Bytes) {
   ASSERT_NE(nullptr, vorlage);
   const std::string dokument =
       inflate(vorlage->daten, vorlage->datenLaenge, vorlage->info.laenge).dokument;
-  EXPECT_NE(std::string::npos, dokument.find("Steuerpflichtige Ums\xE4" "tze"));
+  EXPECT_NE(std::string::npos, dokument.find(std::string("Steuerpflichtige Ums\xE4") + "tze"));
   EXPECT_NE(std::string::npos, dokument.find("zum Steuersatz von 19 %"));
   EXPECT_EQ(std::string::npos, dokument.find("\xC3\xA4"));
 }

@@ -49,8 +49,8 @@ void meldeUnerwartetenTyp(int art) {
   if (logger == nullptr || !logger->isEnabled(2)) return;
   std::ostringstream zeile;
   zeile.imbue(std::locale::classic());
-  zeile << "PlausaPlugin" << "   " << "Unerwarteter Typ " << art << " von Veranlagungszeitraum"
-        << " (" << 99 << ", " << 99 << ")";
+  zeile << "PlausaPlugin   Unerwarteter Typ " << art << " von Veranlagungszeitraum (" << 99 << ", "
+        << 99 << ")";
   logger->log(zeile.str(), 2);
 }
 

@@ -18,10 +18,8 @@ void registriereDruckvorlagen(tavo::tavoplugin::TavoPlugin& plugin) {
       erweiterung.addUnterstuetzteUnterfallArt(Unterfallart(datenart),
                                                Veranlagungszeitraum(jahr, "YYYY"));
       erweiterung.setzeFlag(TAVO_ERWEITERUNG_FLAG_STANDARD, true);
-      erweiterung.setServiceFactoryName(
-          (datenart == 57 ? "tavo_plugin_get_druckvorlagen_service_57_"
-                          : "tavo_plugin_get_druckvorlagen_service_58_") +
-          util::toString(jahr));
+      erweiterung.setServiceFactoryName("tavo_plugin_get_druckvorlagen_service_" +
+                                        util::toString(datenart) + "_" + util::toString(jahr));
       plugin.addErweiterung(erweiterung);
     }
   }

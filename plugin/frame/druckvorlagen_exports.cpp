@@ -4,10 +4,10 @@
 #include "frame/plausa_export.h"
 #include "tavo/iface/service.h"
 
-#define PLAUSA_DRUCKVORLAGEN_FACTORY(datenart, jahr)                                 \
-  PLAUSA_EXPORT tavo::tavoplugin::iface::IService*                                   \
-      tavo_plugin_get_druckvorlagen_service_##datenart##_##jahr() {                  \
-    return tavo::plausa::intern::erzeugeDruckvorlagenService(datenart, jahr);        \
+#define PLAUSA_DRUCKVORLAGEN_FACTORY(datenart, jahr)                          \
+  PLAUSA_EXPORT tavo::tavoplugin::iface::IService*                            \
+      tavo_plugin_get_druckvorlagen_service_##datenart##_##jahr() {           \
+    return tavo::plausa::intern::erzeugeDruckvorlagenService(datenart, jahr); \
   }
 
 extern "C" {

@@ -74,8 +74,7 @@ bool istSchlicht(const std::string& text) {
 // A file name without any directory part, so that the table cannot reach
 // outside the template directory.
 bool istDateiname(const std::string& name) {
-  return istSchlicht(name) && name.find('/') == std::string::npos && name != "." &&
-         name != "..";
+  return istSchlicht(name) && name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
 bool liesTabelle(const std::string& pfad, std::vector<Zeile>* zeilen, std::string* fehler) {
@@ -135,9 +134,9 @@ bool liesTabelle(const std::string& pfad, std::vector<Zeile>* zeilen, std::strin
 bool komprimiere(const std::string& daten, std::string* strom, std::string* fehler) {
   uLongf laenge = compressBound(static_cast<uLong>(daten.size()));
   std::vector<Bytef> puffer(laenge);
-  const int ergebnis = compress2(puffer.data(), &laenge,
-                                 reinterpret_cast<const Bytef*>(daten.data()),
-                                 static_cast<uLong>(daten.size()), Z_BEST_COMPRESSION);
+  const int ergebnis =
+      compress2(puffer.data(), &laenge, reinterpret_cast<const Bytef*>(daten.data()),
+                static_cast<uLong>(daten.size()), Z_BEST_COMPRESSION);
   if (ergebnis != Z_OK) {
     *fehler = "compress2 failed with code " + std::to_string(ergebnis);
     return false;
@@ -194,8 +193,8 @@ int main(int argc, char** argv) {
     }
     std::string strom;
     if (!komprimiere(dokument, &strom, &fehler)) return fehlschlag(pfad + ": " + fehler);
-    quelle << "// " << z.dateiname << ": " << z.laenge << " bytes, compressed to "
-           << strom.size() << ".\nconst unsigned char kDaten" << i << "[] = {\n";
+    quelle << "// " << z.dateiname << ": " << z.laenge << " bytes, compressed to " << strom.size()
+           << ".\nconst unsigned char kDaten" << i << "[] = {\n";
     schreibeBytes(quelle, strom);
     quelle << "};\n\n";
     laengen.push_back(strom.size());

@@ -56,8 +56,9 @@ class VorlagenPackerTest : public ::testing::Test {
 TEST_F(VorlagenPackerTest, PacksDocumentsOfTheirLength) {
   schreibe("a.xml", "<a/>");
   schreibe("b.xml", "<b>zwei</b>");
-  schreibe("tabelle.tsv", "# datenart jahr label dateiname laenge\n"
-                          "57\t2008\t1.0.0.0.0\ta.xml\t4\n58\t2009\t2.0.0.0.0\tb.xml\t11\n");
+  schreibe("tabelle.tsv",
+           "# datenart jahr label dateiname laenge\n"
+           "57\t2008\t1.0.0.0.0\ta.xml\t4\n58\t2009\t2.0.0.0.0\tb.xml\t11\n");
   ASSERT_EQ(0, packe()) << meldung_;
   const std::string quelle = lies(pfad("vorlagen_data.cpp"));
   EXPECT_NE(std::string::npos, quelle.find("{\"1.0.0.0.0\", \"57\", \"2008\", \"a.xml\", 4}"));
