@@ -1,0 +1,387 @@
+// Runs the tavo program as a user does and checks what it writes and how it
+// exits.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Lauf {
+  int status = -1;
+  std::string aus;
+  std::string fehler;
+};
+
+std::string liesDatei(const std::string& pfad) {
+  std::ifstream datei(pfad, std::ios::binary);
+  std::ostringstream inhalt;
+  inhalt << datei.rdbuf();
+  return inhalt.str();
+}
+
+std::string temp(const std::string& name) { return ::testing::TempDir() + "tavo_e2e_" + name; }
+
+std::string schreibe(const std::string& name, const std::string& inhalt) {
+  const std::string pfad = temp(name);
+  std::ofstream(pfad, std::ios::binary) << inhalt;
+  return pfad;
+}
+
+// Runs tavo with the test's plug-in and `argumente`, from the examples
+// folder, so that file names in the output stay short.
+Lauf tavo(const std::vector<std::string>& argumente, bool mitPlugin = true) {
+  const std::string ausPfad = temp("stdout");
+  const std::string fehlerPfad = temp("stderr");
+  std::vector<std::string> alle = {TAVO_PROGRAMM};
+  const char* plugin = std::getenv("PLAUSA_TEST_PLUGIN");
+  if (mitPlugin && plugin != nullptr) {
+    alle.push_back("--plugin");
+    alle.push_back(plugin);
+  }
+  alle.insert(alle.end(), argumente.begin(), argumente.end());
+  std::vector<char*> argv;
+  for (std::string& a : alle) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+
+  const pid_t kind = fork();
+  if (kind == 0) {
+    const int aus = open(ausPfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fehler = open(fehlerPfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (aus < 0 || fehler < 0 || dup2(aus, 1) < 0 || dup2(fehler, 2) < 0 ||
+        chdir(TAVO_BEISPIELE) != 0) {
+      _exit(127);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Lauf lauf;
+  int status = 0;
+  if (kind > 0 && waitpid(kind, &status, 0) == kind && WIFEXITED(status)) {
+    lauf.status = WEXITSTATUS(status);
+  }
+  lauf.aus = liesDatei(ausPfad);
+  lauf.fehler = liesDatei(fehlerPfad);
+  return lauf;
+}
+
+std::vector<std::string> zeilen(const std::string& text) {
+  std::vector<std::string> ergebnis;
+  std::istringstream strom(text);
+  std::string zeile;
+  while (std::getline(strom, zeile)) ergebnis.push_back(zeile);
+  return ergebnis;
+}
+
+bool enthaelt(const std::string& text, const std::string& teil) {
+  return text.find(teil) != std::string::npos;
+}
+
+const char kGuterFall[] =
+    "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" version=\"201101\">"
+    "<Feld name=\"09\">12345</Feld><Feld name=\"83\">540.00</Feld></Steuerfall>\n";
+
+TEST(TavoValidateTest, JsonLinesForEachKindOfCase) {
+  const Lauf lauf = tavo({"validate", "--format", "json", "ustva_monat_2011.xml",
+                          "ustva_quartal_2011.xml", "svz_anmeldung_2011.xml"});
+  EXPECT_EQ(0, lauf.status) << lauf.fehler;
+  EXPECT_EQ("", lauf.fehler);
+  const std::vector<std::string> erwartet = {
+      "{\"file\":\"ustva_monat_2011.xml\",\"case\":1,\"unterfallart\":58,\"zeitraum\":\"201103\","
+      "\"result\":0,\"findings\":[]}",
+      "{\"file\":\"ustva_quartal_2011.xml\",\"case\":1,\"unterfallart\":58,"
+      "\"zeitraum\":\"201143\",\"result\":0,\"findings\":[]}",
+      "{\"file\":\"ustva_quartal_2011.xml\",\"case\":2,\"unterfallart\":58,"
+      "\"zeitraum\":\"201144\",\"result\":0,\"findings\":[]}",
+      "{\"file\":\"svz_anmeldung_2011.xml\",\"case\":1,\"unterfallart\":57,"
+      "\"zeitraum\":\"201100\",\"result\":0,\"findings\":[]}",
+  };
+  EXPECT_EQ(erwartet, zeilen(lauf.aus));
+}
+
+TEST(TavoValidateTest, JsonFindingsAndFieldsMemberByMember) {
+  const std::string datei = schreibe(
+      "befunde.xml",
+      "<Steuerfaelle>\n"
+      "<Steuerfall unterfallart=\"58\" zeitraum=\"201107\" finanzamt=\"2801\" version=\"201101\">"
+      "<Feld name=\"09\">12345</Feld><Feld name=\"38\">1200</Feld><Feld name=\"83\">0.00</Feld>"
+      "</Steuerfall>\n"
+      "<Steuerfall unterfallart=\"57\" zeitraum=\"201100\" finanzamt=\"2801\" svz=\"true\">"
+      "<Feld name=\"09\">Gr\xC3\xBC\xC3\x9F\x65 \xE2\x9C\x93</Feld></Steuerfall>\n"
+      "</Steuerfaelle>\n");
+  const Lauf lauf = tavo({"validate", "--format", "json", "--show-fields", datei});
+  EXPECT_EQ(1, lauf.status) << lauf.fehler;
+  const std::vector<std::string> z = zeilen(lauf.aus);
+  ASSERT_EQ(2u, z.size()) << lauf.aus;
+  EXPECT_EQ("{\"file\":\"" + datei +
+                "\",\"case\":1,\"unterfallart\":58,\"zeitraum\":\"201107\",\"result\":1,"
+                "\"findings\":[{\"key\":\"Kennzahl_UStVA_Ungueltig\",\"number\":60,\"text\":\"60\","
+                "\"field\":\"38\",\"index\":0,\"nr1\":1,\"nr2\":1,\"message\":\"Kennzahl ist in "
+                "diesem Anmeldungszeitraum nicht gueltig. \"}],"
+                "\"fields\":[{\"name\":\"09\",\"index\":0,\"nr1\":1,\"nr2\":1,\"value\":\"12345\"},"
+                "{\"name\":\"38\",\"index\":0,\"nr1\":1,\"nr2\":1,\"value\":\"1200\"},"
+                "{\"name\":\"83\",\"index\":0,\"nr1\":1,\"nr2\":1,\"value\":\"0.00\"}]}",
+            z[0]);
+  // The character the set cannot hold reaches the plug-in as 0x1A; its
+  // message comes out in UTF-8.
+  EXPECT_TRUE(enthaelt(z[1], "\"case\":2,\"unterfallart\":57,\"zeitraum\":\"201100\",\"result\":1"))
+      << z[1];
+  EXPECT_TRUE(enthaelt(z[1], "\"key\":\"formalePruefung\",\"number\":0,"
+                             "\"text\":\"ZeichenNichtImZeichensatz\",\"field\":\"09\""))
+      << z[1];
+  EXPECT_TRUE(enthaelt(z[1], "ung\xC3\xBCltige Zeichen")) << z[1];
+  EXPECT_TRUE(enthaelt(z[1], "\"value\":\"Gr\xC3\xBC\xC3\x9F\x65 \\u001a\"")) << z[1];
+}
+
+TEST(TavoValidateTest, TextOutputForPeople) {
+  const Lauf lauf = tavo({"validate", "typische_fehler.xml"});
+  EXPECT_EQ(2, lauf.status);
+  const std::vector<std::string> z = zeilen(lauf.aus);
+  ASSERT_GE(z.size(), 4u) << lauf.aus;
+  EXPECT_EQ("typische_fehler.xml, case 1: Unterfallart 58, Zeitraum 201103: 2 findings", z[0]);
+  EXPECT_EQ(
+      "  Kennzahl_Dezimalpunkt_fehlt 120, field 83 = \"1900,00\": Als gueltiger Wert ist ein "
+      "Eurobetrag mit Dezimalpunkt und 2 Nachkommastellen (als Centbetrag) anzugeben.",
+      z[1]);
+  EXPECT_TRUE(enthaelt(lauf.aus, "field 09 = \"12345 \\x1A\": Das Feld '$09$' enth\xC3\xA4lt"))
+      << lauf.aus;
+  EXPECT_EQ("6 cases validated in 1 file: 0 passed, 6 with findings, 2 input errors", z.back());
+  EXPECT_EQ(
+      "tavo: typische_fehler.xml:40: case 7: zeitraum \"2011-08\" is not six digits (a four-digit "
+      "year and a two-digit period code)\n"
+      "tavo: typische_fehler.xml:48: case 8: the field \"83\" (index 0, nr1 1, nr2 1) appears "
+      "twice\n",
+      lauf.fehler);
+
+  const Lauf gut = tavo({"validate", "ustva_monat_2011.xml"});
+  EXPECT_EQ(0, gut.status);
+  EXPECT_EQ(
+      "ustva_monat_2011.xml, case 1: Unterfallart 58, Zeitraum 201103: passed\n"
+      "1 case validated in 1 file: 1 passed, 0 with findings\n",
+      gut.aus);
+}
+
+TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
+  const std::string gut = schreibe("gut.xml", std::string("<Steuerfaelle>") + kGuterFall +
+                                                  "</Steuerfaelle>");
+  const std::string kopf = std::string("<Steuerfaelle>\n") + kGuterFall;
+  const struct {
+    std::string name;
+    std::string inhalt;  // empty: the file does not exist
+    int fall;            // the case the error belongs to; 0: none
+    int gute;            // cases of the file still reported
+    const char* meldung;
+  } kFaelle[] = {
+      {"fehlt.xml", "", 0, 0, "cannot open the file"},
+      {"kaputt.xml", kopf + "<Steuerfall unterfallart=\"58\"", 0, 1, "not well-formed"},
+      {"wurzel.xml", "<Faelle/>", 0, 0, "root element"},
+      {"attribut_fehlt.xml",
+       kopf + "<Steuerfall zeitraum=\"201103\" finanzamt=\"2801\"/>\n" + kGuterFall +
+           "</Steuerfaelle>",
+       2, 2, "unterfallart is missing"},
+      {"attribut_falsch.xml",
+       kopf + "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\" 2801\"/>\n" +
+           kGuterFall + "</Steuerfaelle>",
+       2, 2, "blanks"},
+      {"element.xml",
+       kopf +
+           "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\"><Wert/>"
+           "</Steuerfall>\n" +
+           kGuterFall + "</Steuerfaelle>",
+       2, 2, "unknown element"},
+      {"doppelt.xml",
+       kopf +
+           "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">"
+           "<Feld name=\"83\">1.00</Feld><Feld name=\"83\" index=\"-1\">2.00</Feld>"
+           "</Steuerfall>\n" +
+           kGuterFall + "</Steuerfaelle>",
+       2, 2, "appears twice"},
+      {"ohne_service.xml",
+       kopf + "<Steuerfall unterfallart=\"58\" zeitraum=\"201403\" finanzamt=\"2801\"/>\n" +
+           kGuterFall + "</Steuerfaelle>",
+       2, 2, "no validation service is registered for Unterfallart 58 and year 2014"},
+  };
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(f.name);
+    const std::string pfad = f.inhalt.empty() ? temp(f.name) : schreibe(f.name, f.inhalt);
+    if (f.inhalt.empty()) std::remove(pfad.c_str());
+    const Lauf lauf = tavo({"validate", "--format", "json", pfad, gut});
+    EXPECT_EQ(2, lauf.status);
+    EXPECT_TRUE(enthaelt(lauf.fehler, "tavo: " + pfad)) << lauf.fehler;
+    EXPECT_TRUE(enthaelt(lauf.fehler, f.meldung)) << lauf.fehler;
+    const std::vector<std::string> z = zeilen(lauf.aus);
+    ASSERT_EQ(static_cast<std::size_t>(f.gute + 2), z.size()) << lauf.aus;
+    int fehlerZeilen = 0;
+    for (const std::string& zeile : z) {
+      if (!enthaelt(zeile, "\"error\":")) continue;
+      ++fehlerZeilen;
+      const std::string fall = f.fall > 0 ? ",\"case\":" + std::to_string(f.fall) : "";
+      EXPECT_EQ(0u, zeile.find("{\"file\":\"" + pfad + "\"" + fall + ",\"error\":\"")) << zeile;
+      EXPECT_TRUE(enthaelt(zeile, f.meldung)) << zeile;
+    }
+    EXPECT_EQ(1, fehlerZeilen);
+    EXPECT_EQ("{\"file\":\"" + gut +
+                  "\",\"case\":1,\"unterfallart\":58,\"zeitraum\":\"201103\",\"result\":0,"
+                  "\"findings\":[]}",
+              z.back());
+  }
+}
+
+TEST(TavoValidateTest, ADoctypeIsRefusedAndNothingIsLoaded) {
+  const std::string geheim = schreibe("geheim.txt", "STRENG-GEHEIMER-INHALT");
+  const std::string datei = schreibe(
+      "xxe.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE Steuerfall [\n  <!ENTITY xxe SYSTEM \"file://" +
+                     geheim +
+                     "\">\n]>\n<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" "
+                     "finanzamt=\"2801\"><Feld name=\"09\">&xxe;</Feld></Steuerfall>\n");
+  for (const char* format : {"json", "text"}) {
+    const Lauf lauf = tavo({"validate", "--format", format, "--show-fields", datei});
+    EXPECT_EQ(2, lauf.status);
+    EXPECT_FALSE(enthaelt(lauf.aus + lauf.fehler, "GEHEIM"));
+    EXPECT_TRUE(enthaelt(lauf.fehler, datei + ":2: a document type")) << lauf.fehler;
+    if (std::string(format) == "json") {
+      EXPECT_EQ("{\"file\":\"" + datei + "\",\"error\":\"line 2: a document type or markup "
+                "declaration (\\\"<!\\\") before the root element is not allowed; the file is "
+                "not read\"}\n",
+                lauf.aus);
+    }
+  }
+}
+
+TEST(TavoValidateTest, ParallelRunsWriteWhatASerialRunWrites) {
+  // A few thousand cases of every outcome: passed, findings, rejected,
+  // without service.
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Steuerfaelle>\n";
+  for (int i = 0; i < 4000; ++i) {
+    const int monat = 1 + i % 12;
+    const std::string zeitraum =
+        i % 97 == 0 ? "2011x1" : (i % 89 == 0 ? "2015" : "2011") + std::string(monat < 10 ? "0" : "") +
+                                     std::to_string(monat);
+    text += "<Steuerfall unterfallart=\"" + std::string(i % 5 == 0 ? "57" : "58") +
+            "\" zeitraum=\"" + zeitraum + "\" finanzamt=\"2801\" version=\"2011" +
+            (monat > 6 && i % 3 == 0 ? "02" : "01") + "\">\n" +
+            "  <Feld name=\"09\">12345</Feld>\n" + "  <Feld name=\"35\">" +
+            std::to_string((i % 7 == 0 ? -1 : 1) * i) + "</Feld>\n" + "  <Feld name=\"36\">" +
+            std::to_string(i) + ".00</Feld>\n" +
+            (i % 11 == 0 ? "" : "  <Feld name=\"83\">" + std::to_string(i % 500) + ".00</Feld>\n") +
+            "</Steuerfall>\n";
+  }
+  text += "</Steuerfaelle>\n";
+  const std::string datei = schreibe("viele.xml", text);
+  for (const char* format : {"json", "text"}) {
+    SCOPED_TRACE(format);
+    const Lauf eins = tavo({"validate", "--format", format, "--jobs", "1", datei});
+    const Lauf acht = tavo({"validate", "--format", format, "--jobs", "8", datei});
+    EXPECT_EQ(2, eins.status);
+    EXPECT_EQ(eins.status, acht.status);
+    EXPECT_EQ(eins.aus, acht.aus);
+    EXPECT_EQ(eins.fehler, acht.fehler);
+    if (std::string(format) == "json") {
+      const std::vector<std::string> z = zeilen(eins.aus);
+      ASSERT_EQ(4000u, z.size());
+      for (std::size_t i = 0; i < z.size(); ++i) {
+        ASSERT_TRUE(enthaelt(z[i], "\"case\":" + std::to_string(i + 1) + ",")) << z[i];
+      }
+    }
+  }
+}
+
+TEST(TavoCommandLineTest, UsageErrorsGiveStatusTwoAndAUsageMessage) {
+  const struct {
+    std::vector<std::string> argumente;
+    const char* meldung;
+  } kFaelle[] = {
+      {{}, "no command given"},
+      {{"validate"}, "validate needs more arguments"},
+      {{"validate", "--formt", "json", "x.xml"}, "unknown option '--formt'"},
+      {{"validate", "--format", "xml", "x.xml"}, "--format is text or json"},
+      {{"validate", "--jobs", "0", "x.xml"}, "--jobs needs a number"},
+      {{"info", "--format"}, "--format needs a value"},
+      {{"template", "58", "2011", "--period", "201203"}, "--period must be six digits"},
+      {{"field", "58", "11", "35"}, "YEAR must be four digits"},
+      {{"frobnicate"}, "unknown command"},
+  };
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(f.meldung);
+    const Lauf lauf = tavo(f.argumente);
+    EXPECT_EQ(2, lauf.status);
+    EXPECT_EQ("", lauf.aus);
+    EXPECT_TRUE(enthaelt(lauf.fehler, f.meldung)) << lauf.fehler;
+  }
+  const Lauf hilfe = tavo({"validate", "--help"}, false);
+  EXPECT_EQ(0, hilfe.status);
+  EXPECT_EQ(0u, hilfe.aus.find("Usage: tavo [--plugin PATH] validate")) << hilfe.aus;
+  const Lauf ohnePlugin = tavo({"--plugin", temp("kein_plugin.so"), "info"}, false);
+  EXPECT_EQ(2, ohnePlugin.status);
+  EXPECT_TRUE(enthaelt(ohnePlugin.fehler, "cannot load plug-in")) << ohnePlugin.fehler;
+}
+
+TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
+  Lauf lauf = tavo({"info", "--format", "json"});
+  EXPECT_EQ(0, lauf.status);
+  EXPECT_EQ(0u, lauf.aus.find("{\"produktVersion\":\"27, 6, 4, 0\",\"fileVersion\":\"2018, 4, "
+                              "15, 0\",\"types\":[1],\"erweiterungen\":[{\"art\":\"validierung\","
+                              "\"factory\":\"tavo_plugin_get_check_service\",\"flags\":{},"
+                              "\"vorbedingungen\":[0],\"zeitraeume\":{\"57\":[\"2008\",\"2009\","
+                              "\"2010\",\"2011\",\"2012\",\"2013\"],\"58\":["))
+      << lauf.aus;
+  EXPECT_TRUE(enthaelt(lauf.aus, "{\"art\":\"druckvorlagen\",\"factory\":"
+                                 "\"tavo_plugin_get_druckvorlagen_service_58_2014\",\"flags\":{"
+                                 "\"0\":true},\"unterfallarten\":[{\"unterfallart\":58,"
+                                 "\"zeitraum\":\"2014\"}]},{\"art\":\"feldinfo\",\"factory\":"
+                                 "\"PLUGIN_NAMESPACE_get_feldinfo_service_instance\",\"flags\":{},"
+                                 "\"zeitraeume\":{\"57\":["));
+  EXPECT_TRUE(enthaelt(lauf.aus, "\"2013\"]}}]}\n"));
+
+  lauf = tavo({"field", "58", "2008", "35", "--format", "json"});
+  EXPECT_EQ(0, lauf.status);
+  EXPECT_EQ(
+      "{\"found\":true,\"feldName\":\"35\",\"kennzahl\":\"35\",\"sachbereich\":\"1\","
+      "\"untersachbereich\":\"\",\"sonderDruck\":\"\",\"zeilenindex\":1,\"lfdNrVordruck\":1,"
+      "\"hatFuehrende0\":false,\"maxLaenge\":13,\"maxMZI\":1,\"eingefKZ\":0,\"format\":{\"klasse\":"
+      "\"FeldFormatZahl\",\"typ\":\"N\",\"laenge\":13,\"vorzeichenregel\":\"NurMinusVorzeichen\","
+      "\"nachkommastellen\":0,\"zusatzzahl1\":-1,\"zusatzzahl2\":-1,\"kennzeichen1\":\"Y\","
+      "\"kennzeichen2\":\"N\"}}\n",
+      lauf.aus);
+  lauf = tavo({"field", "58", "2008", "NICHTDA", "--format", "json"});
+  EXPECT_EQ(1, lauf.status);
+  EXPECT_EQ("{\"found\":false}\n", lauf.aus);
+  lauf = tavo({"field", "58", "2014", "35"});
+  EXPECT_EQ(2, lauf.status);
+  EXPECT_EQ("tavo: Jahr: 2014 wird nicht unterst\xC3\xBCtzt!\n", lauf.fehler);
+
+  lauf = tavo({"forms", "58", "2012", "--format", "json"});
+  EXPECT_EQ(0, lauf.status);
+  EXPECT_EQ("[{\"vordruckName\":\"USt1A\",\"sortId\":58001,\"unterfallart\":58,\"zeitraum\":"
+            "\"2012\",\"zusatzwert1\":1,\"zusatzwert2\":0}]\n",
+            lauf.aus);
+
+  const std::string vorlage = temp("vorlage.xml");
+  lauf = tavo({"template", "57", "2008", "-o", vorlage});
+  EXPECT_EQ(0, lauf.status) << lauf.fehler;
+  EXPECT_EQ(69342u, liesDatei(vorlage).size());
+  lauf = tavo({"template", "58", "2011", "--period", "201106"});
+  EXPECT_EQ(0, lauf.status);
+  EXPECT_EQ(82533u, lauf.aus.size());
+  lauf = tavo({"template", "58", "2011"});
+  EXPECT_EQ(83340u, lauf.aus.size());
+  lauf = tavo({"template", "58", "2015"});
+  EXPECT_EQ(2, lauf.status);
+
+  lauf = tavo({"attribute", "allowNonAuthenticatedTransmission"});
+  EXPECT_EQ(0, lauf.status);
+  EXPECT_EQ("false\n", lauf.aus);
+  lauf = tavo({"attribute", "validateXmlFull"});
+  EXPECT_EQ(1, lauf.status);
+  EXPECT_EQ("", lauf.aus);
+  EXPECT_TRUE(enthaelt(lauf.fehler, "validateXmlFull")) << lauf.fehler;
+}
+
+}  // namespace
