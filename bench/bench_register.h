@@ -1,0 +1,33 @@
+#ifndef PLAUSA_BENCH_BENCH_REGISTER_H_
+#define PLAUSA_BENCH_BENCH_REGISTER_H_
+
+// The benchmark families of plausa_bench and the names the summary reads.
+
+namespace plausa {
+namespace bench {
+
+// Benchmark names: prefix followed by the case name or the field name.
+inline constexpr char kBodenPraefix[] = "host_floor/";
+inline constexpr char kValidatePraefix[] = "validate/";
+inline constexpr char kMetaPraefix[] = "feldinfo_meta/";
+// "tavo_validate/jobs:" followed by the number of jobs.
+inline constexpr char kTavoPraefix[] = "tavo_validate/jobs:";
+
+// Counters of the tavo benchmarks.
+inline constexpr char kFaelleProSekunde[] = "cases_per_s";
+inline constexpr char kSpitzenRss[] = "peak_rss_MiB";
+
+// How many cases the generated file of the tavo benchmarks holds.
+inline constexpr long kTavoFaelle = 100000;
+
+void registriereValidierung();
+// Registers the runs with one job and with as many jobs as this process may
+// use processors; returns that number.
+int registriereTavo();
+// Removes the generated case file.
+void raeumeTavoAuf();
+
+}  // namespace bench
+}  // namespace plausa
+
+#endif  // PLAUSA_BENCH_BENCH_REGISTER_H_
