@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# tavo validate against one kind of hostile input, named by the first
+# argument:
+#   feindliche_eingaben_test.sh FALL TAVO PLUGIN
+# The hostile file is given first, a good file after it. Expected: status 2, a
+# message on standard error that names the hostile file and says what is
+# wrong, the good file's result still on standard output, where the hostile
+# file holds good cases they are reported too, no crash, and time and peak
+# memory within bounds. Big inputs are generated here, in a temporary folder.
+# Prints one line "ERGEBNIS fall status seconds peak-RSS-KB" for the record.
+# MAX_RSS_MB (default 1024) and MAX_SEKUNDEN (default 120) set the bounds.
+set -euo pipefail
+
+fall="$1"
+tavo="$2"
+plugin="$3"
+max_rss_kb=$(( ${MAX_RSS_MB:-1024} * 1024 ))
+max_sekunden="${MAX_SEKUNDEN:-120}"
+
+arbeit="$(mktemp -d)"
+trap 'chmod -R u+rwx "$arbeit" 2>/dev/null; rm -rf "$arbeit"' EXIT
+cd "$arbeit"
+
+scheitern() {
+  echo "FAIL ($fall): $*" >&2
+  echo "--- stdout" >&2; cat aus.txt >&2 || true
+  echo "--- stderr" >&2; head -c 4000 fehler.txt >&2 || true
+  exit 1
+}
+
+kopf='<?xml version="1.0" encoding="UTF-8"?>'
+fall_gut='<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801" version="201101"><Feld name="09">12345</Feld><Feld name="35">1000</Feld><Feld name="36">190.00</Feld><Feld name="83">190.00</Feld></Steuerfall>'
+fall_offen='<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801" version="201101">'
+printf '%s\n<Steuerfaelle>%s</Steuerfaelle>\n' "$kopf" "$fall_gut" > gut.xml
+
+boese="boese.xml"  # the hostile path given to tavo
+meldung=""         # an extended regular expression the message must match
+gute_faelle=0      # good cases inside the hostile file that must be reported
+fehler_faelle=0    # cases 1 to n of the hostile file must each have an error line
+
+case "$fall" in
+  leer)
+    : > "$boese"
+    meldung='empty|no root|not well-formed|Extra content' ;;
+  verzeichnis)
+    boese="ordner.xml"; mkdir "$boese"
+    meldung='directory' ;;
+  unlesbar)
+    if [ "$(id -u)" -eq 0 ]; then
+      # Root reads every file whatever its mode: take a path below a file.
+      printf '%s' "$fall_gut" > datei.xml
+      boese="datei.xml/fall.xml"
+      meldung='cannot (open|read)'
+    else
+      printf '%s' "$fall_gut" > "$boese"; chmod 000 "$boese"
+      meldung='cannot (open|read).*(ermission|denied)'
+    fi ;;
+  binaer)
+    # A program file: binary garbage that stays the same from run to run.
+    cp "$tavo" "$boese"
+    meldung='encoding|not well-formed|not proper' ;;
+  abgeschnitten)
+    printf '%s\n<Steuerfaelle>\n%s\n%s<Feld name="35">10' "$kopf" "$fall_gut" "$fall_offen" > "$boese"
+    meldung='not well-formed|ends|truncat|end of' ; gute_faelle=1 ;;
+  falsche_wurzel)
+    printf '%s\n<Steuerfaelle2>%s</Steuerfaelle2>\n' "$kopf" "$fall_gut" > "$boese"
+    meldung='root element' ;;
+  attribute)
+    {
+      printf '%s\n<Steuerfaelle>\n' "$kopf"
+      echo '<Steuerfall zeitraum="201103" finanzamt="2801"/>'
+      echo '<Steuerfall unterfallart="58" finanzamt="2801"/>'
+      echo '<Steuerfall unterfallart="58" zeitraum="201103"/>'
+      echo '<Steuerfall unterfallart="5x" zeitraum="201103" finanzamt="2801"/>'
+      echo '<Steuerfall unterfallart="58" zeitraum="20113" finanzamt="2801"/>'
+      echo '<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="28 01"/>'
+      echo '<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801" svz="ja"/>'
+      echo '<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801"><Feld>1</Feld></Steuerfall>'
+      echo '<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801"><Feld name="35" nr1="x">1</Feld></Steuerfall>'
+      echo '<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801"><Feld name="35" index="99999999999999999999">1</Feld></Steuerfall>'
+      echo "$fall_gut"
+      echo '</Steuerfaelle>'
+    } > "$boese"
+    meldung='case 1:.*unterfallart' ; gute_faelle=1 ; fehler_faelle=10 ;;
+  grosser_wert)
+    { printf '%s\n<Steuerfaelle>%s%s<Feld name="35">' "$kopf" "$fall_gut" "$fall_offen"
+      head -c 100000000 /dev/zero | tr '\0' '7'
+      printf '</Feld></Steuerfall></Steuerfaelle>\n'; } > "$boese"
+    meldung='longer than|too long|bytes' ; gute_faelle=1 ;;
+  million_felder)
+    { printf '%s\n<Steuerfaelle>%s\n' "$kopf" "$fall_offen"
+      awk 'BEGIN { for (i = 1; i <= 1000000; i++) printf "<Feld name=\"F%d\">1</Feld>\n", i }'
+      printf '</Steuerfall>\n%s\n</Steuerfaelle>\n' "$fall_gut"; } > "$boese"
+    meldung='case 1:.*fields' ; gute_faelle=1 ; fehler_faelle=1 ;;
+  tiefe_schachtelung)
+    { printf '%s\n<Steuerfaelle>%s%s<Feld name="35">' "$kopf" "$fall_gut" "$fall_offen"
+      awk 'BEGIN { for (i = 0; i < 100000; i++) printf "<a>"; for (i = 0; i < 100000; i++) printf "</a>" }'
+      printf '</Feld></Steuerfall></Steuerfaelle>\n'; } > "$boese"
+    meldung='depth|deep|nest|inside a Feld' ;;
+  ungueltiges_utf8)
+    printf '%s\n<Steuerfaelle>%s<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801"><Feld name="35">\xff\xfe\xc3(</Feld></Steuerfall></Steuerfaelle>\n' "$kopf" "$fall_gut" > "$boese"
+    meldung='UTF-8|encoding' ;;
+  unbekannte_kodierung)
+    printf '<?xml version="1.0" encoding="X-KLINGONISCH-9"?>\n<Steuerfaelle>%s</Steuerfaelle>\n' "$fall_gut" > "$boese"
+    meldung='X-KLINGONISCH-9|encoding' ;;
+  milliarde_lacher)
+    {
+      echo '<?xml version="1.0"?>'
+      echo '<!DOCTYPE Steuerfaelle ['
+      echo '<!ENTITY l0 "ha">'
+      for i in 1 2 3 4 5 6 7 8 9; do
+        printf '<!ENTITY l%d "' "$i"
+        for k in 1 2 3 4 5 6 7 8 9 10; do printf '&l%d;' $((i - 1)); done
+        echo '">'
+      done
+      echo ']>'
+      echo '<Steuerfaelle><Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801"><Feld name="35">&l9;</Feld></Steuerfall></Steuerfaelle>'
+    } > "$boese"
+    meldung='DOCTYPE|document type|declaration' ;;
+  externe_entitaet)
+    echo 'GEHEIM-4711' > geheim.txt
+    printf '<?xml version="1.0"?>\n<!DOCTYPE Steuerfaelle [<!ENTITY e SYSTEM "file://%s/geheim.txt">]>\n<Steuerfaelle><Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801"><Feld name="BERATER_ORT">&e;</Feld></Steuerfall></Steuerfaelle>\n' "$arbeit" > "$boese"
+    meldung='DOCTYPE|document type|declaration' ;;
+  *)
+    echo "unknown case $fall" >&2; exit 2 ;;
+esac
+
+messung=()
+[ -x /usr/bin/time ] && messung=(/usr/bin/time -v -o zeit.txt)
+start=$(date +%s.%N)
+set +e
+timeout -k 5 "$max_sekunden" "${messung[@]}" "$tavo" --plugin "$plugin" validate --format json \
+  "$boese" gut.xml > aus.txt 2> fehler.txt
+status=$?
+set -e
+ende=$(date +%s.%N)
+sekunden=$(awk -v a="$start" -v b="$ende" 'BEGIN { printf "%.2f", b - a }')
+rss_kb="?"
+if [ -f zeit.txt ]; then
+  rss_kb=$(sed -n 's/.*Maximum resident set size (kbytes): *//p' zeit.txt)
+  # time -v writes its own line about the status into its file only.
+fi
+echo "ERGEBNIS $fall status=$status sekunden=$sekunden rss_kb=$rss_kb"
+
+[ "$status" -ne 124 ] && [ "$status" -ne 137 ] || scheitern "took longer than ${max_sekunden}s"
+[ "$status" -eq 2 ] || scheitern "exit status $status, expected 2"
+if grep -qE 'Sanitizer|runtime error|Segmentation|Aborted' fehler.txt; then
+  scheitern "crash or sanitizer report"
+fi
+grep -qF "$boese" fehler.txt || scheitern "no message names $boese"
+grep -qE "$meldung" fehler.txt || scheitern "the message does not match /$meldung/"
+grep -q '"file":"gut.xml","case":1,.*"result":0' aus.txt || scheitern "the good file's result is missing"
+grep -qF "\"file\":\"$boese\"" aus.txt || scheitern "no JSON line for $boese"
+gefunden=$(grep -F "\"file\":\"$boese\"" aus.txt | grep -c '"result":0' || true)
+[ "$gefunden" -ge "$gute_faelle" ] || scheitern "the good case(s) of $boese are missing"
+for ((k = 1; k <= fehler_faelle; k++)); do
+  grep -qF "\"file\":\"$boese\",\"case\":$k,\"error\":" aus.txt ||
+    scheitern "no error line for case $k of $boese"
+done
+if grep -q 'GEHEIM-4711' aus.txt fehler.txt; then
+  scheitern "the content of a local file reached the output"
+fi
+if [ "$rss_kb" != "?" ] && [ "$rss_kb" -gt "$max_rss_kb" ]; then
+  scheitern "peak memory ${rss_kb} KB above ${max_rss_kb} KB"
+fi
+echo "PASS ($fall)"
