@@ -28,21 +28,27 @@ Fortschritt::Fortschritt(bool aktiv, std::FILE* ziel, std::chrono::milliseconds 
       ziel_(ziel),
       verzoegerung_(verzoegerung),
       start_(std::chrono::steady_clock::now()),
-      zuletzt_(start_) {}
+      zuletzt_(start_),
+      ausgabeAufTerminal_(aktiv && ::isatty(STDOUT_FILENO) == 1) {}
 
 Fortschritt::~Fortschritt() { loesche(); }
 
 void Fortschritt::melde(long anzahl) {
   if (!aktiv_) return;
   const auto jetzt = std::chrono::steady_clock::now();
-  if (jetzt - start_ < verzoegerung_ || (sichtbar_ > 0 && jetzt - zuletzt_ < kAbstand)) return;
+  if (jetzt - start_ < verzoegerung_ || (gezeichnet_ && jetzt - zuletzt_ < kAbstand)) return;
   zuletzt_ = jetzt;
+  gezeichnet_ = true;
   const std::string zeile = "tavo: " + std::to_string(anzahl) + " cases validated";
   std::string ausgabe = "\r" + zeile;
   if (zeile.size() < sichtbar_) ausgabe += std::string(sichtbar_ - zeile.size(), ' ');
   std::fputs(ausgabe.c_str(), ziel_);
   std::fflush(ziel_);
   sichtbar_ = zeile.size();
+}
+
+void Fortschritt::loescheFuerAusgabe() {
+  if (ausgabeAufTerminal_) loesche();
 }
 
 void Fortschritt::loesche() {

@@ -8,7 +8,7 @@
 namespace tavo {
 namespace cli {
 
-// A progress line on standard error, redrawn in place at most a few times a
+// A progress line on standard error, redrawn in place at most four times a
 // second. It shows only when standard error is a terminal that can take a
 // carriage return (not TERM=dumb), NO_COLOR is not set, and the run has taken
 // longer than a second. Not thread-safe: one caller at a time.
@@ -23,8 +23,11 @@ class Fortschritt {
   // Reports that `anzahl` cases are done; redraws when it is time.
   void melde(long anzahl);
   // Removes the line, so that other output can follow; call before writing
-  // to standard output or standard error.
+  // to standard error.
   void loesche();
+  // The same before writing to standard output, needed only when that is a
+  // terminal too.
+  void loescheFuerAusgabe();
 
   bool istAktiv() const { return aktiv_; }
 
@@ -34,6 +37,8 @@ class Fortschritt {
   std::chrono::milliseconds verzoegerung_;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point zuletzt_;
+  bool ausgabeAufTerminal_;
+  bool gezeichnet_ = false;
   std::size_t sichtbar_ = 0;  // characters of the line now shown
 };
 

@@ -37,6 +37,7 @@ TEST(FortschrittTest, DrawsOnlyWhenActiveAndLateEnough) {
     an.melde(13);  // too soon after the last drawing
     an.loesche();
     an.loesche();
+    an.melde(14);  // still too soon: the line stays away
   }
   const std::string zeile = "tavo: 12 cases validated";
   EXPECT_EQ("\r" + zeile + "\r" + std::string(zeile.size(), ' ') + "\r", inhalt(ziel));

@@ -117,9 +117,14 @@ class Pruefung {
 
   // Runs in input order: writes and counts.
   void gibWeiter(Posten& p) {
-    fortschritt_.loesche();
-    if (!p.ausgabe.empty()) schreibeAus(p.ausgabe);
-    if (!p.meldung.empty()) meldeFehler(p.meldung);
+    if (!p.ausgabe.empty()) {
+      fortschritt_.loescheFuerAusgabe();
+      schreibeAus(p.ausgabe);
+    }
+    if (!p.meldung.empty()) {
+      fortschritt_.loesche();
+      meldeFehler(p.meldung);
+    }
     switch (p.ergebnis) {
       case Posten::Ergebnis::kBestanden:
         ++bilanz_.geprueft;
