@@ -27,7 +27,11 @@ std::string liesDatei(const std::string& pfad) {
   return inhalt.str();
 }
 
-std::string temp(const std::string& name) { return ::testing::TempDir() + "tavo_e2e_" + name; }
+// Every test runs in a process of its own, possibly beside the others: the
+// process id keeps their files apart.
+std::string temp(const std::string& name) {
+  return ::testing::TempDir() + "tavo_e2e_" + std::to_string(getpid()) + "_" + name;
+}
 
 std::string schreibe(const std::string& name, const std::string& inhalt) {
   const std::string pfad = temp(name);
