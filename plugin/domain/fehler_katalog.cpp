@@ -1,15 +1,56 @@
 #include "domain/fehler_katalog.h"
 
+#include <algorithm>
+
 #include "domain/fehler_katalog_data.h"
 
 namespace plausa {
 
 namespace {
 
-std::map<int, std::string> fuelle(const FehlerText* texte, std::size_t anzahl) {
-  std::map<int, std::string> meldungen;
-  for (std::size_t i = 0; i < anzahl; ++i) meldungen.emplace(texte[i].code, texte[i].text);
-  return meldungen;
+// One part's compiled-in texts as strings, made once per process and shared
+// read-only by every catalogue; texte[i] belongs to codes[i].code.
+struct Teil {
+  Teil(const FehlerText* texte, std::size_t anzahl) : codes(texte), anzahl(anzahl) {
+    this->texte.reserve(anzahl);
+    for (std::size_t i = 0; i < anzahl; ++i) this->texte.emplace_back(texte[i].text);
+  }
+
+  // The text of `code`, or null when the part has no compiled-in text for it.
+  const std::string* finde(int code) const {
+    const FehlerText* ende = codes + anzahl;
+    const FehlerText* it = std::lower_bound(
+        codes, ende, code, [](const FehlerText& t, int gesucht) { return t.code < gesucht; });
+    return it != ende && it->code == code ? &texte[static_cast<std::size_t>(it - codes)] : nullptr;
+  }
+
+  const FehlerText* codes;  // ascending
+  std::size_t anzahl;
+  std::vector<std::string> texte;
+};
+
+const Teil& satzTeil() {
+  static const Teil teil(kSatzMeldungen, kSatzMeldungenAnzahl);
+  return teil;
+}
+
+const Teil& kennzahlTeil() {
+  static const Teil teil(kKennzahlMeldungen, kKennzahlMeldungenAnzahl);
+  return teil;
+}
+
+const std::string& leererText() {
+  static const std::string leer;
+  return leer;
+}
+
+// The text of `code` in `teil`; a code without one is entered into
+// `eingetragen` and answers the empty text.
+const std::string& schlageNach(const Teil& teil, std::vector<int>& eingetragen, int code) {
+  if (const std::string* text = teil.finde(code)) return *text;
+  const auto stelle = std::lower_bound(eingetragen.begin(), eingetragen.end(), code);
+  if (stelle == eingetragen.end() || *stelle != code) eingetragen.insert(stelle, code);
+  return leererText();
 }
 
 // Replaces the first "%i%" by p[i] for i = 0 to 3, each in the text that the
@@ -25,11 +66,25 @@ std::string fuellePlatzhalter(std::string text, const std::string* const p[4]) {
 
 }  // namespace
 
-FehlerKatalog::FehlerKatalog()
-    : satzMeldungen(fuelle(kSatzMeldungen, kSatzMeldungenAnzahl)),
-      kennzahlMeldungen(fuelle(kKennzahlMeldungen, kKennzahlMeldungenAnzahl)) {}
+FehlerKatalog::FehlerKatalog() = default;
 
-std::string FehlerKatalog::getSatzMeldung(int code) { return satzMeldungen[code]; }
+const std::string& FehlerKatalog::getSatzMeldungRef(int code) {
+  return schlageNach(satzTeil(), satzEingetragen, code);
+}
+
+const std::string& FehlerKatalog::getKennzahlMeldungRef(int code) {
+  return schlageNach(kennzahlTeil(), kennzahlEingetragen, code);
+}
+
+std::size_t FehlerKatalog::countSatzMeldungen() const {
+  return satzTeil().anzahl + satzEingetragen.size();
+}
+
+std::size_t FehlerKatalog::countKennzahlMeldungen() const {
+  return kennzahlTeil().anzahl + kennzahlEingetragen.size();
+}
+
+std::string FehlerKatalog::getSatzMeldung(int code) { return getSatzMeldungRef(code); }
 
 std::string FehlerKatalog::getSatzMeldung(int code, const std::string& p0) {
   return getSatzMeldung(code, p0, std::string(), std::string(), std::string());
@@ -47,10 +102,10 @@ std::string FehlerKatalog::getSatzMeldung(int code, const std::string& p0, const
 std::string FehlerKatalog::getSatzMeldung(int code, const std::string& p0, const std::string& p1,
                                           const std::string& p2, const std::string& p3) {
   const std::string* const p[4] = {&p0, &p1, &p2, &p3};
-  return fuellePlatzhalter(getSatzMeldung(code), p);
+  return fuellePlatzhalter(getSatzMeldungRef(code), p);
 }
 
-std::string FehlerKatalog::getKennzahlMeldung(int code) { return kennzahlMeldungen[code]; }
+std::string FehlerKatalog::getKennzahlMeldung(int code) { return getKennzahlMeldungRef(code); }
 
 std::string FehlerKatalog::getKennzahlMeldung(int code, const std::string& p0) {
   return getKennzahlMeldung(code, p0, std::string(), std::string(), std::string());
@@ -70,7 +125,7 @@ std::string FehlerKatalog::getKennzahlMeldung(int code, const std::string& p0,
                                               const std::string& p1, const std::string& p2,
                                               const std::string& p3) {
   const std::string* const p[4] = {&p0, &p1, &p2, &p3};
-  return fuellePlatzhalter(getKennzahlMeldung(code), p);
+  return fuellePlatzhalter(getKennzahlMeldungRef(code), p);
 }
 
 }  // namespace plausa

@@ -2,8 +2,8 @@
 #define PLAUSA_DOMAIN_FEHLER_KATALOG_H_
 
 #include <cstddef>
-#include <map>
 #include <string>
+#include <vector>
 
 namespace plausa {
 
@@ -12,6 +12,10 @@ namespace plausa {
 // Kennzahl part. Looking up a code that a part does not hold enters it there
 // with the empty text, so a catalogue must not be shared between threads; each
 // plan and each validator run builds its own. A copyable value.
+//
+// The compiled-in texts are shared by all catalogues and never change; a
+// catalogue itself holds only the codes entered by look-ups, so building and
+// copying one costs next to nothing.
 class FehlerKatalog {
  public:
   // Fills both parts completely.
@@ -30,6 +34,10 @@ class FehlerKatalog {
   std::string getSatzMeldung(int code, const std::string& p0, const std::string& p1,
                              const std::string& p2, const std::string& p3);
 
+  // As getSatzMeldung(code), without the copy: the text stays valid until the
+  // library is unloaded.
+  const std::string& getSatzMeldungRef(int code);
+
   // As getSatzMeldung, for the Kennzahl part.
   std::string getKennzahlMeldung(int code);
   std::string getKennzahlMeldung(int code, const std::string& p0);
@@ -39,13 +47,17 @@ class FehlerKatalog {
   std::string getKennzahlMeldung(int code, const std::string& p0, const std::string& p1,
                                  const std::string& p2, const std::string& p3);
 
+  const std::string& getKennzahlMeldungRef(int code);
+
   // The number of codes each part holds, entered ones included.
-  std::size_t countSatzMeldungen() const { return satzMeldungen.size(); }
-  std::size_t countKennzahlMeldungen() const { return kennzahlMeldungen.size(); }
+  std::size_t countSatzMeldungen() const;
+  std::size_t countKennzahlMeldungen() const;
 
  private:
-  std::map<int, std::string> satzMeldungen;
-  std::map<int, std::string> kennzahlMeldungen;
+  // Codes a look-up entered with the empty text, ascending; the compiled-in
+  // codes are never among them.
+  std::vector<int> satzEingetragen;
+  std::vector<int> kennzahlEingetragen;
 };
 
 }  // namespace plausa

@@ -7,7 +7,8 @@ namespace plausa {
 
 // A message text under its numeric code. The texts are ISO 8859-15 bytes and
 // keep their trailing blanks. Plain C strings keep the tables
-// constant-initialised; a catalogue copies them into its maps when it is built.
+// constant-initialised; the catalogue looks codes up by halving, so each
+// table must stay in ascending order of its codes.
 struct FehlerText {
   int code;
   const char* text;

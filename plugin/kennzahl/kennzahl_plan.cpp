@@ -86,8 +86,8 @@ KennzahlPlan::KennzahlError melde(KennzahlPlan::KennzahlError fehler, const std:
                                   FehlerKatalog& katalog, PruefErgebnis& ergebnis) {
   const bool ungueltig = fehler == KennzahlPlan::KZ_UNGUELTIG;
   const int nummer = ungueltig ? kSatzMeldungUngueltig : static_cast<int>(fehler);
-  const std::string text =
-      ungueltig ? katalog.getSatzMeldung(nummer) : katalog.getKennzahlMeldung(nummer);
+  const std::string& text =
+      ungueltig ? katalog.getSatzMeldungRef(nummer) : katalog.getKennzahlMeldungRef(nummer);
   ergebnis.addFehler(MeldungsSchluessel(meldungsSchluessel(fehler)),
                      FehlerNummer(nummer, util::toString(nummer)), FeldSchluesselListe(kennzahl), 0,
                      1, 1, text);

@@ -9,20 +9,27 @@
 
 namespace plausa {
 
-KennzahlRepository::KennzahlRepository() {
-  for (const KennzahlDefinition& definition : kennzahlDefinitionen) {
-    definitionen.emplace(definition.kennzahl, definition);
-  }
-  const int anzahl = std::min<int>(kennzahlPaarAnzahl, std::size(kennzahlPaare));
-  paare.assign(kennzahlPaare, kennzahlPaare + std::max(anzahl, 0));
-}
+KennzahlRepository::KennzahlRepository()
+    : definitionen(kennzahlDefinitionen),
+      definitionenAnzahl(std::size(kennzahlDefinitionen)),
+      paare(kennzahlPaare),
+      paareAnzahl(static_cast<std::size_t>(
+          std::max(std::min<int>(kennzahlPaarAnzahl, std::size(kennzahlPaare)), 0))) {}
 
 KennzahlRepository::~KennzahlRepository() = default;
 
+const KennzahlDefinition* KennzahlRepository::finde(int kennzahl) const {
+  const KennzahlDefinition* ende = definitionen + definitionenAnzahl;
+  const KennzahlDefinition* it = std::lower_bound(
+      definitionen, ende, kennzahl,
+      [](const KennzahlDefinition& d, int n) { return static_cast<int>(d.kennzahl) < n; });
+  return it != ende && static_cast<int>(it->kennzahl) == kennzahl ? it : nullptr;
+}
+
 int KennzahlRepository::getKennzahlMetaData(int kennzahl, KennzahlMetaData& out) const {
-  const auto it = definitionen.find(kennzahl);
-  if (it == definitionen.end()) return -1;
-  const KennzahlDefinition& d = it->second;
+  const KennzahlDefinition* gefunden = finde(kennzahl);
+  if (gefunden == nullptr) return -1;
+  const KennzahlDefinition& d = *gefunden;
   out.setKennzahl(d.kennzahl);
   out.setSonderregel(d.sonderregel);
   out.setGueltigAb(d.gueltigAb);
@@ -33,24 +40,24 @@ int KennzahlRepository::getKennzahlMetaData(int kennzahl, KennzahlMetaData& out)
   out.setMerkmal2(static_cast<char>(d.merkmal2));
   out.setPflicht(d.pflicht != 0);
   out.setNachkommastellen(d.nachkommastellen);
-  out.setMaxWert(std::string(d.maxWert, strnlen(d.maxWert, sizeof d.maxWert)));
+  out.maxWert.assign(d.maxWert, strnlen(d.maxWert, sizeof d.maxWert));
   out.setInaktiv(d.status[0] != '\0');
   return 0;
 }
 
 std::bitset<100> KennzahlRepository::getPflichtKennzahlenFuerJahr(int jahr) const {
   std::bitset<100> pflicht;
-  for (int n = 0; n < 100; ++n) {
-    const auto it = definitionen.find(n);
-    if (it == definitionen.end()) continue;
-    const KennzahlDefinition& d = it->second;
-    if (d.pflicht != 0 && d.gueltigAb <= jahr && jahr <= d.gueltigBis && d.kennzahl < 100) {
-      pflicht.set(d.kennzahl);
-    }
+  // One pass over the ascending records visits the numbers 0 to 99 in order.
+  for (std::size_t i = 0; i < definitionenAnzahl; ++i) {
+    const KennzahlDefinition& d = definitionen[i];
+    if (d.kennzahl >= 100) break;
+    if (d.pflicht != 0 && d.gueltigAb <= jahr && jahr <= d.gueltigBis) pflicht.set(d.kennzahl);
   }
   return pflicht;
 }
 
-std::vector<PAAR> KennzahlRepository::getPaare() const { return paare; }
+std::vector<PAAR> KennzahlRepository::getPaare() const {
+  return std::vector<PAAR>(paare, paare + paareAnzahl);
+}
 
 }  // namespace plausa

@@ -2,7 +2,7 @@
 #define PLAUSA_KENNZAHL_KENNZAHL_REPOSITORY_H_
 
 #include <bitset>
-#include <map>
+#include <cstddef>
 #include <vector>
 
 #include "kennzahl/kennzahl_definition.h"
@@ -10,11 +10,13 @@
 
 namespace plausa {
 
-// The compiled-in Kennzahl rules and pairs, loaded into memory. Built once
-// per plan and never changed afterwards; a copyable value.
+// The compiled-in Kennzahl rules and pairs. Built once per plan and never
+// changed afterwards; a copyable value. The records stay in the constant
+// tables, shared by every repository, and are found there by halving, so
+// building and copying a repository allocates nothing.
 class KennzahlRepository {
  public:
-  // Loads the 100 rule records under their numbers and the pairs in table
+  // Takes the 100 rule records, ascending by number, and the pairs in table
   // order.
   KennzahlRepository();
   KennzahlRepository(const KennzahlRepository&) = default;
@@ -31,8 +33,13 @@ class KennzahlRepository {
   std::vector<PAAR> getPaare() const;
 
  private:
-  std::map<int, KennzahlDefinition> definitionen;
-  std::vector<PAAR> paare;
+  // The record of `kennzahl`, or null.
+  const KennzahlDefinition* finde(int kennzahl) const;
+
+  const KennzahlDefinition* definitionen;  // ascending by kennzahl
+  std::size_t definitionenAnzahl;
+  const PAAR* paare;
+  std::size_t paareAnzahl;
 };
 
 }  // namespace plausa
