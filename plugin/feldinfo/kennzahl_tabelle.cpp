@@ -10,6 +10,7 @@
 
 #include "feldinfo/jahr_index.h"
 #include "tavo/feld_format.h"
+#include "util/text.h"
 
 namespace plausa {
 
@@ -121,13 +122,13 @@ KennzahlTabelle::~KennzahlTabelle() {
 }
 
 const KennzahlJahrDataContainer& KennzahlTabelle::jahrDaten(const Veranlagungszeitraum& vz) const {
-  std::ostringstream jahr;
-  jahr.imbue(std::locale::classic());
-  jahr << vz.getJahr();
-  const int index = jahrIndex(jahr.str());
+  // The plain decimal text, as a stream in the classic locale writes it; no
+  // stream is made because every query passes here.
+  const std::string jahr = util::toString(vz.getJahr());
+  const int index = jahrIndex(jahr);
   // Data with fewer years lack the later ones as if they were not supported.
   if (static_cast<std::size_t>(index) >= jahreAnzahl) {
-    meldeNichtUnterstuetztesJahr(jahr.str());
+    meldeNichtUnterstuetztesJahr(jahr);
   }
   return jahre[index];
 }

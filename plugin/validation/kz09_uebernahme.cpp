@@ -8,9 +8,8 @@ namespace plausa {
 
 namespace {
 
-void protokolliere(tavo::tools::Logger* logger, const std::string& zeile) {
-  if (logger != nullptr && logger->isEnabled(1)) logger->log(zeile, 1);
-}
+// Whether a line is to be written; lines are composed only then.
+bool aktiv(tavo::tools::Logger* logger) { return logger != nullptr && logger->isEnabled(1); }
 
 FeldSchluessel schluessel(const char* name) { return FeldSchluessel(0, name, 1, 1); }
 
@@ -22,10 +21,13 @@ void uebernehmeKz09(const std::string& kz09, tavo::data::TaVoSteuerFallBase& fal
   std::string links;
   std::string rechts;
   std::vector<std::string> teile;
+  teile.reserve(6);
   while (!rest.empty()) {
-    protokolliere(logger, "Data: '" + rest + "' Left: '" + links + "' Right: '" + rechts + "'");
+    if (aktiv(logger)) {
+      logger->log("Data: '" + rest + "' Left: '" + links + "' Right: '" + rechts + "'", 1);
+    }
     util::split("*", rest, links, rechts);
-    protokolliere(logger, "'" + links + "' gefunden.");
+    if (aktiv(logger)) logger->log("'" + links + "' gefunden.", 1);
     teile.push_back(links);
     rest = rechts;
     // A value that ends after the telephone number has an empty client part.
@@ -37,15 +39,17 @@ void uebernehmeKz09(const std::string& kz09, tavo::data::TaVoSteuerFallBase& fal
       !fall.hatFeld(schluessel("BERATER_BEZEICHNUNG")) &&
       !fall.hatFeld(schluessel("BERATER_TELEFON"))) {
     if (!teile[1].empty()) {
-      protokolliere(logger, "BERATER_NACHNAME: '" + teile[1] + "' ");
+      if (aktiv(logger)) logger->log("BERATER_NACHNAME: '" + teile[1] + "' ", 1);
       fall.setzeFeldWert(schluessel("BERATER_NACHNAME"), teile[1], 0);
     }
     if (!teile[2].empty()) {
-      protokolliere(logger, "BERATER_BEZEICHNUNG: '" + teile[2] + "' ");
+      if (aktiv(logger)) logger->log("BERATER_BEZEICHNUNG: '" + teile[2] + "' ", 1);
       fall.setzeFeldWert(schluessel("BERATER_BEZEICHNUNG"), teile[2], 0);
     }
     if (!teile[3].empty() || !teile[4].empty()) {
-      protokolliere(logger, "BERATER_TELEFON: '" + teile[3] + " " + teile[4] + "' ");
+      if (aktiv(logger)) {
+        logger->log("BERATER_TELEFON: '" + teile[3] + " " + teile[4] + "' ", 1);
+      }
       fall.setzeFeldWert(schluessel("BERATER_TELEFON"), teile[3] + teile[4], 0);
     }
   }
@@ -54,7 +58,7 @@ void uebernehmeKz09(const std::string& kz09, tavo::data::TaVoSteuerFallBase& fal
   const bool mandantLeer = fall.getFeldWert(gefunden, "MANDANT_NAME", 1, 1).empty();
   if ((!gefunden || mandantLeer) && !teile[5].empty()) {
     fall.setzeFeldWert(schluessel("MANDANT_NAME"), teile[5], 1);
-    protokolliere(logger, "MANDANT_NAME: '" + teile[5] + "' ");
+    if (aktiv(logger)) logger->log("MANDANT_NAME: '" + teile[5] + "' ", 1);
   }
 }
 

@@ -14,8 +14,10 @@ using tavo::pluginbasis::intern::Ablaufverfolgung;
 
 const char kKategorie[] = "Brisko.PlausaValidierungsService";
 
-void protokolliere(tavo::tools::Logger* logger, const std::string& zeile) {
-  if (logger != nullptr && logger->isEnabled(1)) logger->log(zeile, 1);
+// Composes the line only when it is written: validate runs once per case.
+void protokolliere(tavo::tools::Logger* logger, std::string (*zeile)(const std::string&),
+                   const char* label) {
+  if (logger != nullptr && logger->isEnabled(1)) logger->log(zeile(label), 1);
 }
 
 // Holds the single instance; its destructor runs when the library is
@@ -38,13 +40,13 @@ PlausaValidierungsService::~PlausaValidierungsService() = default;
 int PlausaValidierungsService::validate(tavo::data::TaVoSteuerFallBase& fall,
                                         const Unterfallart& unterfallart, int,
                                         PruefErgebnis& ergebnis, const std::string&, void*) {
-  protokolliere(logger, Ablaufverfolgung::eintrittsZeile("TavoCheck.validate"));
+  protokolliere(logger, &Ablaufverfolgung::eintrittsZeile, "TavoCheck.validate");
   if (pruefeZeichensatz(fall, ergebnis)) return 1;
   if (plausa::validate(fall, unterfallart, ergebnis)) {
-    protokolliere(logger, Ablaufverfolgung::austrittsZeile("Plausa.validate erfolgreich"));
+    protokolliere(logger, &Ablaufverfolgung::austrittsZeile, "Plausa.validate erfolgreich");
     return 0;
   }
-  protokolliere(logger, Ablaufverfolgung::austrittsZeile("Plausa.validate nicht erfolgreich"));
+  protokolliere(logger, &Ablaufverfolgung::austrittsZeile, "Plausa.validate nicht erfolgreich");
   return 1;
 }
 

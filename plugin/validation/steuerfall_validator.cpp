@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "domain/fehler_katalog.h"
 #include "frame/ablaufverfolgung.h"
@@ -83,15 +84,26 @@ char typBuchstabe(const tavo::data::KennzahlMetaInformation& info) {
   return format ? format->getTyp() : '\0';
 }
 
+// The address field names, area by area and within an area suffix by suffix,
+// joined once for the process.
+const std::vector<std::string>& adressFeldNamen() {
+  static const std::vector<std::string> namen = [] {
+    std::vector<std::string> n;
+    for (const char* bereich : kBereiche) {
+      for (const char* feld : kAdressFelder) n.push_back(std::string(bereich) + feld);
+    }
+    return n;
+  }();
+  return namen;
+}
+
 void pruefeAdressBereiche(const TaVoSteuerFallBase& fall, Melder& melder, FehlerKatalog& katalog) {
-  for (const char* bereich : kBereiche) {
-    for (const char* feld : kAdressFelder) {
-      bool gefunden = false;
-      fall.getFeldWert(gefunden, std::string(bereich) + feld, 1, 1);
-      if (gefunden) {
-        melder.liste("KZ09_ungueltig", 115, "???????", katalog.getSatzMeldung(115));
-        return;
-      }
+  for (const std::string& name : adressFeldNamen()) {
+    bool gefunden = false;
+    fall.getFeldWert(gefunden, name, 1, 1);
+    if (gefunden) {
+      melder.liste("KZ09_ungueltig", 115, "???????", katalog.getSatzMeldungRef(115));
+      return;
     }
   }
 }
@@ -101,6 +113,7 @@ void pruefeKennzahlen(TaVoSteuerFallBase& fall, PruefErgebnis& ergebnis,
                       FehlerKatalog& katalog, Melder& melder,
                       std::bitset<100>& gueltigeKennzahlen) {
   tavo::data::KennzahlMetaInformation info;
+  std::string wert;  // reused from field to field
   for (tavo::data::FeldIterator* it = fall.getFeldIterator(); it != nullptr && it->istGueltig();
        it->weiter()) {
     const std::string name = it->getName();
@@ -108,21 +121,21 @@ void pruefeKennzahlen(TaVoSteuerFallBase& fall, PruefErgebnis& ergebnis,
 
     if (daten == nullptr || !daten->getKennzahlMetaInformation(it->getFeldSchluessel(), info) ||
         !daten->isKennzahl(name)) {
-      melder.liste("Kennzahl_UStVA_Ungueltig", 60, name, katalog.getSatzMeldung(60));
+      melder.liste("Kennzahl_UStVA_Ungueltig", 60, name, katalog.getSatzMeldungRef(60));
       continue;
     }
     if (!fall.hatFeld(0, name, 1, 1)) continue;
 
     bool gefunden = false;
-    std::string wert = fall.getFeldWert(gefunden, 0, name, 1, 1);
+    wert = fall.getFeldWert(gefunden, 0, name, 1, 1);
     if (wert.empty()) {
-      melder.liste("Kennzahl_UStVA_Wert_leer", 64, name, katalog.getSatzMeldung(64));
+      melder.liste("Kennzahl_UStVA_Wert_leer", 64, name, katalog.getSatzMeldungRef(64));
       continue;
     }
     if (istBetragMitCent(typBuchstabe(info))) {
       const std::size_t punkt = wert.find('.');
       if (punkt == std::string::npos) {
-        melder.name("Kennzahl_Dezimalpunkt_fehlt", 120, name, katalog.getKennzahlMeldung(120));
+        melder.name("Kennzahl_Dezimalpunkt_fehlt", 120, name, katalog.getKennzahlMeldungRef(120));
         continue;
       }
       // Two digits after the point: the amount in whole cents. Any other
@@ -171,14 +184,15 @@ bool pruefeVersion(const TaVoSteuerFallBase& fall, int jahr, int zeitraum, bool 
 bool validateMit(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart,
                  PruefErgebnis& ergebnis, const DatenServiceQuelle& quelle) {
   FehlerKatalog katalog;
-  tavo::tools::Logger* logger = tavo::tools::Logger::getInstance("tavo.ust.lstvalidator");
+  static const std::string kKategorie = "tavo.ust.lstvalidator";  // no text made per run
+  tavo::tools::Logger* logger = tavo::tools::Logger::getInstance(kKategorie);
   if (logger != nullptr && logger->isEnabled(1)) {
     logger->log(tavo::pluginbasis::intern::Ablaufverfolgung::eintrittsZeile("validate"), 1);
   }
 
   Melder melder(ergebnis);
   const int landesnummer = landesnummerVon(fall);
-  const Veranlagungszeitraum zeitraumDesFalls = fall.getVeranlagungszeitraum();
+  const Veranlagungszeitraum& zeitraumDesFalls = fall.getVeranlagungszeitraum();
   const int zeitraum = zeitraumCode(zeitraumDesFalls);
   const int jahr = zeitraumDesFalls.getJahr();
   const std::unique_ptr<tavo::service::TaVoUfaVzDatenService> daten(
@@ -187,13 +201,13 @@ bool validateMit(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart,
   std::bitset<100> gueltigeKennzahlen;
 
   if (zeitraum == 19) {
-    melder.liste("AnmStZeitraum_UStVA_falsch", 10, "???????", katalog.getSatzMeldung(10));
+    melder.liste("AnmStZeitraum_UStVA_falsch", 10, "???????", katalog.getSatzMeldungRef(10));
   }
 
   const bool mitKz687879 =
       fall.hatFeld("68", 1, 1) || fall.hatFeld("78", 1, 1) || fall.hatFeld("79", 1, 1);
   if (!pruefeVersion(fall, jahr, zeitraum, mitKz687879)) {
-    melder.liste("AnmSt_Version_ungueltig", 170, "???????", katalog.getKennzahlMeldung(170));
+    melder.liste("AnmSt_Version_ungueltig", 170, "???????", katalog.getKennzahlMeldungRef(170));
   }
 
   bool kz09Gefunden = false;
@@ -205,7 +219,7 @@ bool validateMit(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart,
 
   for (const int kennzahl : plan.checkPflichtKennzahlen(gueltigeKennzahlen, fall)) {
     melder.name("Kennzahl_Pflicht_fehlt", 90, zweistellig(kennzahl),
-                katalog.getKennzahlMeldung(90));
+                katalog.getKennzahlMeldungRef(90));
   }
 
   for (const auto& paar : plan.getPaare()) {
@@ -214,7 +228,7 @@ bool validateMit(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart,
     if (basis != steuer) {
       melder.liste("Kennzahl_Paar_unvollstaendig", 92,
                    zweistellig(basis ? paar.bemessungsgrundlage : paar.steuer),
-                   katalog.getSatzMeldung(92));
+                   katalog.getSatzMeldungRef(92));
     }
   }
   return melder.ok();

@@ -12,6 +12,24 @@ std::string baueErlaubteZeichen() {
   return zeichen;
 }
 
+// erlaubteZeichen() as a table by byte value, so that a value is checked in
+// one pass instead of one search of the set per byte.
+struct ErlaubtTabelle {
+  ErlaubtTabelle() {
+    for (char c : erlaubteZeichen()) erlaubt[static_cast<unsigned char>(c)] = true;
+  }
+  bool erlaubt[256] = {};
+};
+
+// Whether every byte of `wert` is in the permitted set.
+bool nurErlaubteZeichen(const std::string& wert) {
+  static const ErlaubtTabelle tabelle;
+  for (char c : wert) {
+    if (!tabelle.erlaubt[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const std::string& erlaubteZeichen() {
@@ -21,9 +39,9 @@ const std::string& erlaubteZeichen() {
 
 bool pruefeZeichensatz(const tavo::data::TaVoSteuerFallBase& fall, PruefErgebnis& ergebnis) {
   ergebnis.setSteuerFall(fall);
-  const std::string& erlaubt = erlaubteZeichen();
-  const MeldungsSchluessel schluessel("formalePruefung");
-  const FehlerNummer nummer(0, "ZeichenNichtImZeichensatz");
+  // Made once: most cases report nothing, and the number's text is long.
+  static const MeldungsSchluessel schluessel("formalePruefung");
+  static const FehlerNummer nummer(0, "ZeichenNichtImZeichensatz");
 
   bool gemeldet = false;
   for (tavo::data::FeldIterator* it = fall.getFeldIterator(); it != nullptr && it->istGueltig();
@@ -33,7 +51,7 @@ bool pruefeZeichensatz(const tavo::data::TaVoSteuerFallBase& fall, PruefErgebnis
     const int index = it->getIndex();
     const int nr1 = it->getNr1();
     const int nr2 = it->getNr2();
-    if (wert.find_first_not_of(erlaubt) == std::string::npos) continue;
+    if (nurErlaubteZeichen(wert)) continue;
     ergebnis.addFehler(schluessel, nummer, index, name, nr1, nr2,
                        "Das Feld '$" + name +
                            "$' enth\xE4"
