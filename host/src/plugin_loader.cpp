@@ -1,6 +1,7 @@
 #include "tavo/plugin_loader.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +13,9 @@
 
 #ifndef TAVOHOST_PLUGIN_BUILD_DIR
 #define TAVOHOST_PLUGIN_BUILD_DIR ""
+#endif
+#ifndef TAVOHOST_BUILD_DIR
+#define TAVOHOST_BUILD_DIR ""
 #endif
 
 extern "C" {
@@ -48,6 +52,22 @@ std::string verzeichnisVon(const std::string& pfad) {
   const auto schraeg = pfad.rfind('/');
   if (schraeg == std::string::npos) return std::string();
   return schraeg == 0 ? std::string("/") : pfad.substr(0, schraeg);
+}
+
+// The directory the running host library was loaded from.
+const int kAnker = 0;
+std::string hostBibliothekVerzeichnis() {
+  Dl_info info;
+  if (dladdr(&kAnker, &info) == 0 || info.dli_fname == nullptr) return std::string();
+  return verzeichnisVon(info.dli_fname);
+}
+
+// Whether two paths name the same existing directory.
+bool gleichesVerzeichnis(const std::string& a, const std::string& b) {
+  struct stat sa;
+  struct stat sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 // The directory of the running program: from its path when that names one,
@@ -177,8 +197,17 @@ std::list<std::string> PluginLoader::standardPfade(const std::string& programmPf
     pfade.push_back(dateiIn(verzeichnis, kPluginDatei));
     pfade.push_back(dateiIn(verzeichnis, "../lib/libplausa.so"));
   }
+  // Installed side by side with the host library, whatever the library folder
+  // is called.
+  const std::string hostVerzeichnis = hostBibliothekVerzeichnis();
+  if (!hostVerzeichnis.empty()) pfade.push_back(dateiIn(hostVerzeichnis, kPluginDatei));
+  // The build tree's plug-in, only for the build tree's own host library: an
+  // installed copy must not quietly fall back to it.
   const std::string bauVerzeichnis = TAVOHOST_PLUGIN_BUILD_DIR;
-  if (!bauVerzeichnis.empty()) pfade.push_back(dateiIn(bauVerzeichnis, kPluginDatei));
+  if (!bauVerzeichnis.empty() && !hostVerzeichnis.empty() &&
+      gleichesVerzeichnis(hostVerzeichnis, TAVOHOST_BUILD_DIR)) {
+    pfade.push_back(dateiIn(bauVerzeichnis, kPluginDatei));
+  }
   return pfade;
 }
 

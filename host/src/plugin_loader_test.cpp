@@ -137,24 +137,27 @@ TEST(PluginLoaderTest, StandardPathsInOrder) {
   {
     Umgebung umgebung("TAVO_PLUGIN", "/anders/libx.so");
     const auto pfade = PluginLoader::standardPfade("/opt/tavo/bin/tavo");
-    ASSERT_EQ(4u, pfade.size());
+    ASSERT_EQ(5u, pfade.size());
     auto it = pfade.begin();
     EXPECT_EQ("/anders/libx.so", *it++);
     EXPECT_EQ("/opt/tavo/bin/libplausa.so", *it++);
     EXPECT_EQ("/opt/tavo/bin/../lib/libplausa.so", *it++);
+    // Beside the host library, then (for the build tree's host library) the
+    // build tree's plug-in.
+    EXPECT_EQ(std::string(HOST_BAUVERZEICHNIS) + "/libplausa.so", *it++);
     EXPECT_EQ(std::string(PLUGIN_BAUVERZEICHNIS) + "/libplausa.so", *it);
   }
   {
     Umgebung umgebung("TAVO_PLUGIN", "");  // empty counts as unset
     const auto pfade = PluginLoader::standardPfade("/tavo");
-    ASSERT_EQ(3u, pfade.size());
+    ASSERT_EQ(4u, pfade.size());
     EXPECT_EQ("/libplausa.so", pfade.front());
   }
   {
     // A program found through PATH: its directory comes from the process.
     Umgebung umgebung("TAVO_PLUGIN", nullptr);
     const auto pfade = PluginLoader::standardPfade("tavo");
-    ASSERT_EQ(3u, pfade.size());
+    ASSERT_EQ(4u, pfade.size());
     EXPECT_EQ('/', pfade.front().front());
   }
 }
