@@ -1,5 +1,7 @@
 #include "frame/verarbeitungsinformations_service.h"
 
+#include <memory>
+
 #include "util/text.h"
 
 namespace tavo {
@@ -11,9 +13,11 @@ Verarbeitungsinformationsservice::Verarbeitungsinformationsservice() = default;
 Verarbeitungsinformationsservice::~Verarbeitungsinformationsservice() = default;
 
 tavo::tavoplugin::iface::IService* erzeugeVerarbeitungsinformationsservice() {
-  auto* dienst = new Verarbeitungsinformationsservice();
+  // Held until it is handed over, so that running out of memory in
+  // setAttribute does not leave the object behind.
+  auto dienst = std::make_unique<Verarbeitungsinformationsservice>();
   dienst->setAttribute("allowNonAuthenticatedTransmission", ::plausa::util::toString(false));
-  return dienst;
+  return dienst.release();
 }
 
 }  // namespace intern

@@ -2,6 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "frame/verarbeitungsinformations_service.h"
+
+namespace {
+
+// The allocations of this test program, counted, with a switch that makes the
+// n-th allocation from now on fail: shows what a factory leaves behind when
+// memory runs out.
+std::atomic<long> fehlschlagIn{0};
+std::atomic<long> lebendeBloecke{0};
+
+}  // namespace
+
+void* operator new(std::size_t groesse) {
+  if (fehlschlagIn.load() > 0 && fehlschlagIn.fetch_sub(1) == 1) throw std::bad_alloc();
+  void* block = std::malloc(groesse != 0 ? groesse : 1);
+  if (block == nullptr) throw std::bad_alloc();
+  ++lebendeBloecke;
+  return block;
+}
+
+void operator delete(void* block) noexcept {
+  if (block == nullptr) return;
+  --lebendeBloecke;
+  std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+
 namespace tavo {
 namespace pluginbasis {
 namespace intern {
@@ -51,6 +84,26 @@ TEST(VerarbeitungsinformationsserviceTest, AbsentNameLeavesOutputUnchanged) {
   EXPECT_EQ("vorher", wert);
   service.setAttribute("", "leer");
   EXPECT_EQ("leer", wertVon(service, ""));
+}
+
+// Whichever allocation of the factory fails, the failure leaves it and
+// nothing stays allocated.
+TEST(VerarbeitungsinformationsserviceTest, FactoryLeavesNothingWhenMemoryRunsOut) {
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    const long vorher = lebendeBloecke.load();
+    bool ausgegangen = false;
+    fehlschlagIn = n;
+    try {
+      std::unique_ptr<tavo::tavoplugin::iface::IService> dienst(
+          tavo::plausa::intern::erzeugeVerarbeitungsinformationsservice());
+    } catch (const std::bad_alloc&) {
+      ausgegangen = true;
+    }
+    fehlschlagIn = 0;
+    EXPECT_EQ(vorher, lebendeBloecke.load());
+    if (!ausgegangen) break;  // the n-th allocation was not reached
+  }
 }
 
 }  // namespace
