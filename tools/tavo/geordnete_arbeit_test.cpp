@@ -24,7 +24,7 @@ TEST(GeordneteArbeitTest, HandsItemsOnInInputOrderWithABoundedWindow) {
     std::atomic<int> hoechstens{0};
     std::atomic<long> gegeben{0};
     std::vector<int> reihenfolge;
-    long weitergegeben = 0;
+    std::atomic<long> weitergegeben{0};
     long maxUnterwegs = 0;
     {
       GeordneteArbeit<Posten> arbeit(
@@ -46,7 +46,7 @@ TEST(GeordneteArbeitTest, HandsItemsOnInInputOrderWithABoundedWindow) {
       for (int i = 0; i < 3000; ++i) {
         arbeit.gib(std::unique_ptr<Posten>(new Posten{i}));
         ++gegeben;
-        maxUnterwegs = std::max(maxUnterwegs, gegeben.load() - weitergegeben);
+        maxUnterwegs = std::max(maxUnterwegs, gegeben.load() - weitergegeben.load());
       }
       arbeit.beende();
     }
