@@ -41,7 +41,8 @@ std::string schreibe(const std::string& name, const std::string& inhalt) {
 
 // Runs tavo with the test's plug-in and `argumente`, from the examples
 // folder, so that file names in the output stay short.
-Lauf tavo(const std::vector<std::string>& argumente, bool mitPlugin = true) {
+Lauf tavo(const std::vector<std::string>& argumente, bool mitPlugin = true,
+          const char* pluginUmgebung = nullptr) {
   const std::string ausPfad = temp("stdout");
   const std::string fehlerPfad = temp("stderr");
   std::vector<std::string> alle = {TAVO_PROGRAMM};
@@ -57,6 +58,7 @@ Lauf tavo(const std::vector<std::string>& argumente, bool mitPlugin = true) {
 
   const pid_t kind = fork();
   if (kind == 0) {
+    if (pluginUmgebung != nullptr) setenv("TAVO_PLUGIN", pluginUmgebung, 1);
     const int aus = open(ausPfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int fehler = open(fehlerPfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (aus < 0 || fehler < 0 || dup2(aus, 1) < 0 || dup2(fehler, 2) < 0 ||
@@ -137,8 +139,9 @@ TEST(TavoValidateTest, JsonFindingsAndFieldsMemberByMember) {
   // message comes out in UTF-8.
   EXPECT_TRUE(enthaelt(z[1], "\"case\":2,\"unterfallart\":57,\"zeitraum\":\"201100\",\"result\":1"))
       << z[1];
-  EXPECT_TRUE(enthaelt(z[1], "\"key\":\"formalePruefung\",\"number\":0,"
-                             "\"text\":\"ZeichenNichtImZeichensatz\",\"field\":\"09\""))
+  EXPECT_TRUE(enthaelt(z[1],
+                       "\"key\":\"formalePruefung\",\"number\":0,"
+                       "\"text\":\"ZeichenNichtImZeichensatz\",\"field\":\"09\""))
       << z[1];
   EXPECT_TRUE(enthaelt(z[1], "ung\xC3\xBCltige Zeichen")) << z[1];
   EXPECT_TRUE(enthaelt(z[1], "\"value\":\"Gr\xC3\xBC\xC3\x9F\x65 \\u001a\"")) << z[1];
@@ -173,8 +176,8 @@ TEST(TavoValidateTest, TextOutputForPeople) {
 }
 
 TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
-  const std::string gut = schreibe("gut.xml", std::string("<Steuerfaelle>") + kGuterFall +
-                                                  "</Steuerfaelle>");
+  const std::string gut =
+      schreibe("gut.xml", std::string("<Steuerfaelle>") + kGuterFall + "</Steuerfaelle>");
   const std::string kopf = std::string("<Steuerfaelle>\n") + kGuterFall;
   const struct {
     std::string name;
@@ -241,19 +244,20 @@ TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
 TEST(TavoValidateTest, ADoctypeIsRefusedAndNothingIsLoaded) {
   const std::string geheim = schreibe("geheim.txt", "STRENG-GEHEIMER-INHALT");
   const std::string datei = schreibe(
-      "xxe.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE Steuerfall [\n  <!ENTITY xxe SYSTEM \"file://" +
-                     geheim +
-                     "\">\n]>\n<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" "
-                     "finanzamt=\"2801\"><Feld name=\"09\">&xxe;</Feld></Steuerfall>\n");
+      "xxe.xml",
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE Steuerfall [\n  <!ENTITY xxe SYSTEM \"file://" + geheim +
+          "\">\n]>\n<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" "
+          "finanzamt=\"2801\"><Feld name=\"09\">&xxe;</Feld></Steuerfall>\n");
   for (const char* format : {"json", "text"}) {
     const Lauf lauf = tavo({"validate", "--format", format, "--show-fields", datei});
     EXPECT_EQ(2, lauf.status);
     EXPECT_FALSE(enthaelt(lauf.aus + lauf.fehler, "GEHEIM"));
     EXPECT_TRUE(enthaelt(lauf.fehler, datei + ":2: a document type")) << lauf.fehler;
     if (std::string(format) == "json") {
-      EXPECT_EQ("{\"file\":\"" + datei + "\",\"error\":\"line 2: a document type or markup "
-                "declaration (\\\"<!\\\") before the root element is not allowed; the file is "
-                "not read\"}\n",
+      EXPECT_EQ("{\"file\":\"" + datei +
+                    "\",\"error\":\"line 2: a document type or markup "
+                    "declaration (\\\"<!\\\") before the root element is not allowed; the file is "
+                    "not read\"}\n",
                 lauf.aus);
     }
   }
@@ -265,9 +269,10 @@ TEST(TavoValidateTest, ParallelRunsWriteWhatASerialRunWrites) {
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Steuerfaelle>\n";
   for (int i = 0; i < 4000; ++i) {
     const int monat = 1 + i % 12;
-    const std::string zeitraum =
-        i % 97 == 0 ? "2011x1" : (i % 89 == 0 ? "2015" : "2011") + std::string(monat < 10 ? "0" : "") +
-                                     std::to_string(monat);
+    const std::string zeitraum = i % 97 == 0 ? "2011x1"
+                                             : (i % 89 == 0 ? "2015" : "2011") +
+                                                   std::string(monat < 10 ? "0" : "") +
+                                                   std::to_string(monat);
     text += "<Steuerfall unterfallart=\"" + std::string(i % 5 == 0 ? "57" : "58") +
             "\" zeitraum=\"" + zeitraum + "\" finanzamt=\"2801\" version=\"2011" +
             (monat > 6 && i % 3 == 0 ? "02" : "01") + "\">\n" +
@@ -325,6 +330,13 @@ TEST(TavoCommandLineTest, UsageErrorsGiveStatusTwoAndAUsageMessage) {
   const Lauf ohnePlugin = tavo({"--plugin", temp("kein_plugin.so"), "info"}, false);
   EXPECT_EQ(2, ohnePlugin.status);
   EXPECT_TRUE(enthaelt(ohnePlugin.fehler, "cannot load plug-in")) << ohnePlugin.fehler;
+  // A plug-in named by TAVO_PLUGIN is not replaced by the one of the build
+  // tree when it is missing.
+  const std::string fehlt = temp("fehlendes_plugin.so");
+  const Lauf umgebung = tavo({"info"}, false, fehlt.c_str());
+  EXPECT_EQ(2, umgebung.status);
+  EXPECT_TRUE(enthaelt(umgebung.fehler, fehlt)) << umgebung.fehler;
+  EXPECT_EQ(0, tavo({"info"}, false, std::getenv("PLAUSA_TEST_PLUGIN")).status);
 }
 
 TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
@@ -336,12 +348,13 @@ TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
                               "\"vorbedingungen\":[0],\"zeitraeume\":{\"57\":[\"2008\",\"2009\","
                               "\"2010\",\"2011\",\"2012\",\"2013\"],\"58\":["))
       << lauf.aus;
-  EXPECT_TRUE(enthaelt(lauf.aus, "{\"art\":\"druckvorlagen\",\"factory\":"
-                                 "\"tavo_plugin_get_druckvorlagen_service_58_2014\",\"flags\":{"
-                                 "\"0\":true},\"unterfallarten\":[{\"unterfallart\":58,"
-                                 "\"zeitraum\":\"2014\"}]},{\"art\":\"feldinfo\",\"factory\":"
-                                 "\"PLUGIN_NAMESPACE_get_feldinfo_service_instance\",\"flags\":{},"
-                                 "\"zeitraeume\":{\"57\":["));
+  EXPECT_TRUE(enthaelt(lauf.aus,
+                       "{\"art\":\"druckvorlagen\",\"factory\":"
+                       "\"tavo_plugin_get_druckvorlagen_service_58_2014\",\"flags\":{"
+                       "\"0\":true},\"unterfallarten\":[{\"unterfallart\":58,"
+                       "\"zeitraum\":\"2014\"}]},{\"art\":\"feldinfo\",\"factory\":"
+                       "\"PLUGIN_NAMESPACE_get_feldinfo_service_instance\",\"flags\":{},"
+                       "\"zeitraeume\":{\"57\":["));
   EXPECT_TRUE(enthaelt(lauf.aus, "\"2013\"]}}]}\n"));
 
   lauf = tavo({"field", "58", "2008", "35", "--format", "json"});
@@ -363,9 +376,10 @@ TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
 
   lauf = tavo({"forms", "58", "2012", "--format", "json"});
   EXPECT_EQ(0, lauf.status);
-  EXPECT_EQ("[{\"vordruckName\":\"USt1A\",\"sortId\":58001,\"unterfallart\":58,\"zeitraum\":"
-            "\"2012\",\"zusatzwert1\":1,\"zusatzwert2\":0}]\n",
-            lauf.aus);
+  EXPECT_EQ(
+      "[{\"vordruckName\":\"USt1A\",\"sortId\":58001,\"unterfallart\":58,\"zeitraum\":"
+      "\"2012\",\"zusatzwert1\":1,\"zusatzwert2\":0}]\n",
+      lauf.aus);
 
   const std::string vorlage = temp("vorlage.xml");
   lauf = tavo({"template", "57", "2008", "-o", vorlage});

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace tavo {
 namespace cli {
 
@@ -33,6 +35,10 @@ const E* findeErste(const TavoPlugin& registrierung, int unterfallart, int jahr,
 
 bool ladePlugin(const std::string& pfad, tavo::host::PluginLoader* loader, std::string* fehler) {
   if (!pfad.empty()) return loader->laden(pfad, fehler);
+  // A plug-in named by the environment is used or fails; no other one
+  // stands in for it silently.
+  const char* umgebung = std::getenv("TAVO_PLUGIN");
+  if (umgebung != nullptr && *umgebung != '\0') return loader->laden(umgebung, fehler);
   const std::list<std::string> pfade = tavo::host::PluginLoader::standardPfade(programmPfad());
   std::string gesucht;
   for (const std::string& kandidat : pfade) {
