@@ -29,12 +29,11 @@ std::string signedText(long long wert) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads "-"? digits from `text`, which the callers have already checked;
-// saturates at the 64-bit limits.
-std::int64_t readInt64(const std::string& text) {
-  std::size_t i = 0;
-  const bool negativ = !text.empty() && text[0] == '-';
-  if (negativ) ++i;
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Reads the digits from `i` up to the first other byte of `text` as a number
+// with the given sign; saturates at the 64-bit limits.
+std::int64_t readDigits(const std::string& text, std::size_t i, bool negativ) {
   const unsigned long long grenze =
       negativ ? static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()) + 1
               : static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
@@ -50,6 +49,34 @@ std::int64_t readInt64(const std::string& text) {
   if (!negativ) return static_cast<std::int64_t>(betrag);
   if (betrag == grenze) return std::numeric_limits<std::int64_t>::min();
   return -static_cast<std::int64_t>(betrag);
+}
+
+// Reads "-"? digits from `text`, which the callers have already checked.
+std::int64_t readInt64(const std::string& text) {
+  const bool negativ = !text.empty() && text[0] == '-';
+  return readDigits(text, negativ ? 1 : 0, negativ);
+}
+
+// Where the digits of an integer text start, and whether its trimmed form
+// begins with '-'; false when `text` is no integer text. The same reading as
+// stripSign followed by isAllDigits, without making the texts in between,
+// because the Kennzahl checks read every value this way.
+bool findIntegerDigits(const std::string& text, std::size_t& anfang, bool& negativ) {
+  std::size_t von = 0;
+  std::size_t bis = text.size();
+  while (von < bis && isBlank(text[von])) ++von;
+  while (bis > von && isBlank(text[bis - 1])) --bis;
+  negativ = von < bis && text[von] == '-';
+  if (von < bis && (text[von] == '+' || text[von] == '-')) {
+    ++von;
+    while (von < bis && isBlank(text[von])) ++von;
+  }
+  if (von == bis) return false;
+  for (std::size_t i = von; i < bis; ++i) {
+    if (!isDigit(text[i])) return false;
+  }
+  anfang = von;
+  return true;
 }
 
 }  // namespace
@@ -102,8 +129,9 @@ bool isAllDigits(const std::string& text) {
 }
 
 bool isIntegerText(const std::string& text) {
-  const std::string ziffern = stripSign(text);
-  return !ziffern.empty() && isAllDigits(ziffern);
+  std::size_t anfang = 0;
+  bool negativ = false;
+  return findIntegerDigits(text, anfang, negativ);
 }
 
 bool isDecimalCommaText(const std::string& text) {
@@ -125,7 +153,9 @@ std::string prefixBefore(const std::string& text, const std::string& trenner) {
 }
 
 std::int64_t toInt64(const std::string& text) {
-  if (isIntegerText(text)) return readInt64(normalizeInteger(text));
+  std::size_t anfang = 0;
+  bool negativ = false;
+  if (findIntegerDigits(text, anfang, negativ)) return readDigits(text, anfang, negativ);
   if (isDecimalCommaText(text)) return readInt64(normalizeInteger(prefixBefore(text, ",")));
   return 0;
 }
