@@ -1,9 +1,12 @@
 #include "feldinfo/feld_info_service_erweiterung_impl.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <vector>
 
+#include "feldinfo/feld_tabelle_data.h"
 #include "tavo/label.h"
 
 namespace plausa {
@@ -21,6 +24,53 @@ tavo::common::Formular hostFormular(const Formular& f, int zusatzwert1, int zusa
   return tavo::common::Formular(Veranlagungszeitraum(f.getJahr(), "YYYY"),
                                 Unterfallart(f.getUnterfallArt()), f.getVordruckName(),
                                 f.getSortId(), zusatzwert1, zusatzwert2);
+}
+
+// EingefKZ ' ', P, J, E and S become the host's codes 0 to 4; another letter
+// leaves the host's code as it was.
+void setzeEingefKZ(tavo::data::KennzahlMetaInformation& info, char buchstabe) {
+  switch (buchstabe) {
+    case ' ':
+      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefLeer);
+      break;
+    case 'P':
+      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefP);
+      break;
+    case 'J':
+      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefJ);
+      break;
+    case 'E':
+      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefE);
+      break;
+    case 'S':
+      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefS);
+      break;
+    default:
+      break;  // no code for it: the host keeps what it had
+  }
+}
+
+std::string text(std::string_view feld) { return std::string(feld); }
+
+// Fills `info` exactly as fuelleMetaInformation does from the Kennzahl that
+// createKennzahlFromStruct makes of `record` for `vz` and `lfdNr`, with the
+// shared format `format` (null: none), but without making that Kennzahl.
+void fuelleAusRecord(tavo::data::KennzahlMetaInformation& info, const KennzahlDataContainer& record,
+                     const Veranlagungszeitraum& vz, unsigned long lfdNr,
+                     const tavo::tavoplugin::iface::IFeldFormat* format) {
+  info.setFeldName(text(feldText(record.feldName)));
+  info.setVeranlagungszeitraum(vz);
+  info.setSonderDruck(text(feldText(record.sonderDruck)));
+  info.setSachbereich(text(feldText(record.sachbereich)));
+  info.setUntersachbereich(text(feldText(record.untersachbereich)));
+  info.setKennzahl(text(feldText(record.kennzahl)));
+  info.setZeilenindex(record.zeilenindex);
+  info.setHatFuehrende0(record.hatFuehrende0 == 1);
+  info.setLfdNrVordruck(static_cast<std::uint32_t>(lfdNr));
+  info.setMaxLaenge(std::atoi(text(feldText(record.maxLaenge)).c_str()));
+  info.setMaxMZI(std::atoi(text(feldText(record.maxMZI)).c_str()));
+  setzeEingefKZ(info, static_cast<char>(std::toupper(static_cast<unsigned char>(record.eingefKZ))));
+  if (format != nullptr) info.setFormat(*format);
 }
 
 }  // namespace
@@ -42,25 +92,7 @@ void fuelleMetaInformation(tavo::data::KennzahlMetaInformation& info, const Kenn
   info.setMaxLaenge(std::atoi(k.getMaxLaenge().c_str()));
   info.setMaxMZI(std::atoi(k.getMaxMZI().c_str()));
   const std::string eingefKZ = k.getEingefKZ();
-  switch (eingefKZ.empty() ? '\0' : eingefKZ[0]) {
-    case ' ':
-      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefLeer);
-      break;
-    case 'P':
-      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefP);
-      break;
-    case 'J':
-      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefJ);
-      break;
-    case 'E':
-      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefE);
-      break;
-    case 'S':
-      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefS);
-      break;
-    default:
-      break;  // no code for it: the host keeps what it had
-  }
+  setzeEingefKZ(info, eingefKZ.empty() ? '\0' : eingefKZ[0]);
   // The host copies the format; ours dies with the last Kennzahl.
   const Kennzahl::FormatPtr format = k.getFormat();
   if (format) info.setFormat(*format);
@@ -69,17 +101,20 @@ void fuelleMetaInformation(tavo::data::KennzahlMetaInformation& info, const Kenn
 bool FeldInfoServiceErweiterungImpl::getKennzahlMetaInformation(
     const Unterfallart&, const Veranlagungszeitraum& vz, const FeldSchluessel& schluessel,
     tavo::data::KennzahlMetaInformation& info) const {
+  // The records themselves, not Kennzahl objects: the validator asks this for
+  // every Kennzahl of every case, twice.
   const unsigned long lfdNr = nummer(schluessel.nr2);
-  const std::vector<Kennzahl> kennzahlen =
-      kennzahlTabelle.findAllByJahrFeldLfdNrVordruck(vz, lfdNr, schluessel.name);
-  if (kennzahlen.empty()) return false;
-  fuelleMetaInformation(info, kennzahlen.front());
   const unsigned long zeile = nummer(schluessel.nr1);
-  for (const Kennzahl& k : kennzahlen) {
-    if (static_cast<unsigned long>(static_cast<unsigned int>(k.getZeilenindex())) == zeile) {
-      fuelleMetaInformation(info, k);
-      break;
-    }
+  const KennzahlTabelle::RecordTreffer treffer =
+      kennzahlTabelle.findRecordsByJahrFeldLfdNrVordruck(vz, lfdNr, schluessel.name, zeile);
+  if (treffer.erster == nullptr) return false;
+  fuelleAusRecord(info, *treffer.erster, vz, lfdNr,
+                  kennzahlTabelle.getFormatVorlage(*treffer.erster));
+  // The record of the asked Zeilenindex replaces the first one's values; when
+  // it is the first one, they are already there.
+  if (treffer.mitZeile != nullptr && treffer.mitZeile != treffer.erster) {
+    fuelleAusRecord(info, *treffer.mitZeile, vz, lfdNr,
+                    kennzahlTabelle.getFormatVorlage(*treffer.mitZeile));
   }
   if (info.getKennzahl().size() == 1) info.setKennzahl("0" + info.getKennzahl());
   return true;
@@ -106,11 +141,14 @@ bool FeldInfoServiceErweiterungImpl::findeVordruck(const Unterfallart& ufa,
                                                    const Veranlagungszeitraum& vz,
                                                    const std::string& feldkennung,
                                                    tavo::common::Formular& vordruck) const {
-  const auto paare = feldTabelle.findVordruckSortIdByFeldkennung(vz, {feldkennung});
+  // The rows of the one name, without the set and list of the general query.
+  const std::list<const FeldDataContainer*>* zeilen =
+      feldTabelle.findZeilenByFeldkennung(vz, feldkennung);
   bool gefunden = false;
-  for (const auto& paar : paare) {
-    if (paar.first != feldkennung) continue;
-    const Formular f = formularTabelle.findByJahrAndSortId(vz, paar.second);
+  if (zeilen == nullptr) return gefunden;
+  for (const FeldDataContainer* zeile : *zeilen) {
+    if (feldText(zeile->feldkennung) != feldkennung) continue;
+    const Formular f = formularTabelle.findByJahrAndSortId(vz, zeile->sortId);
     if (f.getUnterfallArt() == ufa.getCode()) {
       vordruck = hostFormular(f, f.getZusatzwert1(), f.getZusatzwert2());
       gefunden = true;

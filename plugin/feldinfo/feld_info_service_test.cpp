@@ -4,9 +4,11 @@
 #include <list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "feldinfo/feld_info_service_erweiterung_impl.h"
+#include "feldinfo/kennzahl_tabelle_data.h"
 #include "tavo/feld_format.h"
 #include "tavo/label.h"
 #include "tavo/logger.h"
@@ -239,6 +241,81 @@ TEST(FuelleMetaInformationTest, MapsEingefKZAndCopiesTheFormat) {
   EXPECT_TRUE(unseres.expired());  // the host holds its own copy
   ASSERT_TRUE(info.getFormat());
   EXPECT_EQ('J', info.getFormat()->getTyp());
+}
+
+// The operation fills from the records directly; what it fills must be what
+// the Kennzahl objects of the table's query give, for every field of every
+// year and the position numbers that pick or miss a record.
+TEST_F(FeldInfoServiceTest, MetaInformationEqualsWhatTheKennzahlQueryGives) {
+  const KennzahlTabelle tabelle;
+  const auto erwartet = [&tabelle](const Veranlagungszeitraum& vz, const FeldSchluessel& s,
+                                   KennzahlMetaInformation& info) {
+    const unsigned long lfdNr = s.nr2 == 0 ? 1 : static_cast<unsigned int>(s.nr2);
+    const unsigned long zeile = s.nr1 == 0 ? 1 : static_cast<unsigned int>(s.nr1);
+    const std::vector<Kennzahl> kennzahlen =
+        tabelle.findAllByJahrFeldLfdNrVordruck(vz, lfdNr, s.name);
+    if (kennzahlen.empty()) return false;
+    fuelleMetaInformation(info, kennzahlen.front());
+    for (const Kennzahl& k : kennzahlen) {
+      if (static_cast<unsigned int>(k.getZeilenindex()) == zeile) {
+        fuelleMetaInformation(info, k);
+        break;
+      }
+    }
+    if (info.getKennzahl().size() == 1) info.setKennzahl("0" + info.getKennzahl());
+    return true;
+  };
+  for (std::size_t j = 0; j < kKennzahlJahreAnzahl; ++j) {
+    const Veranlagungszeitraum vz = jahr(kKennzahlJahre[j].jahr);
+    const KennzahlBlockDataContainer& block = *kKennzahlJahre[j].blocks[0];
+    for (std::size_t i = 0; i < block.anzahl; ++i) {
+      for (const auto& nr : {std::make_pair(0, 0), std::make_pair(1, 1), std::make_pair(4, 1),
+                             std::make_pair(1, 2)}) {
+        const FeldSchluessel s(0, block.kennzahlen[i]->feldName, nr.first, nr.second);
+        SCOPED_TRACE(std::to_string(vz.getJahr()) + " " + s.name + " " + std::to_string(nr.first) +
+                     "/" + std::to_string(nr.second));
+        KennzahlMetaInformation soll;
+        KennzahlMetaInformation ist;
+        const bool gefunden = erwartet(vz, s, soll);
+        ASSERT_EQ(gefunden, dienst_.getKennzahlMetaInformation(Unterfallart(58), vz, s, ist));
+        EXPECT_EQ(soll.getFeldName(), ist.getFeldName());
+        EXPECT_EQ(0, soll.getVeranlagungszeitraum().compare(ist.getVeranlagungszeitraum()));
+        EXPECT_EQ(soll.getVeranlagungszeitraum().getWert(),
+                  ist.getVeranlagungszeitraum().getWert());
+        EXPECT_EQ(soll.getSonderDruck(), ist.getSonderDruck());
+        EXPECT_EQ(soll.getSachbereich(), ist.getSachbereich());
+        EXPECT_EQ(soll.getUntersachbereich(), ist.getUntersachbereich());
+        EXPECT_EQ(soll.getKennzahl(), ist.getKennzahl());
+        EXPECT_EQ(soll.getZeilenindex(), ist.getZeilenindex());
+        EXPECT_EQ(soll.getHatFuehrende0(), ist.getHatFuehrende0());
+        EXPECT_EQ(soll.getLfdNrVordruck(), ist.getLfdNrVordruck());
+        EXPECT_EQ(soll.getMaxLaenge(), ist.getMaxLaenge());
+        EXPECT_EQ(soll.getMaxMZI(), ist.getMaxMZI());
+        EXPECT_EQ(soll.getEingefKZ(), ist.getEingefKZ());
+        ASSERT_EQ(!soll.getFormat(), !ist.getFormat());
+        if (!soll.getFormat()) continue;
+        EXPECT_STREQ(soll.getFormat()->getKlasse(), ist.getFormat()->getKlasse());
+        EXPECT_EQ(soll.getFormat()->getTyp(), ist.getFormat()->getTyp());
+        const auto* zahlSoll =
+            dynamic_cast<const tavo::tavobasis::FeldFormatZahl*>(soll.getFormat().get());
+        const auto* zahlIst =
+            dynamic_cast<const tavo::tavobasis::FeldFormatZahl*>(ist.getFormat().get());
+        if (zahlSoll != nullptr && zahlIst != nullptr) {
+          EXPECT_EQ(zahlSoll->getLaenge(), zahlIst->getLaenge());
+          EXPECT_EQ(zahlSoll->getVorzeichenregel(), zahlIst->getVorzeichenregel());
+          EXPECT_EQ(zahlSoll->getNachkommastellen(), zahlIst->getNachkommastellen());
+        }
+        const auto* textSoll =
+            dynamic_cast<const tavo::tavobasis::FeldFormatString*>(soll.getFormat().get());
+        const auto* textIst =
+            dynamic_cast<const tavo::tavobasis::FeldFormatString*>(ist.getFormat().get());
+        if (textSoll != nullptr && textIst != nullptr) {
+          EXPECT_EQ(textSoll->getLaenge(), textIst->getLaenge());
+          EXPECT_EQ(textSoll->getMuster(), textIst->getMuster());
+        }
+      }
+    }
+  }
 }
 
 // The bases first, then the tables in the order of their members; the

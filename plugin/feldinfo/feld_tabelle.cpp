@@ -11,6 +11,7 @@ namespace plausa {
 namespace {
 
 const char kKlasse[] = "FeldTabelle()";
+const char kSortIdName[] = "findVordruckSortIdByFeldkennung";
 
 // Year -> Feldkennung -> the rows of that field, in the order they were added.
 using FelderIndex = std::map<int, std::map<std::string, std::list<const FeldDataContainer*>>>;
@@ -61,8 +62,7 @@ FeldTabelle::~FeldTabelle() {
 
 std::list<std::pair<std::string, unsigned long>> FeldTabelle::findVordruckSortIdByFeldkennung(
     const Veranlagungszeitraum& vz, const std::set<std::string>& feldkennungen) const {
-  static const char kName[] = "findVordruckSortIdByFeldkennung";
-  schreibeEinstieg(kName);
+  schreibeEinstieg(kSortIdName);
   std::list<std::pair<std::string, unsigned long>> ergebnis;
   if (const auto* felder = felderDesJahres(vz)) {
     for (const std::string& feldkennung : feldkennungen) {
@@ -73,8 +73,20 @@ std::list<std::pair<std::string, unsigned long>> FeldTabelle::findVordruckSortId
       }
     }
   }
-  schreibeAusstieg(kName);
+  schreibeAusstieg(kSortIdName);
   return ergebnis;
+}
+
+const std::list<const FeldDataContainer*>* FeldTabelle::findZeilenByFeldkennung(
+    const Veranlagungszeitraum& vz, const std::string& feldkennung) const {
+  schreibeEinstieg(kSortIdName);
+  const std::list<const FeldDataContainer*>* zeilen = nullptr;
+  if (const auto* felder = felderDesJahres(vz)) {
+    const auto feld = felder->find(feldkennung);
+    if (feld != felder->end()) zeilen = &feld->second;
+  }
+  schreibeAusstieg(kSortIdName);
+  return zeilen;
 }
 
 std::vector<std::string> FeldTabelle::findFelderByJahrAndVordruckIndex(

@@ -16,6 +16,8 @@
 
 namespace plausa {
 
+struct FeldDataContainer;
+
 // Which fields (Feldkennungen) each form has in each tax year. The rows are
 // compiled in; they are indexed by year and Feldkennung in one process-wide
 // index, built once by the first table constructed (thread-safe) and
@@ -33,6 +35,13 @@ class FeldTabelle : public DataTabelle {
   // one pair (Feldkennung, form sort id) per form that holds it, in row order.
   std::list<std::pair<std::string, unsigned long>> findVordruckSortIdByFeldkennung(
       const Veranlagungszeitraum& vz, const std::set<std::string>& feldkennungen) const;
+
+  // The rows behind findVordruckSortIdByFeldkennung for the set of the one
+  // name `feldkennung`, in the same order and with the same trace lines, but
+  // without building the set and the list; null when the year lacks the
+  // field. The rows belong to the process-wide index and stay valid.
+  const std::list<const FeldDataContainer*>* findZeilenByFeldkennung(
+      const Veranlagungszeitraum& vz, const std::string& feldkennung) const;
 
   // The Feldkennungen of the year on the form with the sort id of `formular`,
   // ascending.

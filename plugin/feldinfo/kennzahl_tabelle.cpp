@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <locale>
 #include <mutex>
 #include <set>
@@ -29,6 +30,8 @@ using tavo::tavobasis::FeldFormatVordefiniert;
 using tavo::tavobasis::FeldFormatZahl;
 
 const char kKlasse[] = "KennzahlTabelle()";
+const char kFindAllName[] = "findAllByJahrFeldLfdNrVordruck";
+const char kFormatName[] = "createFeldFormatFromStruct";
 
 // Type codes of the format records.
 enum FormatTyp {
@@ -45,19 +48,13 @@ enum FormatTyp {
   kAuswahlliste = 11,  // a string format whose selection texts the host asks for separately
 };
 
-// The text of a fixed-width field, which ends at its zero byte or its width.
-template <std::size_t N>
-std::string_view textSicht(const char (&feld)[N]) {
-  return std::string_view(feld, static_cast<std::size_t>(std::find(feld, feld + N, '\0') - feld));
-}
-
 template <std::size_t N>
 std::string text(const char (&feld)[N]) {
-  return std::string(textSicht(feld));
+  return std::string(feldText(feld));
 }
 
 bool kleinerNachName(const KennzahlDataContainer* a, const KennzahlDataContainer* b) {
-  return textSicht(a->feldName) < textSicht(b->feldName);
+  return feldText(a->feldName) < feldText(b->feldName);
 }
 
 // The records of a block named `feldName`, found by halving the sorted list.
@@ -68,14 +65,12 @@ std::pair<const KennzahlDataContainer* const*, const KennzahlDataContainer* cons
   const KennzahlDataContainer* const* ende = block.kennzahlen + block.anzahl;
   if (feldName.size() >= sizeof(KennzahlDataContainer::feldName)) return {ende, ende};
   const std::string_view gesucht(feldName);
-  const auto unten = std::lower_bound(anfang, ende, gesucht,
-                                      [](const KennzahlDataContainer* r, std::string_view n) {
-                                        return textSicht(r->feldName) < n;
-                                      });
-  const auto oben = std::upper_bound(unten, ende, gesucht,
-                                     [](std::string_view n, const KennzahlDataContainer* r) {
-                                       return n < textSicht(r->feldName);
-                                     });
+  const auto unten = std::lower_bound(
+      anfang, ende, gesucht,
+      [](const KennzahlDataContainer* r, std::string_view n) { return feldText(r->feldName) < n; });
+  const auto oben = std::upper_bound(
+      unten, ende, gesucht,
+      [](std::string_view n, const KennzahlDataContainer* r) { return n < feldText(r->feldName); });
   return {unten, oben};
 }
 
@@ -86,6 +81,37 @@ bool gleicheNummer(std::int32_t lfnr, unsigned long lfdNr) {
 
 int formatTyp(const KennzahlDataContainer& record) {
   return record.format == nullptr ? 0 : record.format->typ;
+}
+
+// The walk over the year's blocks behind both record queries: `nimm` gets
+// every record of the answer in order; `leere` drops what was taken so far,
+// when a block for exactly `lfdNr` replaces what the general block (lfnr 1)
+// delivered for a higher number.
+template <typename Nimm, typename Leere>
+void sammle(const KennzahlJahrDataContainer& jahr, unsigned long lfdNr, const std::string& feldName,
+            Nimm nimm, Leere leere) {
+  bool ersetzen = false;
+  bool halt = false;
+  for (std::size_t b = 0; b < jahr.anzahlBlocks && !halt; ++b) {
+    const KennzahlBlockDataContainer& block = *jahr.blocks[b];
+    if (block.lfnr != 1 && !gleicheNummer(block.lfnr, lfdNr)) continue;
+    const auto treffer = suche(block, feldName);
+    for (auto r = treffer.first; r != treffer.second; ++r) {
+      const KennzahlDataContainer& record = **r;
+      if (gleicheNummer(block.lfnr, lfdNr)) {
+        if (ersetzen) {
+          leere();
+          ersetzen = false;
+        }
+      } else if (lfdNr == 0 || lfdNr > record.maxLfNr) {
+        halt = true;
+        break;
+      } else {
+        ersetzen = true;
+      }
+      nimm(record);
+    }
+  }
 }
 
 }  // namespace
@@ -135,36 +161,64 @@ const KennzahlJahrDataContainer& KennzahlTabelle::jahrDaten(const Veranlagungsze
 
 std::vector<Kennzahl> KennzahlTabelle::findAllByJahrFeldLfdNrVordruck(
     const Veranlagungszeitraum& vz, const unsigned long& lfdNr, const std::string& feldName) const {
-  static const char kName[] = "findAllByJahrFeldLfdNrVordruck";
-  schreibeEinstieg(kName);
+  schreibeEinstieg(kFindAllName);
   std::vector<Kennzahl> ergebnis;
   const KennzahlJahrDataContainer& jahr = jahrDaten(vz);
-  // A block for exactly this number replaces what the general block (lfnr 1)
-  // delivered for a higher number.
-  bool ersetzen = false;
-  bool halt = false;
-  for (std::size_t b = 0; b < jahr.anzahlBlocks && !halt; ++b) {
-    const KennzahlBlockDataContainer& block = *jahr.blocks[b];
-    if (block.lfnr != 1 && !gleicheNummer(block.lfnr, lfdNr)) continue;
-    const auto treffer = suche(block, feldName);
-    for (auto r = treffer.first; r != treffer.second; ++r) {
-      const KennzahlDataContainer& record = **r;
-      if (gleicheNummer(block.lfnr, lfdNr)) {
-        if (ersetzen) {
-          ergebnis.clear();
-          ersetzen = false;
-        }
-      } else if (lfdNr == 0 || lfdNr > record.maxLfNr) {
-        halt = true;
-        break;
-      } else {
-        ersetzen = true;
-      }
-      ergebnis.push_back(createKennzahlFromStruct(record, vz, lfdNr));
-    }
-  }
-  schreibeAusstieg(kName);
+  sammle(
+      jahr, lfdNr, feldName,
+      [&](const KennzahlDataContainer& record) {
+        ergebnis.push_back(createKennzahlFromStruct(record, vz, lfdNr));
+      },
+      [&ergebnis] { ergebnis.clear(); });
+  schreibeAusstieg(kFindAllName);
   return ergebnis;
+}
+
+KennzahlTabelle::RecordTreffer KennzahlTabelle::findRecordsByJahrFeldLfdNrVordruck(
+    const Veranlagungszeitraum& vz, unsigned long lfdNr, const std::string& feldName,
+    unsigned long zeile) const {
+  schreibeEinstieg(kFindAllName);
+  RecordTreffer treffer;
+  const KennzahlJahrDataContainer& jahr = jahrDaten(vz);
+  sammle(
+      jahr, lfdNr, feldName,
+      [&](const KennzahlDataContainer& record) {
+        // The lines createKennzahlFromStruct would write for the format.
+        schreibeFormatZeile(record);
+        if (getFormatVorlage(record) == nullptr) schreibeFormatFehler(record);
+        if (treffer.erster == nullptr) treffer.erster = &record;
+        if (treffer.mitZeile == nullptr &&
+            static_cast<unsigned long>(static_cast<unsigned int>(record.zeilenindex)) == zeile) {
+          treffer.mitZeile = &record;
+        }
+      },
+      [&treffer] { treffer = RecordTreffer(); });
+  schreibeAusstieg(kFindAllName);
+  return treffer;
+}
+
+const tavo::tavoplugin::iface::IFeldFormat* KennzahlTabelle::getFormatVorlage(
+    const KennzahlDataContainer& record) const {
+  std::call_once(vorlagenGemacht, [this] {
+    std::vector<const KennzahlDataContainer*> records;
+    for (std::size_t j = 0; j < jahreAnzahl; ++j) {
+      for (std::size_t b = 0; b < jahre[j].anzahlBlocks; ++b) {
+        const KennzahlBlockDataContainer& block = *jahre[j].blocks[b];
+        records.insert(records.end(), block.kennzahlen, block.kennzahlen + block.anzahl);
+      }
+    }
+    std::sort(records.begin(), records.end(), std::less<const KennzahlDataContainer*>());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    vorlagen.reserve(records.size());
+    for (const KennzahlDataContainer* r : records) vorlagen.emplace_back(r, baueFeldFormat(*r));
+  });
+  const auto it = std::lower_bound(
+      vorlagen.begin(), vorlagen.end(), &record,
+      [](const std::pair<const KennzahlDataContainer*, Kennzahl::FormatPtr>& eintrag,
+         const KennzahlDataContainer* gesucht) {
+        return std::less<const KennzahlDataContainer*>()(eintrag.first, gesucht);
+      });
+  return it != vorlagen.end() && it->first == &record ? it->second.get() : nullptr;
 }
 
 std::list<AuswahllistenInformation> KennzahlTabelle::findAuswahllistenByJahrFeld(
@@ -204,14 +258,35 @@ Kennzahl KennzahlTabelle::createKennzahlFromStruct(const KennzahlDataContainer& 
 
 Kennzahl::FormatPtr KennzahlTabelle::createFeldFormatFromStruct(
     const KennzahlDataContainer& record) const {
-  static const char kName[] = "createFeldFormatFromStruct";
+  schreibeFormatZeile(record);
+  Kennzahl::FormatPtr format = baueFeldFormat(record);
+  if (!format) schreibeFormatFehler(record);
+  return format;
+}
+
+void KennzahlTabelle::schreibeFormatZeile(const KennzahlDataContainer& record) const {
+  if (!istAktiv(1)) return;
+  std::ostringstream zeile;
+  zeile.imbue(std::locale::classic());
+  zeile << kFormatName << ": erzeuge FeldFormat-Objekt vom Typ: " << record.feldtyp;
+  protokolliere(1, zeile.str());
+}
+
+void KennzahlTabelle::schreibeFormatFehler(const KennzahlDataContainer& record) const {
+  if (!istAktiv(2)) return;
+  std::ostringstream zeile;
+  zeile.imbue(std::locale::classic());
+  zeile << kFormatName << "   "
+        << "falscher Feldtypenname in KennzahlDataContainer: " << formatTyp(record) << " ("
+        << "99"
+        << ", "
+        << "99"
+        << ")";
+  protokolliere(2, zeile.str());
+}
+
+Kennzahl::FormatPtr KennzahlTabelle::baueFeldFormat(const KennzahlDataContainer& record) const {
   const char t = record.feldtyp;
-  if (istAktiv(1)) {
-    std::ostringstream zeile;
-    zeile.imbue(std::locale::classic());
-    zeile << kName << ": erzeuge FeldFormat-Objekt vom Typ: " << t;
-    protokolliere(1, zeile.str());
-  }
   const int typ = formatTyp(record);
   if (record.format != nullptr) {
     const FeldFormatDataContainer& f = *record.format;
@@ -253,17 +328,6 @@ Kennzahl::FormatPtr KennzahlTabelle::createFeldFormatFromStruct(
       default:
         break;
     }
-  }
-  if (istAktiv(2)) {
-    std::ostringstream zeile;
-    zeile.imbue(std::locale::classic());
-    zeile << kName << "   "
-          << "falscher Feldtypenname in KennzahlDataContainer: " << typ << " ("
-          << "99"
-          << ", "
-          << "99"
-          << ")";
-    protokolliere(2, zeile.str());
   }
   return Kennzahl::FormatPtr();
 }

@@ -2,8 +2,12 @@
 #define PLAUSA_FELDINFO_KENNZAHL_TABELLE_H_
 
 #include <cstddef>
+#include <cstring>
 #include <list>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "feldinfo/data_tabelle.h"
@@ -13,6 +17,13 @@
 #include "tavo/veranlagungszeitraum.h"
 
 namespace plausa {
+
+// The text of a fixed-width field of a record: up to its zero byte, at most
+// its width.
+template <std::size_t N>
+std::string_view feldText(const char (&feld)[N]) {
+  return std::string_view(feld, strnlen(feld, N));
+}
 
 // For every tax year one record per field, with everything the host is told
 // about it, and the host field formats built from the records. The records are
@@ -36,6 +47,26 @@ class KennzahlTabelle : public DataTabelle {
                                                        const unsigned long& lfdNr,
                                                        const std::string& feldName) const;
 
+  // Of the records findAllByJahrFeldLfdNrVordruck turns into Kennzahlen: the
+  // first, and the first whose Zeilenindex (as an unsigned number) is
+  // `zeile`; null when there is none. Writes the same trace lines as that
+  // query, including those of the formats it would build, but builds no
+  // Kennzahl and no format object: the meta information of a field is asked
+  // for several times per field of every validated case.
+  struct RecordTreffer {
+    const KennzahlDataContainer* erster = nullptr;
+    const KennzahlDataContainer* mitZeile = nullptr;
+  };
+  RecordTreffer findRecordsByJahrFeldLfdNrVordruck(const Veranlagungszeitraum& vz,
+                                                   unsigned long lfdNr, const std::string& feldName,
+                                                   unsigned long zeile) const;
+
+  // A host format object equal to what createFeldFormatFromStruct builds for
+  // `record`, made once per record of the table and shared; null for an
+  // unknown type code. Lives as long as the table; callers copy it.
+  const tavo::tavoplugin::iface::IFeldFormat* getFormatVorlage(
+      const KennzahlDataContainer& record) const;
+
   // The selection lists of the year's field `feldName`, or of all its fields
   // with one when `feldName` is empty. Throws std::logic_error for a year
   // outside 2008 to 2013.
@@ -54,8 +85,20 @@ class KennzahlTabelle : public DataTabelle {
   // The year of `vz`; throws std::logic_error for an unsupported one.
   const KennzahlJahrDataContainer& jahrDaten(const Veranlagungszeitraum& vz) const;
 
+  // The host format of the record, or null for an unknown type code; no
+  // trace lines.
+  Kennzahl::FormatPtr baueFeldFormat(const KennzahlDataContainer& record) const;
+  // The trace line of createFeldFormatFromStruct, and its line for an unknown
+  // type code.
+  void schreibeFormatZeile(const KennzahlDataContainer& record) const;
+  void schreibeFormatFehler(const KennzahlDataContainer& record) const;
+
   const KennzahlJahrDataContainer* jahre;
   std::size_t jahreAnzahl;
+  // The formats of getFormatVorlage, by record address; made at its first
+  // call and only read afterwards.
+  mutable std::once_flag vorlagenGemacht;
+  mutable std::vector<std::pair<const KennzahlDataContainer*, Kennzahl::FormatPtr>> vorlagen;
 };
 
 }  // namespace plausa

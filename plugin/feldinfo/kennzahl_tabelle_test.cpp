@@ -228,6 +228,7 @@ class KennzahlBloeckeTest : public ::testing::Test {
   KennzahlBloeckeTest()
       : zahl_{3, 13, "", "NurMinusVorzeichen", 0, -1, -1, 'Y', 'N', "", "", "", ""},
         liste_{11, 20, "", "", 0, 0, 0, 7, 7, "", "", "", ""},
+        unbekannt_{12, 1, "", "", 0, 0, 0, 7, 7, "", "", "", ""},
         a35_(record("35", 1, 3, &zahl_)),
         a36_(record("36", 1, 1, &zahl_)),
         aLand_(record("LAND", 1, 1, &liste_)),
@@ -249,7 +250,7 @@ class KennzahlBloeckeTest : public ::testing::Test {
 
   static constexpr const char* kWerte[] = {"Zebra", kAepfel, "Apfel"};
   static const AuswahlDataContainer auswahl_;
-  FeldFormatDataContainer zahl_, liste_;
+  FeldFormatDataContainer zahl_, liste_, unbekannt_;
   KennzahlDataContainer a35_, a36_, aLand_, aLand2_, b35_, b36_;
   const KennzahlDataContainer* listeA_[4];
   const KennzahlDataContainer* listeB_[2];
@@ -363,6 +364,75 @@ TEST_F(KennzahlBloeckeTest, BuildsEveryFormatTypeAndLogsUnknownOnes) {
       tabelle_.createFeldFormatFromStruct(r));
   ASSERT_TRUE(liste);
   EXPECT_EQ((std::set<std::string>{"Apfel", "Zebra", kAepfel}), liste->getWerte());
+}
+
+// The record query behind the service's meta information answers with the
+// records the Kennzahl query builds on, and writes the very same lines.
+TEST_F(KennzahlBloeckeTest, RecordQueryAnswersAndLogsAsTheKennzahlQuery) {
+  aLand2_.format = &unbekannt_;  // a format the table cannot build: its level-2 line
+  tavo::tools::LogMitschnitt mitschnitt({kKategorie});
+  const KennzahlTabelle protokollierend(&jahr_, 1);
+  for (const unsigned long lfdNr : {0ul, 1ul, 2ul, 3ul, 4ul}) {
+    for (const char* name : {"35", "36", "LAND", "FEHLT"}) {
+      for (const unsigned long zeile : {1ul, 2ul}) {
+        SCOPED_TRACE(std::string(name) + " lfdNr " + std::to_string(lfdNr) + " zeile " +
+                     std::to_string(zeile));
+        const std::size_t vorher = mitschnitt.texte().size();
+        const std::vector<Kennzahl> kennzahlen =
+            protokollierend.findAllByJahrFeldLfdNrVordruck(jahr(2008), lfdNr, name);
+        std::vector<std::string> zeilenAlle = mitschnitt.texte();
+        zeilenAlle.erase(zeilenAlle.begin(), zeilenAlle.begin() + vorher);
+
+        const std::size_t mitte = mitschnitt.texte().size();
+        const KennzahlTabelle::RecordTreffer treffer =
+            protokollierend.findRecordsByJahrFeldLfdNrVordruck(jahr(2008), lfdNr, name, zeile);
+        std::vector<std::string> zeilenRecords = mitschnitt.texte();
+        zeilenRecords.erase(zeilenRecords.begin(), zeilenRecords.begin() + mitte);
+        EXPECT_EQ(zeilenAlle, zeilenRecords);
+
+        if (kennzahlen.empty()) {
+          EXPECT_EQ(nullptr, treffer.erster);
+          EXPECT_EQ(nullptr, treffer.mitZeile);
+          continue;
+        }
+        ASSERT_NE(nullptr, treffer.erster);
+        EXPECT_EQ(kennzahlen.front().getZeilenindex(), treffer.erster->zeilenindex);
+        EXPECT_EQ(kennzahlen.front().getFeldName(), treffer.erster->feldName);
+        const Kennzahl* passend = nullptr;
+        for (const Kennzahl& k : kennzahlen) {
+          if (static_cast<unsigned long>(k.getZeilenindex()) == zeile) {
+            passend = &k;
+            break;
+          }
+        }
+        ASSERT_EQ(passend == nullptr, treffer.mitZeile == nullptr);
+        if (passend != nullptr) {
+          EXPECT_EQ(zeile, static_cast<unsigned long>(treffer.mitZeile->zeilenindex));
+        }
+      }
+    }
+  }
+}
+
+// The shared formats equal the ones built per call, and are made once.
+TEST_F(KennzahlBloeckeTest, FormatTemplatesEqualTheBuiltFormats) {
+  aLand2_.format = &unbekannt_;
+  for (const KennzahlDataContainer* r : {&a35_, &aLand_, &aLand2_, &b35_}) {
+    SCOPED_TRACE(r->feldName);
+    const Kennzahl::FormatPtr gebaut = tabelle_.createFeldFormatFromStruct(*r);
+    const tavo::tavoplugin::iface::IFeldFormat* vorlage = tabelle_.getFormatVorlage(*r);
+    ASSERT_EQ(!gebaut, vorlage == nullptr);
+    if (!gebaut) continue;
+    EXPECT_STREQ(gebaut->getKlasse(), vorlage->getKlasse());
+    EXPECT_EQ(gebaut->getTyp(), vorlage->getTyp());
+    EXPECT_EQ(vorlage, tabelle_.getFormatVorlage(*r));
+  }
+  const auto* zahl = dynamic_cast<const FeldFormatZahl*>(tabelle_.getFormatVorlage(a35_));
+  ASSERT_NE(nullptr, zahl);
+  EXPECT_EQ(13, zahl->getLaenge());
+  EXPECT_EQ("NurMinusVorzeichen", zahl->getVorzeichenregel());
+  KennzahlDataContainer fremd = record("35", 1, 1, &zahl_);
+  EXPECT_EQ(nullptr, tabelle_.getFormatVorlage(fremd));  // not a record of this table
 }
 
 TEST(KennzahlTabelleProtokollTest, WritesItsTraceLines) {
