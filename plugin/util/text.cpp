@@ -114,6 +114,8 @@ std::string padLeft(const std::string& text, std::size_t n, char fill) {
 }
 
 std::string zeroPad(const std::string& text, std::size_t n) {
+  // Digits alone, as a year's text: nothing to trim or strip.
+  if (!text.empty() && isAllDigits(text)) return padLeft(text, n, '0');
   const std::string t = trim(text);
   const char* vorzeichen = (!t.empty() && t[0] == '-') ? "-" : "";
   return vorzeichen + padLeft(absDigits(t), n, '0');
