@@ -123,8 +123,7 @@ bool FeldInfoServiceErweiterungImpl::getKennzahlMetaInformation(
 bool FeldInfoServiceErweiterungImpl::hatVordruck(const Unterfallart& ufa,
                                                  const Veranlagungszeitraum& vz,
                                                  const std::string& feldkennung) const {
-  tavo::common::Formular vordruck;
-  return findeVordruck(ufa, vz, feldkennung, vordruck);
+  return sucheVordruck(ufa, vz, feldkennung, nullptr);
 }
 
 std::list<tavo::common::Formular> FeldInfoServiceErweiterungImpl::getVordrucke(
@@ -141,6 +140,13 @@ bool FeldInfoServiceErweiterungImpl::findeVordruck(const Unterfallart& ufa,
                                                    const Veranlagungszeitraum& vz,
                                                    const std::string& feldkennung,
                                                    tavo::common::Formular& vordruck) const {
+  return sucheVordruck(ufa, vz, feldkennung, &vordruck);
+}
+
+bool FeldInfoServiceErweiterungImpl::sucheVordruck(const Unterfallart& ufa,
+                                                   const Veranlagungszeitraum& vz,
+                                                   const std::string& feldkennung,
+                                                   tavo::common::Formular* vordruck) const {
   // The rows of the one name, without the set and list of the general query.
   const std::list<const FeldDataContainer*>* zeilen =
       feldTabelle.findZeilenByFeldkennung(vz, feldkennung);
@@ -150,7 +156,7 @@ bool FeldInfoServiceErweiterungImpl::findeVordruck(const Unterfallart& ufa,
     if (feldText(zeile->feldkennung) != feldkennung) continue;
     const Formular f = formularTabelle.findByJahrAndSortId(vz, zeile->sortId);
     if (f.getUnterfallArt() == ufa.getCode()) {
-      vordruck = hostFormular(f, f.getZusatzwert1(), f.getZusatzwert2());
+      if (vordruck != nullptr) *vordruck = hostFormular(f, f.getZusatzwert1(), f.getZusatzwert2());
       gefunden = true;
     }
   }

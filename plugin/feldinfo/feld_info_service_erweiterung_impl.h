@@ -47,6 +47,12 @@ class FeldInfoServiceErweiterungImpl : public FeldInfoDatenServiceBase {
                              const Veranlagungszeitraum& vz) const override;
 
  private:
+  // findeVordruck, with `vordruck` null when only the answer is wanted: the
+  // host form is then not built (the host asks hatVordruck for every
+  // Kennzahl it validates).
+  bool sucheVordruck(const Unterfallart& ufa, const Veranlagungszeitraum& vz,
+                     const std::string& feldkennung, tavo::common::Formular* vordruck) const;
+
   FeldTabelle feldTabelle;
   KennzahlTabelle kennzahlTabelle;
   FormularTabelle formularTabelle;

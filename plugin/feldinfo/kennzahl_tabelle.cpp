@@ -57,6 +57,21 @@ bool kleinerNachName(const KennzahlDataContainer* a, const KennzahlDataContainer
   return feldText(a->feldName) < feldText(b->feldName);
 }
 
+// The name of `record` compared with `name` byte by byte as unsigned
+// characters, as string_view compares: below 0, 0 or above 0. Stops at the
+// first difference, which is what the search by halving needs of it.
+int vergleicheName(const KennzahlDataContainer& record, std::string_view name) {
+  const std::size_t breite = sizeof(record.feldName);
+  for (std::size_t i = 0;; ++i) {
+    const bool recordEnde = i == breite || record.feldName[i] == '\0';
+    const bool nameEnde = i == name.size();
+    if (recordEnde || nameEnde) return recordEnde ? (nameEnde ? 0 : -1) : 1;
+    const unsigned char a = static_cast<unsigned char>(record.feldName[i]);
+    const unsigned char b = static_cast<unsigned char>(name[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+}
+
 // The records of a block named `feldName`, found by halving the sorted list.
 // A name longer than the field width matches no record.
 std::pair<const KennzahlDataContainer* const*, const KennzahlDataContainer* const*> suche(
@@ -67,10 +82,10 @@ std::pair<const KennzahlDataContainer* const*, const KennzahlDataContainer* cons
   const std::string_view gesucht(feldName);
   const auto unten = std::lower_bound(
       anfang, ende, gesucht,
-      [](const KennzahlDataContainer* r, std::string_view n) { return feldText(r->feldName) < n; });
+      [](const KennzahlDataContainer* r, std::string_view n) { return vergleicheName(*r, n) < 0; });
   const auto oben = std::upper_bound(
       unten, ende, gesucht,
-      [](std::string_view n, const KennzahlDataContainer* r) { return n < feldText(r->feldName); });
+      [](std::string_view n, const KennzahlDataContainer* r) { return vergleicheName(*r, n) > 0; });
   return {unten, oben};
 }
 
@@ -148,13 +163,12 @@ KennzahlTabelle::~KennzahlTabelle() {
 }
 
 const KennzahlJahrDataContainer& KennzahlTabelle::jahrDaten(const Veranlagungszeitraum& vz) const {
-  // The plain decimal text, as a stream in the classic locale writes it; no
-  // stream is made because every query passes here.
-  const std::string jahr = util::toString(vz.getJahr());
-  const int index = jahrIndex(jahr);
+  // The index of the year's decimal text (as a stream in the classic locale
+  // writes it); every query passes here, so no text is made for a known year.
+  const int index = jahrIndex(vz.getJahr());
   // Data with fewer years lack the later ones as if they were not supported.
   if (static_cast<std::size_t>(index) >= jahreAnzahl) {
-    meldeNichtUnterstuetztesJahr(jahr);
+    meldeNichtUnterstuetztesJahr(util::toString(vz.getJahr()));
   }
   return jahre[index];
 }
@@ -185,7 +199,7 @@ KennzahlTabelle::RecordTreffer KennzahlTabelle::findRecordsByJahrFeldLfdNrVordru
       [&](const KennzahlDataContainer& record) {
         // The lines createKennzahlFromStruct would write for the format.
         schreibeFormatZeile(record);
-        if (getFormatVorlage(record) == nullptr) schreibeFormatFehler(record);
+        if (istAktiv(2) && getFormatVorlage(record) == nullptr) schreibeFormatFehler(record);
         if (treffer.erster == nullptr) treffer.erster = &record;
         if (treffer.mitZeile == nullptr &&
             static_cast<unsigned long>(static_cast<unsigned int>(record.zeilenindex)) == zeile) {

@@ -36,6 +36,27 @@ TEST(JahrIndexTest, RefusesOtherTextsWithTheExactMessage) {
   }
 }
 
+// The number form answers as the text form does for the year's decimal text.
+TEST(JahrIndexTest, NumbersAnswerAsTheirDecimalText) {
+  for (const int jahr : {2007, 2008, 2011, 2013, 2014, 8, 0, -2008}) {
+    SCOPED_TRACE(jahr);
+    const std::string text = std::to_string(jahr);
+    int ausText = -1;
+    std::string meldungText;
+    try {
+      ausText = jahrIndex(text);
+    } catch (const std::logic_error& fehler) {
+      meldungText = fehler.what();
+    }
+    try {
+      EXPECT_EQ(ausText, jahrIndex(jahr));
+      EXPECT_TRUE(meldungText.empty());
+    } catch (const std::logic_error& fehler) {
+      EXPECT_EQ(meldungText, std::string(fehler.what()));
+    }
+  }
+}
+
 TEST(FormularKeyTest, OrdersBySortIdThenYearAndPrints) {
   EXPECT_TRUE(FormularKey(2013, 57001) < FormularKey(2008, 58001));
   EXPECT_FALSE(FormularKey(2008, 58001) < FormularKey(2013, 57001));
