@@ -17,7 +17,7 @@ const BundeslandEintrag* findeNachLandesnummer(int landesnummer) {
 
 }  // namespace
 
-Bundesland::Bundesland(int nummer) : nummer(nummer) {
+Bundesland::Bundesland(int nummer) : nummer(nummer), name(""), kuerzel("") {
   for (std::size_t i = 0; i < kBundeslandTabelleGroesse; ++i) {
     if (kBundeslandTabelle[i].nummer == nummer) {
       name = kBundeslandTabelle[i].name;

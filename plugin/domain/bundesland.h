@@ -38,9 +38,11 @@ class Bundesland {
   bool operator!=(int andereNummer) const { return !(*this == andereNummer); }
 
  private:
+  // The texts point into the constant state table (or at the empty text), so
+  // that making and copying a Bundesland, once per plan, allocates nothing.
   int nummer;
-  std::string name;
-  std::string kuerzel;
+  const char* name;
+  const char* kuerzel;
 };
 
 }  // namespace common
