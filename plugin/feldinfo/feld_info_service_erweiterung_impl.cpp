@@ -50,27 +50,27 @@ void setzeEingefKZ(tavo::data::KennzahlMetaInformation& info, char buchstabe) {
   }
 }
 
-std::string text(std::string_view feld) { return std::string(feld); }
-
 // Fills `info` exactly as fuelleMetaInformation does from the Kennzahl that
-// createKennzahlFromStruct makes of `record` for `vz` and `lfdNr`, with the
-// shared format `format` (null: none), but without making that Kennzahl.
-void fuelleAusRecord(tavo::data::KennzahlMetaInformation& info, const KennzahlDataContainer& record,
-                     const Veranlagungszeitraum& vz, unsigned long lfdNr,
-                     const tavo::tavoplugin::iface::IFeldFormat* format) {
-  info.setFeldName(text(feldText(record.feldName)));
+// createKennzahlFromStruct makes of the template's record for `vz` and
+// `lfdNr`, but from the template's shared strings and format, without making
+// that Kennzahl.
+void fuelleAusVorlage(tavo::data::KennzahlMetaInformation& info,
+                      const KennzahlTabelle::RecordVorlage& vorlage, const Veranlagungszeitraum& vz,
+                      unsigned long lfdNr) {
+  const KennzahlDataContainer& record = *vorlage.record;
+  info.setFeldName(vorlage.feldName);
   info.setVeranlagungszeitraum(vz);
-  info.setSonderDruck(text(feldText(record.sonderDruck)));
-  info.setSachbereich(text(feldText(record.sachbereich)));
-  info.setUntersachbereich(text(feldText(record.untersachbereich)));
-  info.setKennzahl(text(feldText(record.kennzahl)));
+  info.setSonderDruck(vorlage.sonderDruck);
+  info.setSachbereich(vorlage.sachbereich);
+  info.setUntersachbereich(vorlage.untersachbereich);
+  info.setKennzahl(vorlage.kennzahl);
   info.setZeilenindex(record.zeilenindex);
   info.setHatFuehrende0(record.hatFuehrende0 == 1);
   info.setLfdNrVordruck(static_cast<std::uint32_t>(lfdNr));
-  info.setMaxLaenge(std::atoi(text(feldText(record.maxLaenge)).c_str()));
-  info.setMaxMZI(std::atoi(text(feldText(record.maxMZI)).c_str()));
+  info.setMaxLaenge(std::atoi(vorlage.maxLaenge.c_str()));
+  info.setMaxMZI(std::atoi(vorlage.maxMZI.c_str()));
   setzeEingefKZ(info, static_cast<char>(std::toupper(static_cast<unsigned char>(record.eingefKZ))));
-  if (format != nullptr) info.setFormat(*format);
+  if (vorlage.format) info.setFormat(*vorlage.format);
 }
 
 }  // namespace
@@ -108,16 +108,26 @@ bool FeldInfoServiceErweiterungImpl::getKennzahlMetaInformation(
   const KennzahlTabelle::RecordTreffer treffer =
       kennzahlTabelle.findRecordsByJahrFeldLfdNrVordruck(vz, lfdNr, schluessel.name, zeile);
   if (treffer.erster == nullptr) return false;
-  fuelleAusRecord(info, *treffer.erster, vz, lfdNr,
-                  kennzahlTabelle.getFormatVorlage(*treffer.erster));
+  fuelle(info, *treffer.erster, vz, lfdNr);
   // The record of the asked Zeilenindex replaces the first one's values; when
   // it is the first one, they are already there.
   if (treffer.mitZeile != nullptr && treffer.mitZeile != treffer.erster) {
-    fuelleAusRecord(info, *treffer.mitZeile, vz, lfdNr,
-                    kennzahlTabelle.getFormatVorlage(*treffer.mitZeile));
+    fuelle(info, *treffer.mitZeile, vz, lfdNr);
   }
   if (info.getKennzahl().size() == 1) info.setKennzahl("0" + info.getKennzahl());
   return true;
+}
+
+void FeldInfoServiceErweiterungImpl::fuelle(tavo::data::KennzahlMetaInformation& info,
+                                            const KennzahlDataContainer& record,
+                                            const Veranlagungszeitraum& vz,
+                                            unsigned long lfdNr) const {
+  if (const KennzahlTabelle::RecordVorlage* vorlage = kennzahlTabelle.getRecordVorlage(record)) {
+    fuelleAusVorlage(info, *vorlage, vz, lfdNr);
+  } else {
+    // The table answers with its own records only; this is the long way.
+    fuelleMetaInformation(info, kennzahlTabelle.createKennzahlFromStruct(record, vz, lfdNr));
+  }
 }
 
 bool FeldInfoServiceErweiterungImpl::hatVordruck(const Unterfallart& ufa,

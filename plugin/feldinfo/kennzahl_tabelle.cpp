@@ -211,9 +211,10 @@ KennzahlTabelle::RecordTreffer KennzahlTabelle::findRecordsByJahrFeldLfdNrVordru
   return treffer;
 }
 
-const tavo::tavoplugin::iface::IFeldFormat* KennzahlTabelle::getFormatVorlage(
+const KennzahlTabelle::RecordVorlage* KennzahlTabelle::getRecordVorlage(
     const KennzahlDataContainer& record) const {
-  std::call_once(vorlagenGemacht, [this] {
+  const std::less<const KennzahlDataContainer*> kleiner;
+  std::call_once(vorlagenGemacht, [this, &kleiner] {
     std::vector<const KennzahlDataContainer*> records;
     for (std::size_t j = 0; j < jahreAnzahl; ++j) {
       for (std::size_t b = 0; b < jahre[j].anzahlBlocks; ++b) {
@@ -221,18 +222,35 @@ const tavo::tavoplugin::iface::IFeldFormat* KennzahlTabelle::getFormatVorlage(
         records.insert(records.end(), block.kennzahlen, block.kennzahlen + block.anzahl);
       }
     }
-    std::sort(records.begin(), records.end(), std::less<const KennzahlDataContainer*>());
+    std::sort(records.begin(), records.end(), kleiner);
     records.erase(std::unique(records.begin(), records.end()), records.end());
-    vorlagen.reserve(records.size());
-    for (const KennzahlDataContainer* r : records) vorlagen.emplace_back(r, baueFeldFormat(*r));
+    vorlagen.resize(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const KennzahlDataContainer& r = *records[i];
+      RecordVorlage& v = vorlagen[i];
+      v.record = &r;
+      v.feldName = text(r.feldName);
+      v.sachbereich = text(r.sachbereich);
+      v.untersachbereich = text(r.untersachbereich);
+      v.kennzahl = text(r.kennzahl);
+      v.sonderDruck = text(r.sonderDruck);
+      v.maxLaenge = text(r.maxLaenge);
+      v.maxMZI = text(r.maxMZI);
+      v.format = baueFeldFormat(r);
+    }
   });
-  const auto it = std::lower_bound(
-      vorlagen.begin(), vorlagen.end(), &record,
-      [](const std::pair<const KennzahlDataContainer*, Kennzahl::FormatPtr>& eintrag,
-         const KennzahlDataContainer* gesucht) {
-        return std::less<const KennzahlDataContainer*>()(eintrag.first, gesucht);
-      });
-  return it != vorlagen.end() && it->first == &record ? it->second.get() : nullptr;
+  const auto it =
+      std::lower_bound(vorlagen.begin(), vorlagen.end(), &record,
+                       [&kleiner](const RecordVorlage& v, const KennzahlDataContainer* gesucht) {
+                         return kleiner(v.record, gesucht);
+                       });
+  return it != vorlagen.end() && it->record == &record ? &*it : nullptr;
+}
+
+const tavo::tavoplugin::iface::IFeldFormat* KennzahlTabelle::getFormatVorlage(
+    const KennzahlDataContainer& record) const {
+  const RecordVorlage* vorlage = getRecordVorlage(record);
+  return vorlage != nullptr ? vorlage->format.get() : nullptr;
 }
 
 std::list<AuswahllistenInformation> KennzahlTabelle::findAuswahllistenByJahrFeld(

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "feldinfo/data_tabelle.h"
@@ -61,9 +60,26 @@ class KennzahlTabelle : public DataTabelle {
                                                    unsigned long lfdNr, const std::string& feldName,
                                                    unsigned long zeile) const;
 
-  // A host format object equal to what createFeldFormatFromStruct builds for
-  // `record`, made once per record of the table and shared; null for an
-  // unknown type code. Lives as long as the table; callers copy it.
+  // What createKennzahlFromStruct takes from a record, made once per record
+  // of the table and shared: its texts as strings, and a host format object
+  // equal to what createFeldFormatFromStruct builds (empty for an unknown
+  // type code). Callers copy what they keep.
+  struct RecordVorlage {
+    const KennzahlDataContainer* record = nullptr;
+    std::string feldName;
+    std::string sachbereich;
+    std::string untersachbereich;
+    std::string kennzahl;
+    std::string sonderDruck;
+    std::string maxLaenge;
+    std::string maxMZI;
+    Kennzahl::FormatPtr format;
+  };
+  // The template of `record`, or null when it is not a record of this table.
+  // Made for all records at the first call; lives as long as the table.
+  const RecordVorlage* getRecordVorlage(const KennzahlDataContainer& record) const;
+  // The format of getRecordVorlage; null for an unknown type code or a record
+  // of another table.
   const tavo::tavoplugin::iface::IFeldFormat* getFormatVorlage(
       const KennzahlDataContainer& record) const;
 
@@ -95,10 +111,10 @@ class KennzahlTabelle : public DataTabelle {
 
   const KennzahlJahrDataContainer* jahre;
   std::size_t jahreAnzahl;
-  // The formats of getFormatVorlage, by record address; made at its first
-  // call and only read afterwards.
+  // The templates of getRecordVorlage, ascending by record address; made at
+  // its first call and only read afterwards.
   mutable std::once_flag vorlagenGemacht;
-  mutable std::vector<std::pair<const KennzahlDataContainer*, Kennzahl::FormatPtr>> vorlagen;
+  mutable std::vector<RecordVorlage> vorlagen;
 };
 
 }  // namespace plausa
