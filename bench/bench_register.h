@@ -9,6 +9,7 @@ namespace bench {
 // Benchmark names: prefix followed by the case name or the field name.
 inline constexpr char kBodenPraefix[] = "host_floor/";
 inline constexpr char kValidatePraefix[] = "validate/";
+inline constexpr char kParallelPraefix[] = "validate_parallel/";
 inline constexpr char kMetaPraefix[] = "feldinfo_meta/";
 // "tavo_validate/jobs:" followed by the number of jobs.
 inline constexpr char kTavoPraefix[] = "tavo_validate/jobs:";
@@ -20,10 +21,12 @@ inline constexpr char kSpitzenRss[] = "peak_rss_MiB";
 // How many cases the generated file of the tavo benchmarks holds.
 inline constexpr long kTavoFaelle = 100000;
 
-void registriereValidierung();
-// Registers the runs with one job and with as many jobs as this process may
-// use processors; returns that number.
-int registriereTavo();
+// `kerne`: the processors this process may use (nutzbareProzessoren).
+// validate runs once on one thread and once on `kerne` threads at the same
+// time, to show how it scales.
+void registriereValidierung(int kerne);
+// tavo runs with one job and with `kerne` jobs.
+void registriereTavo(int kerne);
 // Removes the generated case file.
 void raeumeTavoAuf();
 

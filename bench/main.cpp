@@ -59,6 +59,16 @@ class ZusammenfassungsReporter : public benchmark::ConsoleReporter {
                    fall.name.c_str(), validate->sekunden * 1e6, boden->sekunden * 1e6,
                    validate->sekunden / boden->sekunden);
     }
+    for (const BenchFall& fall : benchFaelle()) {
+      const Messung* einzeln = finde(kValidatePraefix + fall.name);
+      const Messung* parallel = finde(kParallelPraefix + fall.name);
+      if (einzeln == nullptr || parallel == nullptr) continue;
+      const double eins = wert(*einzeln, "items_per_second");
+      const double alle = wert(*parallel, "items_per_second");
+      if (eins <= 0) continue;
+      std::fprintf(aus, "  validate/%-12s on %d threads: %9.0f cases/s, speed-up %5.2f\n",
+                   fall.name.c_str(), kerne_, alle, alle / eins);
+    }
     for (const char* feld : {"35", "BERATER_ORT"}) {
       const Messung* meta = finde(std::string(kMetaPraefix) + feld);
       const Messung* boden = finde(std::string(kBodenPraefix) + benchFaelle().front().name);
@@ -120,8 +130,9 @@ int main(int argc, char** argv) {
                  fehler.c_str());
     return 2;
   }
-  registriereValidierung();
-  const int kerne = registriereTavo();
+  const int kerne = nutzbareProzessoren();
+  registriereValidierung(kerne);
+  registriereTavo(kerne);
 
   // Colour only on a terminal, and not when NO_COLOR is set.
   const bool farbe = isatty(STDOUT_FILENO) != 0 && std::getenv("NO_COLOR") == nullptr;

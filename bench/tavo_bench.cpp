@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -41,14 +40,6 @@ struct Arbeitsplatz {
 Arbeitsplatz& arbeitsplatz() {
   static Arbeitsplatz a;
   return a;
-}
-
-int nutzbareProzessoren() {
-  cpu_set_t menge;
-  CPU_ZERO(&menge);
-  if (sched_getaffinity(0, sizeof(menge), &menge) != 0) return 1;
-  const int anzahl = CPU_COUNT(&menge);
-  return anzahl > 0 ? anzahl : 1;
 }
 
 // The typical case written kTavoFaelle times into one file.
@@ -205,8 +196,7 @@ void tavoBench(benchmark::State& state, int jobs) {
 
 }  // namespace
 
-int registriereTavo() {
-  const int kerne = nutzbareProzessoren();
+void registriereTavo(int kerne) {
   std::vector<int> jobsListe = {1};
   if (kerne > 1) jobsListe.push_back(kerne);
   for (const int jobs : jobsListe) {
@@ -216,7 +206,6 @@ int registriereTavo() {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }
-  return kerne;
 }
 
 void raeumeTavoAuf() {

@@ -67,6 +67,8 @@ void validateBench(benchmark::State& state, const BenchFall& daten) {
         service->validate(*fall, fall->getUnterfallart(), 0, ergebnis, kontext, nullptr);
     benchmark::DoNotOptimize(rueckgabe);
   }
+  // Summed over the threads of a parallel run: cases per second.
+  state.SetItemsProcessed(state.iterations());
 }
 
 void metaInformationBench(benchmark::State& state, const std::string& feldName) {
@@ -92,7 +94,7 @@ void metaInformationBench(benchmark::State& state, const std::string& feldName) 
 
 }  // namespace
 
-void registriereValidierung() {
+void registriereValidierung(int kerne) {
   for (const BenchFall& daten : benchFaelle()) {
     benchmark::RegisterBenchmark((std::string(kBodenPraefix) + daten.name).c_str(),
                                  [&daten](benchmark::State& s) { hostBodenBench(s, daten); })
@@ -100,6 +102,15 @@ void registriereValidierung() {
     benchmark::RegisterBenchmark((std::string(kValidatePraefix) + daten.name).c_str(),
                                  [&daten](benchmark::State& s) { validateBench(s, daten); })
         ->Unit(benchmark::kMicrosecond);
+  }
+  if (kerne > 1) {
+    for (const BenchFall& daten : benchFaelle()) {
+      benchmark::RegisterBenchmark((std::string(kParallelPraefix) + daten.name).c_str(),
+                                   [&daten](benchmark::State& s) { validateBench(s, daten); })
+          ->Threads(kerne)
+          ->UseRealTime()
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
   for (const char* feldName : {"35", "BERATER_ORT"}) {
     const std::string name = feldName;

@@ -67,8 +67,8 @@ void fuelleAusVorlage(tavo::data::KennzahlMetaInformation& info,
   info.setZeilenindex(record.zeilenindex);
   info.setHatFuehrende0(record.hatFuehrende0 == 1);
   info.setLfdNrVordruck(static_cast<std::uint32_t>(lfdNr));
-  info.setMaxLaenge(std::atoi(vorlage.maxLaenge.c_str()));
-  info.setMaxMZI(std::atoi(vorlage.maxMZI.c_str()));
+  info.setMaxLaenge(vorlage.maxLaengeZahl);
+  info.setMaxMZI(vorlage.maxMZIZahl);
   setzeEingefKZ(info, static_cast<char>(std::toupper(static_cast<unsigned char>(record.eingefKZ))));
   if (vorlage.format) info.setFormat(*vorlage.format);
 }

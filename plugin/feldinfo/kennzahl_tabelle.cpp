@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <locale>
 #include <mutex>
@@ -236,6 +237,8 @@ const KennzahlTabelle::RecordVorlage* KennzahlTabelle::getRecordVorlage(
       v.sonderDruck = text(r.sonderDruck);
       v.maxLaenge = text(r.maxLaenge);
       v.maxMZI = text(r.maxMZI);
+      v.maxLaengeZahl = std::atoi(v.maxLaenge.c_str());
+      v.maxMZIZahl = std::atoi(v.maxMZI.c_str());
       v.format = baueFeldFormat(r);
     }
   });

@@ -73,6 +73,8 @@ class KennzahlTabelle : public DataTabelle {
     std::string sonderDruck;
     std::string maxLaenge;
     std::string maxMZI;
+    int maxLaengeZahl = 0;  // maxLaenge and maxMZI as atoi reads them
+    int maxMZIZahl = 0;
     Kennzahl::FormatPtr format;
   };
   // The template of `record`, or null when it is not a record of this table.

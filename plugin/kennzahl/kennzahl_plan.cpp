@@ -225,6 +225,7 @@ std::vector<int> KennzahlPlan::checkPflichtKennzahlen(const std::bitset<100>& vo
                                                       const TaVoSteuerFallBase& fall) {
   const std::bitset<100> fehlend = ~vorhanden & pflichtKennzahlen;
   std::vector<int> ergebnis;
+  if (fehlend.none() && anmeldungsart != "S") return ergebnis;  // the usual case
   if (anmeldungsart == "S") {
     // An SVZ registration needs the manufacturer field and, when it registers
     // the special prepayment, the prepayment itself.
