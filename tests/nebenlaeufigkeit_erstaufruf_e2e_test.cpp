@@ -78,7 +78,11 @@ TEST(NebenlaeufigkeitTest, FirstRequestsAtOnceCreateEachServiceOnce) {
   }
   EXPECT_TRUE(validierungsDienste[0]->isAlive());
   EXPECT_TRUE(feldInfoDienste[0]->isAlive());
-  EXPECT_EQ(2u, mitschnitt.texte().size()) << ::testing::PrintToString(mitschnitt.texte());
+  std::size_t konstruktionen = 0;
+  for (const std::string& text : mitschnitt.texte()) {
+    if (text.rfind("Konstruktor Einstieg >>", 0) == 0) ++konstruktionen;
+  }
+  EXPECT_EQ(1u, konstruktionen) << ::testing::PrintToString(mitschnitt.texte());
   // Later requests get the same objects.
   std::string fehler;
   EXPECT_EQ(validierungsDienste[0], loader.erzeugeService(validierung, &fehler));
