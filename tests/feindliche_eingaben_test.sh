@@ -41,7 +41,7 @@ fehler_faelle=0    # cases 1 to n of the hostile file must each have an error li
 case "$fall" in
   leer)
     : > "$boese"
-    meldung='empty|no root|not well-formed|Extra content' ;;
+    meldung='holds no root element' ;;
   verzeichnis)
     boese="ordner.xml"; mkdir "$boese"
     meldung='directory' ;;

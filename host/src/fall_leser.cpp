@@ -160,6 +160,11 @@ class Vorleser {
   }
 
   bool hatFehler() const { return hatFehler_; }
+  // What the byte scan has seen so far: no start tag yet, the elements still
+  // open, and whether the whole input has been scanned.
+  bool imProlog() const { return imProlog_; }
+  int offeneElemente() const { return tiefe_; }
+  bool amEnde() const { return eof_ && scan_ == ende_; }
   const std::string& fehler() const { return fehler_; }
   long fehlerZeile() const { return fehlerZeile_; }
   long zeile() const { return zeile_; }
@@ -476,6 +481,7 @@ struct FallLeser::Impl {
 
   bool hatXmlFehler = false;
   bool xmlFehlerFatal = false;
+  int xmlFehlerCode = 0;
   std::string xmlFehler;
   long xmlFehlerZeile = 0;
 
@@ -496,6 +502,7 @@ struct FallLeser::Impl {
     impl->hatXmlFehler = true;
     impl->xmlFehlerFatal = fatal;
     impl->xmlFehlerZeile = fehler->line;
+    impl->xmlFehlerCode = fehler->code;
     std::string text = xmlText(reinterpret_cast<const xmlChar*>(fehler->message));
     while (!text.empty() && istLeer(text.back())) text.pop_back();
     for (char& c : text) {
@@ -517,9 +524,21 @@ struct FallLeser::Impl {
     e->fehlerZeile = zeile;
   }
 
+  // The parser words an input that stops before its root element is complete
+  // as extra content at the end; the byte scan knows better.
+  bool endetVorzeitig() const {
+    return (xmlFehlerCode == XML_ERR_DOCUMENT_END || xmlFehlerCode == XML_ERR_DOCUMENT_EMPTY) &&
+           quelle.amEnde() && (quelle.imProlog() || quelle.offeneElemente() > 0);
+  }
+
   void leseFehler(FallEintrag* e) {
     if (quelle.hatFehler()) {
       dateiFehler(e, quelle.fehler(), quelle.fehlerZeile());
+    } else if (hatXmlFehler && endetVorzeitig()) {
+      dateiFehler(e,
+                  quelle.imProlog() ? "the file holds no root element"
+                                    : "the file ends before the root element is closed",
+                  xmlFehlerZeile);
     } else if (hatXmlFehler) {
       dateiFehler(e, xmlFehler, xmlFehlerZeile);
     } else {

@@ -227,10 +227,10 @@ TEST_F(FallLeserTest, AFaultPartWayKeepsTheCasesBeforeIt) {
     const char* meldung;
   } kFaelle[] = {
       {"</Steuerfaell>", "not well-formed"},
-      {"&", "not well-formed"},
+      {"&", "ends before the root element is closed"},
       {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\"><Feld name=\"1\">"
        "</Feld>",
-       "not well-formed"},
+       "ends before the root element is closed"},
       {"\n\n<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" <",
        "not well-formed"},
       {"</Steuerfaelle><x/>", "not well-formed"},
@@ -253,8 +253,11 @@ TEST_F(FallLeserTest, FileLevelErrorsEndTheFile) {
     std::string text;
     const char* meldung;
   } kFaelle[] = {
-      {"", "not well-formed"},
-      {"   \n", "not well-formed"},
+      {"", "holds no root element"},
+      {"   \n", "holds no root element"},
+      {"<?xml version=\"1.0\"?>\n<!-- nur ein Kommentar -->\n", "holds no root element"},
+      {"<Steuerfaelle>\n", "ends before the root element is closed"},
+      {"<Steuerfaelle/>\n<x/>", "Extra content at the end"},
       {"<Faelle><Steuerfall/></Faelle>", "root element is \"Faelle\""},
       {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><Steuerfaelle/>", "\"UTF-16\" is not supported"},
       {"<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><Steuerfaelle/>", "is not supported"},
