@@ -216,6 +216,58 @@ TEST_F(DatenServiceTest, NullWhenTheFactoryGivesNoFieldInformationService) {
   EXPECT_EQ(nullptr, hole(58, "201103"));
 }
 
+// Knows the same fields, but none of them is on a form.
+class OhneVordrucke : public FakeFeldInfo {
+ public:
+  bool hatVordruck(const Unterfallart&, const Veranlagungszeitraum&,
+                   const std::string&) const override {
+    return false;
+  }
+};
+
+TEST_F(DatenServiceTest, RememberedAnswersFollowTheSource) {
+  registriere({{Unterfallart(58), jahre(2014, 2014)}}, "feldinfo_fabrik");
+  setzeQuelle();
+  EXPECT_TRUE(hole(58, "201103")->isKennzahl("35"));
+  EXPECT_FALSE(hole(58, "201401")->isKennzahl("35"));  // same service, a refused year
+  EXPECT_TRUE(hole(58, "201103")->isKennzahl("35"));
+  EXPECT_EQ(nullptr, hole(56, "201001"));
+
+  // Extensions added to the registration after its source was set count.
+  registriere({{Unterfallart(56), jahre(2010, 2010)}}, "feldinfo_fabrik");
+  EXPECT_NE(nullptr, hole(56, "201001"));
+
+  // Another source: its own extensions and its own service's answers.
+  tavo::tavoplugin::TavoPluginV1 andere;
+  tavo::tavoplugin::TaVoFeldInfoDatenServiceErweiterung feldInfo(
+      ZeitraeumeNachUnterfallart{{Unterfallart(58), jahre(2011, 2011)}});
+  feldInfo.setServiceFactoryName("ohne_vordrucke");
+  andere.addErweiterung(feldInfo);
+  OhneVordrucke ohneVordrucke;
+  FeldInfoQuelle quelle;
+  quelle.registrierung = &andere;
+  quelle.fabrik = [&ohneVordrucke](const std::string& name) -> IService* {
+    return name == "ohne_vordrucke" ? &ohneVordrucke : nullptr;
+  };
+  setzeFeldInfoQuelle(quelle);
+  ASSERT_NE(nullptr, hole(58, "201103"));
+  EXPECT_FALSE(hole(58, "201103")->isKennzahl("35"));
+  EXPECT_EQ(nullptr, hole(57, "201100"));
+  EXPECT_EQ(nullptr, hole(56, "201001"));
+
+  setzeFeldInfoQuelle(FeldInfoQuelle());
+  EXPECT_EQ(nullptr, hole(58, "201103"));
+  setzeQuelle();
+  EXPECT_TRUE(hole(58, "201103")->isKennzahl("35"));
+
+  // A data service kept across a source change still answers, from its own
+  // service, without using what the new source's callers remember.
+  const auto alt = hole(58, "201103");
+  setzeFeldInfoQuelle(quelle);
+  EXPECT_FALSE(hole(58, "201103")->isKennzahl("35"));
+  EXPECT_TRUE(alt->isKennzahl("35"));
+}
+
 TEST_F(DatenServiceTest, ServesConcurrentCallers) {
   setzeQuelle();
   std::atomic<int> fehler{0};
