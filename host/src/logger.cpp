@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 #include "util/text.h"
@@ -26,6 +28,14 @@ struct Stufen {
     const auto it = kategorien.find(kategorie);
     return it != kategorien.end() ? it->second : alle;
   }
+  // True when no category can have a logger.
+  bool keinerAn() const {
+    if (alle > 0) return false;
+    for (const auto& eintrag : kategorien) {
+      if (eintrag.second > 0) return false;
+    }
+    return true;
+  }
   void setze(const std::string& kategorie, int level) {
     if (kategorie == "*") {
       // "*" sets every category, so earlier single settings give way.
@@ -40,10 +50,14 @@ struct Stufen {
 using SinkZeiger = std::shared_ptr<const Logger::Sink>;
 
 // Process-wide state. It is never destroyed, so that loggers stay usable from
-// static destructors of other libraries until the process ends.
+// static destructors of other libraries until the process ends. Readers share
+// the lock; while no category is switched on, asking for a logger takes no
+// lock at all (`keinerAn`, published by every change of the levels), so that
+// code asking for its logger on every call does not queue up on threads.
 struct Zustand {
-  std::mutex mutex;
-  bool umgebungGelesen = false;
+  std::shared_mutex mutex;
+  std::atomic<bool> umgebungGelesen{false};
+  std::atomic<bool> keinerAn{true};
   Stufen stufen;
   std::map<std::string, std::unique_ptr<Logger>> logger;
   SinkZeiger sink;  // null: standard error
@@ -70,11 +84,14 @@ bool leseLevel(const std::string& text, int* level) {
 // Applies TAVO_LOG ("category=level,other=level", "*" for every category).
 // Single categories take precedence over "*" wherever they stand; of repeated
 // entries the last counts. Malformed entries are reported on standard error
-// and skipped. REQUIRES: the state's mutex is held.
+// and skipped. REQUIRES: the state's mutex is held exclusively.
 void leseUmgebung(Zustand& z) {
-  z.umgebungGelesen = true;
   const char* wert = std::getenv("TAVO_LOG");
-  if (wert == nullptr) return;
+  if (wert == nullptr) {
+    z.keinerAn.store(z.stufen.keinerAn(), std::memory_order_release);
+    z.umgebungGelesen.store(true, std::memory_order_release);
+    return;
+  }
   const std::string text(wert);
   std::vector<std::pair<std::string, int>> eintraege;
   std::string::size_type anfang = 0;
@@ -101,13 +118,33 @@ void leseUmgebung(Zustand& z) {
   for (const auto& eintrag : eintraege) {
     if (eintrag.first != "*") z.stufen.kategorien[eintrag.first] = eintrag.second;
   }
+  z.keinerAn.store(z.stufen.keinerAn(), std::memory_order_release);
+  z.umgebungGelesen.store(true, std::memory_order_release);
 }
 
-// Locks the state and reads the environment on first use.
-std::unique_lock<std::mutex> sperre(Zustand& z) {
-  std::unique_lock<std::mutex> lock(z.mutex);
-  if (!z.umgebungGelesen) leseUmgebung(z);
+// Locks the state for a change and reads the environment on first use.
+std::unique_lock<std::shared_mutex> sperre(Zustand& z) {
+  std::unique_lock<std::shared_mutex> lock(z.mutex);
+  if (!z.umgebungGelesen.load(std::memory_order_relaxed)) leseUmgebung(z);
   return lock;
+}
+
+// Locks the state for reading, once the environment has been read.
+std::shared_lock<std::shared_mutex> lesesperre(Zustand& z) {
+  if (!z.umgebungGelesen.load(std::memory_order_acquire)) sperre(z);
+  return std::shared_lock<std::shared_mutex>(z.mutex);
+}
+
+// Publishes whether any category is on. REQUIRES: the state's mutex is held
+// exclusively, after a change of the levels.
+void veroeffentliche(Zustand& z) {
+  z.keinerAn.store(z.stufen.keinerAn(), std::memory_order_release);
+}
+
+// True when no category is on: no logger can be asked for or enabled.
+bool allesAus(const Zustand& z) {
+  return z.umgebungGelesen.load(std::memory_order_acquire) &&
+         z.keinerAn.load(std::memory_order_acquire);
 }
 
 void schreibeNachStderr(const std::string& kategorie, const std::string& zeile) {
@@ -123,8 +160,15 @@ Logger::Logger(std::string kategorie) : kategorie_(std::move(kategorie)) {}
 
 Logger* Logger::getInstance(const std::string& kategorie) {
   Zustand& z = zustand();
+  if (allesAus(z)) return nullptr;
+  {
+    const auto lock = lesesperre(z);
+    if (z.stufen.fuer(kategorie) <= 0) return nullptr;
+    const auto bekannt = z.logger.find(kategorie);
+    if (bekannt != z.logger.end()) return bekannt->second.get();
+  }
   const auto lock = sperre(z);
-  if (z.stufen.fuer(kategorie) <= 0) return nullptr;
+  if (z.stufen.fuer(kategorie) <= 0) return nullptr;  // switched off meanwhile
   auto& eintrag = z.logger[kategorie];
   if (!eintrag) eintrag.reset(new Logger(kategorie));
   return eintrag.get();
@@ -132,7 +176,8 @@ Logger* Logger::getInstance(const std::string& kategorie) {
 
 bool Logger::isEnabled(int level) const {
   Zustand& z = zustand();
-  const auto lock = sperre(z);
+  if (allesAus(z)) return false;
+  const auto lock = lesesperre(z);
   const int konfiguriert = z.stufen.fuer(kategorie_);
   return konfiguriert > 0 && level >= konfiguriert;
 }
@@ -141,7 +186,7 @@ void Logger::log(const std::string& zeile, int level) {
   SinkZeiger sink;
   {
     Zustand& z = zustand();
-    const auto lock = sperre(z);
+    const auto lock = lesesperre(z);
     const int konfiguriert = z.stufen.fuer(kategorie_);
     if (konfiguriert <= 0 || level < konfiguriert) return;
     sink = z.sink;
@@ -158,12 +203,14 @@ void Logger::setLevel(const std::string& kategorie, int level) {
   Zustand& z = zustand();
   const auto lock = sperre(z);
   z.stufen.setze(kategorie, level);
+  veroeffentliche(z);
 }
 
 void Logger::resetLevels() {
   Zustand& z = zustand();
   const auto lock = sperre(z);
   z.stufen = Stufen();
+  veroeffentliche(z);
 }
 
 void Logger::setSink(Sink sink) {
@@ -193,6 +240,7 @@ LogMitschnitt::LogMitschnitt(const std::vector<std::string>& kategorien, int lev
   daten_->vorherigeStufen = z.stufen;
   daten_->vorherigerSink = z.sink;
   for (const auto& kategorie : kategorien) z.stufen.setze(kategorie, level);
+  veroeffentliche(z);
   std::shared_ptr<Daten::Puffer> puffer = daten_->puffer;
   z.sink = std::make_shared<const Logger::Sink>(
       [puffer](const std::string& kategorie, int stufe, const std::string& zeile) {
@@ -207,6 +255,7 @@ LogMitschnitt::~LogMitschnitt() {
     const auto lock = sperre(z);
     z.stufen = daten_->vorherigeStufen;
     z.sink = daten_->vorherigerSink;
+    veroeffentliche(z);
   }
   delete daten_;
 }
