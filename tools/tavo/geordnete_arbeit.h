@@ -21,9 +21,9 @@ namespace cli {
 // items come.
 //
 // `arbeit` runs on a worker thread, for different items at the same time, and
-// must not throw. `weiter` runs for one item at a time, in order, on whichever
-// thread finished the item that completed the sequence. With one thread both
-// run inside gib() on the caller's thread.
+// must not throw. `weiter` runs for one item at a time, in order, on one of
+// the worker threads. With one thread both run inside gib() on the caller's
+// thread.
 template <typename T>
 class GeordneteArbeit {
  public:
@@ -78,14 +78,20 @@ class GeordneteArbeit {
       arbeit_(*auftrag.second);
       lock.lock();
       fertig_[auftrag.first % fenster_] = std::move(auftrag.second);
-      bool weitergegeben = false;
+      // One thread at a time hands items on, without the lock, so that the
+      // others keep taking work meanwhile; it also hands on what they finish.
+      if (liefert_) continue;
+      liefert_ = true;
       while (fertig_[naechsteAusgabe_ % fenster_] != nullptr) {
         std::unique_ptr<T> posten = std::move(fertig_[naechsteAusgabe_ % fenster_]);
+        lock.unlock();
         weiter_(*posten);
-        ++naechsteAusgabe_;
-        weitergegeben = true;
+        posten.reset();
+        lock.lock();
+        ++naechsteAusgabe_;  // only now: the slot may be given again
+        platzFrei_.notify_all();
       }
-      if (weitergegeben) platzFrei_.notify_all();
+      liefert_ = false;
     }
   }
 
@@ -100,6 +106,7 @@ class GeordneteArbeit {
   std::vector<std::unique_ptr<T>> fertig_;  // finished items by number modulo fenster_
   std::size_t naechsteNummer_ = 0;
   std::size_t naechsteAusgabe_ = 0;
+  bool liefert_ = false;  // a thread is handing items on
   bool ende_ = false;
   std::vector<std::thread> arbeiter_;
 };

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ausgabe.h"
 #include "befehle.h"
@@ -30,9 +31,13 @@ using tavo::tavoplugin::iface::IValidierungsService;
 
 namespace {
 
-// Cases in flight per thread: enough to keep every thread busy while the
-// reader and the writer take their turns, few enough to keep memory small.
-constexpr std::size_t kFensterJeThread = 16;
+// Cases go to the threads in batches, so that handing one over costs little
+// beside its validation. Batches in flight per thread: enough to keep every
+// thread busy while the reader and the writer take their turns, few enough to
+// keep memory small. Input that fits into one batch is validated without
+// starting any thread.
+constexpr std::size_t kFaelleJeCharge = 64;
+constexpr std::size_t kChargenJeThread = 2;
 constexpr long kMaxJobs = 256;
 
 // One entry of a case file on its way through the run.
@@ -46,6 +51,10 @@ struct Posten {
   enum class Ergebnis { kBestanden, kBefunde, kEingabeFehler, kKeins } ergebnis = Ergebnis::kKeins;
   std::string ausgabe;  // for standard output
   std::string meldung;  // for standard error
+};
+
+struct Charge {
+  std::vector<Posten> posten;
 };
 
 class Pruefung {
@@ -188,17 +197,37 @@ int befehlValidate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin)
   }
 
   Pruefung pruefung(plugin, json, aufruf.hat("--show-fields"));
-  GeordneteArbeit<Posten> arbeit(
-      static_cast<int>(jobs), kFensterJeThread * static_cast<std::size_t>(jobs),
-      [&pruefung](Posten& p) { pruefung.arbeite(p); },
-      [&pruefung](Posten& p) { pruefung.gibWeiter(p); });
+  const auto arbeiteCharge = [&pruefung](Charge& c) {
+    for (Posten& p : c.posten) pruefung.arbeite(p);
+  };
+  const auto gibChargeWeiter = [&pruefung](Charge& c) {
+    for (Posten& p : c.posten) pruefung.gibWeiter(p);
+  };
+  // Made when a second batch begins.
+  std::unique_ptr<GeordneteArbeit<Charge>> arbeit;
+  std::unique_ptr<Charge> charge(new Charge);
+  charge->posten.reserve(kFaelleJeCharge);
 
   for (const std::string& datei : aufruf.positionen) {
     ++pruefung.bilanz().dateien;
     tavo::host::FallLeser leser(datei);
     while (true) {
-      std::unique_ptr<Posten> p(new Posten);
-      if (!leser.naechster(&p->eintrag)) break;
+      if (charge->posten.size() == kFaelleJeCharge) {
+        if (arbeit == nullptr) {
+          arbeit.reset(new GeordneteArbeit<Charge>(static_cast<int>(jobs),
+                                                   kChargenJeThread * static_cast<std::size_t>(jobs),
+                                                   arbeiteCharge, gibChargeWeiter));
+        }
+        arbeit->gib(std::move(charge));
+        charge.reset(new Charge);
+        charge->posten.reserve(kFaelleJeCharge);
+      }
+      charge->posten.emplace_back();
+      Posten* p = &charge->posten.back();
+      if (!leser.naechster(&p->eintrag)) {
+        charge->posten.pop_back();
+        break;
+      }
       p->datei = &datei;
       FallEintrag& e = p->eintrag;
       if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
@@ -208,10 +237,15 @@ int befehlValidate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin)
         if (p->service == nullptr) e.fall.reset();
       }
       if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
-      arbeit.gib(std::move(p));
     }
   }
-  arbeit.beende();
+  if (arbeit != nullptr) {
+    if (!charge->posten.empty()) arbeit->gib(std::move(charge));
+    arbeit->beende();
+  } else {
+    arbeiteCharge(*charge);
+    gibChargeWeiter(*charge);
+  }
   pruefung.fortschritt().loesche();
 
   const Bilanz& bilanz = pruefung.bilanz();
