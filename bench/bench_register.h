@@ -21,7 +21,7 @@ inline constexpr char kSpitzenRss[] = "peak_rss_MiB";
 // How many cases the generated file of the tavo benchmarks holds.
 inline constexpr long kTavoFaelle = 100000;
 
-// `kerne`: the processors this process may use (nutzbareProzessoren).
+// `kerne`: the processors this process may use (tavo::cli::getNutzbareProzessoren).
 // validate runs once on one thread and once on `kerne` threads at the same
 // time, to show how it scales.
 void registriereValidierung(int kerne);

@@ -1,7 +1,5 @@
 #include "bench_umgebung.h"
 
-#include <sched.h>
-
 #include <cstdlib>
 
 #include "tavo/erweiterung.h"
@@ -48,14 +46,6 @@ IService* serviceVon(const tavo::host::PluginLoader& loader, const std::string& 
 }
 
 }  // namespace
-
-int nutzbareProzessoren() {
-  cpu_set_t menge;
-  CPU_ZERO(&menge);
-  if (sched_getaffinity(0, sizeof(menge), &menge) != 0) return 1;
-  const int anzahl = CPU_COUNT(&menge);
-  return anzahl > 0 ? anzahl : 1;
-}
 
 std::string pluginPfad() { return ausUmgebung("PLAUSA_BENCH_PLUGIN", PLAUSA_BENCH_PLUGIN); }
 

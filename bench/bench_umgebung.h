@@ -22,9 +22,6 @@ namespace bench {
 std::string pluginPfad();
 std::string tavoPfad();
 
-// The processors this process may run on (at least 1).
-int nutzbareProzessoren();
-
 // Loads the plug-in once; false with a message when that fails. The loader
 // lives until entladePlugin.
 bool ladePlugin(std::string* fehler);

@@ -14,6 +14,7 @@
 
 #include "bench_register.h"
 #include "bench_umgebung.h"
+#include "prozessoren.h"
 
 namespace plausa {
 namespace bench {
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
                  fehler.c_str());
     return 2;
   }
-  const int kerne = nutzbareProzessoren();
+  const int kerne = tavo::cli::getNutzbareProzessoren();
   registriereValidierung(kerne);
   registriereTavo(kerne);
 

@@ -31,9 +31,6 @@ bool leseFormat(const Aufruf& aufruf, bool* json, std::string* fehler);
 // Reads the UNTERFALLART and YEAR arguments (the first two positions).
 bool leseArtUndJahr(const Aufruf& aufruf, int* unterfallart, int* jahr, std::string* fehler);
 
-// The processors this process may run on.
-int getNutzbareProzessoren();
-
 }  // namespace cli
 }  // namespace tavo
 

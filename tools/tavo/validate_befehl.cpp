@@ -2,8 +2,6 @@
 // on a number of threads through the plug-in's validation service and writes
 // the results in input order.
 
-#include <sched.h>
-
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -18,6 +16,7 @@
 #include "fortschritt.h"
 #include "geordnete_arbeit.h"
 #include "plugin_zugang.h"
+#include "prozessoren.h"
 #include "tavo/fall_leser.h"
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/pruef_ergebnis.h"
@@ -172,14 +171,6 @@ class Pruefung {
 };
 
 }  // namespace
-
-int getNutzbareProzessoren() {
-  cpu_set_t menge;
-  CPU_ZERO(&menge);
-  if (sched_getaffinity(0, sizeof(menge), &menge) != 0) return 1;
-  const int anzahl = CPU_COUNT(&menge);
-  return anzahl > 0 ? anzahl : 1;
-}
 
 int befehlValidate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
   bool json = false;
