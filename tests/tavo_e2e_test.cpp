@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "plugin_pfad.h"
+
 namespace {
 
 struct Lauf {
@@ -46,8 +48,8 @@ Lauf tavo(const std::vector<std::string>& argumente, bool mitPlugin = true,
   const std::string ausPfad = temp("stdout");
   const std::string fehlerPfad = temp("stderr");
   std::vector<std::string> alle = {TAVO_PROGRAMM};
-  const char* plugin = std::getenv("PLAUSA_TEST_PLUGIN");
-  if (mitPlugin && plugin != nullptr) {
+  const std::string plugin = pluginPfad();
+  if (mitPlugin && !plugin.empty()) {
     alle.push_back("--plugin");
     alle.push_back(plugin);
   }
@@ -336,7 +338,7 @@ TEST(TavoCommandLineTest, UsageErrorsGiveStatusTwoAndAUsageMessage) {
   const Lauf umgebung = tavo({"info"}, false, fehlt.c_str());
   EXPECT_EQ(2, umgebung.status);
   EXPECT_TRUE(enthaelt(umgebung.fehler, fehlt)) << umgebung.fehler;
-  EXPECT_EQ(0, tavo({"info"}, false, std::getenv("PLAUSA_TEST_PLUGIN")).status);
+  EXPECT_EQ(0, tavo({"info"}, false, pluginPfad().c_str()).status);
 }
 
 TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
