@@ -65,10 +65,10 @@ class Pruefung {
   // when no validation service is registered for them. Main thread only.
   IValidierungsService* findeService(int unterfallart, int jahr, std::string* fehler) {
     const std::pair<int, int> schluessel(unterfallart, jahr);
-    const auto it = services_.find(schluessel);
-    if (it != services_.end()) {
-      if (it->second == nullptr) *fehler = fehlerTexte_[schluessel];
-      return it->second;
+    const auto it = ziele_.find(schluessel);
+    if (it != ziele_.end()) {
+      if (it->second.service == nullptr) *fehler = it->second.fehler;
+      return it->second.service;
     }
     IValidierungsService* service = nullptr;
     std::string text;
@@ -84,8 +84,7 @@ class Pruefung {
       if (s != nullptr && service == nullptr) grund = "'" + fabrik + "' gave no validation service";
       if (service == nullptr) text = "the validation service cannot be obtained: " + grund;
     }
-    services_[schluessel] = service;
-    fehlerTexte_[schluessel] = text;
+    ziele_[schluessel] = Ziel{service, text};
     *fehler = text;
     return service;
   }
@@ -164,8 +163,12 @@ class Pruefung {
   const tavo::host::PluginLoader& plugin_;
   const bool json_;
   const bool mitFeldern_;
-  std::map<std::pair<int, int>, IValidierungsService*> services_;
-  std::map<std::pair<int, int>, std::string> fehlerTexte_;
+  // Per kind and year: the service, or null and why there is none.
+  struct Ziel {
+    IValidierungsService* service;
+    std::string fehler;
+  };
+  std::map<std::pair<int, int>, Ziel> ziele_;
   Bilanz bilanz_;
   Fortschritt fortschritt_;
 };
