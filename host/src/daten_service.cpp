@@ -33,6 +33,9 @@ struct Stand {
   std::size_t erweiterungen = 0;  // extensions of the registration when this was built
   std::map<std::pair<Unterfallart, int>, std::string> fabriken;
 
+  // The registration received extensions since this was built.
+  bool veraltet() const { return quelle.registrierung->getErweiterungen().size() != erweiterungen; }
+
   const std::string* fabrikFuer(const Unterfallart& unterfallart, int jahr) const {
     const auto it = fabriken.find(std::make_pair(unterfallart, jahr));
     return it == fabriken.end() ? nullptr : &it->second;
@@ -107,8 +110,7 @@ Merker& merker() {
 // received extensions since its source was set counts as a new source.
 // REQUIRES: q.mutex is held.
 void aktualisiere(Quelle& q, Merker& m) {
-  if (q.stand != nullptr &&
-      q.stand->quelle.registrierung->getErweiterungen().size() != q.stand->erweiterungen) {
+  if (q.stand != nullptr && q.stand->veraltet()) {
     q.stand = baueStand(q.stand->quelle);
     q.dienste.clear();
     q.generation.fetch_add(1, std::memory_order_release);
@@ -194,8 +196,7 @@ TaVoUfaVzDatenService* getUfaVzDatenService(const Unterfallart& unterfallart,
   Quelle& q = quelle();
   Merker& m = merker();
   if (m.generation != q.generation.load(std::memory_order_acquire) ||
-      (m.stand != nullptr &&
-       m.stand->quelle.registrierung->getErweiterungen().size() != m.stand->erweiterungen)) {
+      (m.stand != nullptr && m.stand->veraltet())) {
     std::lock_guard<std::mutex> sperre(q.mutex);
     aktualisiere(q, m);
   }
