@@ -3,6 +3,8 @@
 #include <locale>
 #include <sstream>
 
+#include "frame/ablaufverfolgung.h"
+
 namespace plausa {
 
 DataTabelle::DataTabelle() : logger(nullptr) {}
@@ -40,11 +42,11 @@ void DataTabelle::schreibeDestruktorAusstieg(const char* klasse) const {
 }
 
 void DataTabelle::schreibeEinstieg(const char* name) const {
-  schreibe("Einstieg >>", name, "<< {{");
+  tavo::pluginbasis::intern::Ablaufverfolgung::schreibeEintritt(logger, name);
 }
 
 void DataTabelle::schreibeAusstieg(const char* name) const {
-  schreibe("}} Ausstieg >>", name, "<<");
+  tavo::pluginbasis::intern::Ablaufverfolgung::schreibeAustritt(logger, name);
 }
 
 }  // namespace plausa

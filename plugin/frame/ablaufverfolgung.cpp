@@ -52,6 +52,14 @@ std::string Ablaufverfolgung::austrittsZeile(const std::string& label) {
   return zeile("}} Ausstieg >>", label, "<<");
 }
 
+void Ablaufverfolgung::schreibeEintritt(tavo::tools::Logger* logger, const char* label) {
+  if (aktiv(logger)) logger->log(eintrittsZeile(label), kTraceLevel);
+}
+
+void Ablaufverfolgung::schreibeAustritt(tavo::tools::Logger* logger, const char* label) {
+  if (aktiv(logger)) logger->log(austrittsZeile(label), kTraceLevel);
+}
+
 }  // namespace intern
 }  // namespace pluginbasis
 }  // namespace tavo

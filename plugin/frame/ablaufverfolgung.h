@@ -35,9 +35,14 @@ class Ablaufverfolgung {
   Ablaufverfolgung(const Ablaufverfolgung&) = delete;
   Ablaufverfolgung& operator=(const Ablaufverfolgung&) = delete;
 
-  // The two lines as they are written, for callers that trace by hand.
+  // The two lines as they are written.
   static std::string eintrittsZeile(const std::string& label);
   static std::string austrittsZeile(const std::string& label);
+  // For callers that hold their logger and trace by hand: write the entry or
+  // exit line of `label` to `logger` (host-owned; null: nothing) when it is
+  // enabled for level 1, and compose the line only then.
+  static void schreibeEintritt(tavo::tools::Logger* logger, const char* label);
+  static void schreibeAustritt(tavo::tools::Logger* logger, const char* label);
 
  private:
   tavo::tools::Logger* logger_;  // host-owned; null: no tracing

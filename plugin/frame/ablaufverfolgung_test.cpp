@@ -45,6 +45,17 @@ TEST(AblaufverfolgungTest, NoExitLineWhenLeftByException) {
   EXPECT_EQ((Texte{"Einstieg >>f<< {{"}), mitschnitt.texte());
 }
 
+TEST(AblaufverfolgungTest, WritesByHandToAHeldLoggerOnlyWhenEnabled) {
+  LogMitschnitt mitschnitt({kKategorie});
+  Ablaufverfolgung::schreibeEintritt(nullptr, "f");  // no logger: nothing
+  tavo::tools::Logger* logger = tavo::tools::Logger::getInstance(kKategorie);
+  Ablaufverfolgung::schreibeEintritt(logger, "f");
+  Ablaufverfolgung::schreibeAustritt(logger, "f");
+  tavo::tools::Logger::setLevel(kKategorie, 2);  // enabled, but not for level 1
+  Ablaufverfolgung::schreibeEintritt(logger, "g");
+  EXPECT_EQ((Texte{"Einstieg >>f<< {{", "}} Ausstieg >>f<<"}), mitschnitt.texte());
+}
+
 }  // namespace
 }  // namespace intern
 }  // namespace pluginbasis

@@ -14,12 +14,6 @@ using tavo::pluginbasis::intern::Ablaufverfolgung;
 
 const char kKategorie[] = "Brisko.PlausaValidierungsService";
 
-// Composes the line only when it is written: validate runs once per case.
-void protokolliere(tavo::tools::Logger* logger, std::string (*zeile)(const std::string&),
-                   const char* label) {
-  if (logger != nullptr && logger->isEnabled(1)) logger->log(zeile(label), 1);
-}
-
 // Holds the single instance; its destructor runs when the library is
 // unloaded and deletes the instance through its IService.
 struct Instanz {
@@ -40,13 +34,13 @@ PlausaValidierungsService::~PlausaValidierungsService() = default;
 int PlausaValidierungsService::validate(tavo::data::TaVoSteuerFallBase& fall,
                                         const Unterfallart& unterfallart, int,
                                         PruefErgebnis& ergebnis, const std::string&, void*) {
-  protokolliere(logger, &Ablaufverfolgung::eintrittsZeile, "TavoCheck.validate");
+  Ablaufverfolgung::schreibeEintritt(logger, "TavoCheck.validate");
   if (pruefeZeichensatz(fall, ergebnis)) return 1;
   if (plausa::validate(fall, unterfallart, ergebnis)) {
-    protokolliere(logger, &Ablaufverfolgung::austrittsZeile, "Plausa.validate erfolgreich");
+    Ablaufverfolgung::schreibeAustritt(logger, "Plausa.validate erfolgreich");
     return 0;
   }
-  protokolliere(logger, &Ablaufverfolgung::austrittsZeile, "Plausa.validate nicht erfolgreich");
+  Ablaufverfolgung::schreibeAustritt(logger, "Plausa.validate nicht erfolgreich");
   return 1;
 }
 

@@ -186,9 +186,7 @@ bool validateMit(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart,
   FehlerKatalog katalog;
   static const std::string kKategorie = "tavo.ust.lstvalidator";  // no text made per run
   tavo::tools::Logger* logger = tavo::tools::Logger::getInstance(kKategorie);
-  if (logger != nullptr && logger->isEnabled(1)) {
-    logger->log(tavo::pluginbasis::intern::Ablaufverfolgung::eintrittsZeile("validate"), 1);
-  }
+  tavo::pluginbasis::intern::Ablaufverfolgung::schreibeEintritt(logger, "validate");
 
   Melder melder(ergebnis);
   const int landesnummer = landesnummerVon(fall);
