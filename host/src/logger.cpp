@@ -81,18 +81,17 @@ bool leseLevel(const std::string& text, int* level) {
   return true;
 }
 
-// Applies TAVO_LOG ("category=level,other=level", "*" for every category).
-// Single categories take precedence over "*" wherever they stand; of repeated
-// entries the last counts. Malformed entries are reported on standard error
-// and skipped. REQUIRES: the state's mutex is held exclusively.
-void leseUmgebung(Zustand& z) {
-  const char* wert = std::getenv("TAVO_LOG");
-  if (wert == nullptr) {
-    z.keinerAn.store(z.stufen.keinerAn(), std::memory_order_release);
-    z.umgebungGelesen.store(true, std::memory_order_release);
-    return;
-  }
-  const std::string text(wert);
+// Publishes whether any category is on. REQUIRES: the state's mutex is held
+// exclusively, after a change of the levels.
+void veroeffentliche(Zustand& z) {
+  z.keinerAn.store(z.stufen.keinerAn(), std::memory_order_release);
+}
+
+// Applies the entries of TAVO_LOG ("category=level,other=level", "*" for
+// every category) to `stufen`. Single categories take precedence over "*"
+// wherever they stand; of repeated entries the last counts. Malformed entries
+// are reported on standard error and skipped.
+void wendeAn(const std::string& text, Stufen* stufen) {
   std::vector<std::pair<std::string, int>> eintraege;
   std::string::size_type anfang = 0;
   while (anfang <= text.size()) {
@@ -113,12 +112,19 @@ void leseUmgebung(Zustand& z) {
     eintraege.emplace_back(kategorie, level);
   }
   for (const auto& eintrag : eintraege) {
-    if (eintrag.first == "*") z.stufen.alle = eintrag.second;
+    if (eintrag.first == "*") stufen->alle = eintrag.second;
   }
   for (const auto& eintrag : eintraege) {
-    if (eintrag.first != "*") z.stufen.kategorien[eintrag.first] = eintrag.second;
+    if (eintrag.first != "*") stufen->kategorien[eintrag.first] = eintrag.second;
   }
-  z.keinerAn.store(z.stufen.keinerAn(), std::memory_order_release);
+}
+
+// Applies TAVO_LOG when it is set. REQUIRES: the state's mutex is held
+// exclusively.
+void leseUmgebung(Zustand& z) {
+  const char* wert = std::getenv("TAVO_LOG");
+  if (wert != nullptr) wendeAn(wert, &z.stufen);
+  veroeffentliche(z);
   z.umgebungGelesen.store(true, std::memory_order_release);
 }
 
@@ -133,12 +139,6 @@ std::unique_lock<std::shared_mutex> sperre(Zustand& z) {
 std::shared_lock<std::shared_mutex> lesesperre(Zustand& z) {
   if (!z.umgebungGelesen.load(std::memory_order_acquire)) sperre(z);
   return std::shared_lock<std::shared_mutex>(z.mutex);
-}
-
-// Publishes whether any category is on. REQUIRES: the state's mutex is held
-// exclusively, after a change of the levels.
-void veroeffentliche(Zustand& z) {
-  z.keinerAn.store(z.stufen.keinerAn(), std::memory_order_release);
 }
 
 // True when no category is on: no logger can be asked for or enabled.
