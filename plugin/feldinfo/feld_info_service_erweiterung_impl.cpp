@@ -157,13 +157,13 @@ bool FeldInfoServiceErweiterungImpl::sucheVordruck(const Unterfallart& ufa,
                                                    const Veranlagungszeitraum& vz,
                                                    const std::string& feldkennung,
                                                    tavo::common::Formular* vordruck) const {
-  // The rows of the one name, without the set and list of the general query.
+  // The rows of the one name, without the set and list of the general query;
+  // the index holds them under their own name, so each row is one of it.
   const std::list<const FeldDataContainer*>* zeilen =
       feldTabelle.findZeilenByFeldkennung(vz, feldkennung);
   bool gefunden = false;
   if (zeilen == nullptr) return gefunden;
   for (const FeldDataContainer* zeile : *zeilen) {
-    if (feldText(zeile->feldkennung) != feldkennung) continue;
     const Formular f = formularTabelle.findByJahrAndSortId(vz, zeile->sortId);
     if (f.getUnterfallArt() == ufa.getCode()) {
       if (vordruck != nullptr) *vordruck = hostFormular(f, f.getZusatzwert1(), f.getZusatzwert2());
