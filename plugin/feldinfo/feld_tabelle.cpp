@@ -1,10 +1,9 @@
 #include "feldinfo/feld_tabelle.h"
 
-#include <locale>
 #include <mutex>
-#include <sstream>
 
 #include "feldinfo/feld_tabelle_data.h"
+#include "util/text.h"
 
 namespace plausa {
 
@@ -111,15 +110,13 @@ std::map<FeldJahrKey, Feld> FeldTabelle::findFelderByJahrAndFeldkennungen(
   std::map<FeldJahrKey, Feld> ergebnis;
   const auto* felder = felderDesJahres(vz);
   if (felder == nullptr) return ergebnis;
-  std::ostringstream jahrText;
-  jahrText.imbue(std::locale::classic());
-  jahrText << vz.getJahr();
+  const std::string jahrText = util::toString(vz.getJahr());
   for (const auto& paar : gesucht) {
     const auto feld = felder->find(paar.first);
     if (feld == felder->end()) continue;
     for (const FeldDataContainer* zeile : feld->second) {
       if (zeile->sortId != paar.second) continue;
-      Feld eintrag(jahrText.str(), zeile->feldkennung);
+      Feld eintrag(jahrText, zeile->feldkennung);
       eintrag.setSortId(zeile->sortId);
       ergebnis[eintrag.getFeldJahrKey()] = eintrag;
     }
