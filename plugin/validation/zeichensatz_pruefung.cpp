@@ -46,13 +46,10 @@ bool pruefeZeichensatz(const tavo::data::TaVoSteuerFallBase& fall, PruefErgebnis
   bool gemeldet = false;
   for (tavo::data::FeldIterator* it = fall.getFeldIterator(); it != nullptr && it->istGueltig();
        it->weiter()) {
-    const std::string wert = it->getWert();
+    if (nurErlaubteZeichen(it->getWert())) continue;
+    // The field's name and position only for a finding.
     const std::string name = it->getName();
-    const int index = it->getIndex();
-    const int nr1 = it->getNr1();
-    const int nr2 = it->getNr2();
-    if (nurErlaubteZeichen(wert)) continue;
-    ergebnis.addFehler(schluessel, nummer, index, name, nr1, nr2,
+    ergebnis.addFehler(schluessel, nummer, it->getIndex(), name, it->getNr1(), it->getNr2(),
                        "Das Feld '$" + name +
                            "$' enth\xE4"
                            "lt ein oder mehrere ung\xFC"
