@@ -235,10 +235,8 @@ const KennzahlTabelle::RecordVorlage* KennzahlTabelle::getRecordVorlage(
       v.untersachbereich = text(r.untersachbereich);
       v.kennzahl = text(r.kennzahl);
       v.sonderDruck = text(r.sonderDruck);
-      v.maxLaenge = text(r.maxLaenge);
-      v.maxMZI = text(r.maxMZI);
-      v.maxLaengeZahl = std::atoi(v.maxLaenge.c_str());
-      v.maxMZIZahl = std::atoi(v.maxMZI.c_str());
+      v.maxLaengeZahl = std::atoi(text(r.maxLaenge).c_str());
+      v.maxMZIZahl = std::atoi(text(r.maxMZI).c_str());
       v.format = baueFeldFormat(r);
     }
   });

@@ -61,9 +61,9 @@ class KennzahlTabelle : public DataTabelle {
                                                    unsigned long zeile) const;
 
   // What createKennzahlFromStruct takes from a record, made once per record
-  // of the table and shared: its texts as strings, and a host format object
-  // equal to what createFeldFormatFromStruct builds (empty for an unknown
-  // type code). Callers copy what they keep.
+  // of the table and shared: its texts as strings, its two lengths as
+  // numbers and a host format object equal to what createFeldFormatFromStruct
+  // builds (empty for an unknown type code). Callers copy what they keep.
   struct RecordVorlage {
     const KennzahlDataContainer* record = nullptr;
     std::string feldName;
@@ -71,9 +71,7 @@ class KennzahlTabelle : public DataTabelle {
     std::string untersachbereich;
     std::string kennzahl;
     std::string sonderDruck;
-    std::string maxLaenge;
-    std::string maxMZI;
-    int maxLaengeZahl = 0;  // maxLaenge and maxMZI as atoi reads them
+    int maxLaengeZahl = 0;  // the record's maxLaenge and maxMZI texts as atoi reads them
     int maxMZIZahl = 0;
     Kennzahl::FormatPtr format;
   };
