@@ -117,8 +117,8 @@ class Pruefung {
     p.ergebnis = ergebnis == 0 && !befunde.hatFehler() ? Posten::Ergebnis::kBestanden
                                                        : Posten::Ergebnis::kBefunde;
     p.ausgabe =
-        json_ ? formatiereFallJson(*p.datei, e.nummer, *e.fall, ergebnis, befunde, mitFeldern_)
-              : formatiereFallText(*p.datei, e.nummer, *e.fall, ergebnis, befunde, mitFeldern_);
+        json_ ? formatiereFallJson(*p.datei, e, ergebnis, befunde, mitFeldern_)
+              : formatiereFallText(*p.datei, e, ergebnis, befunde, mitFeldern_);
     e.fall.reset();
   }
 
