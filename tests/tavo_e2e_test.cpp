@@ -409,6 +409,44 @@ TEST(TavoCommandLineTest, UsageErrorsGiveStatusTwoAndAUsageMessage) {
   EXPECT_EQ(0, tavo({"info"}, false, pluginPfad().c_str()).status);
 }
 
+TEST(TavoCommandsTest, AnUnsupportedKindOrYearIsOneMessageWithStatusTwo) {
+  const std::string kValidierung = "supported are Unterfallarten 57 and 58, years 2008 to 2013\n";
+  const struct {
+    std::vector<std::string> argumente;
+    std::string fehler;
+  } kFaelle[] = {
+      {{"field", "58", "2014", "35"},
+       "tavo: Unterfallart 58 and year 2014 are not supported for field information; " +
+           kValidierung},
+      {{"field", "59", "2011", "35"},
+       "tavo: Unterfallart 59 and year 2011 are not supported for field information; " +
+           kValidierung},
+      {{"field", "0", "2011", "35", "--format", "json"},
+       "tavo: Unterfallart 0 and year 2011 are not supported for field information; " +
+           kValidierung},
+      {{"forms", "58", "2014"},
+       "tavo: Unterfallart 58 and year 2014 are not supported for field information; " +
+           kValidierung},
+      {{"template", "57", "2007"},
+       "tavo: Unterfallart 57 and year 2007 are not supported for print templates; supported "
+       "are Unterfallarten 57 and 58, years 2008 to 2014\n"},
+  };
+  for (const auto& f : kFaelle) {
+    const Lauf lauf = tavo(f.argumente);
+    EXPECT_EQ(2, lauf.status) << f.fehler;
+    EXPECT_EQ("", lauf.aus);
+    EXPECT_EQ(f.fehler, lauf.fehler);
+  }
+  const std::string datei = schreibe(
+      "jahr.xml", "<Steuerfall unterfallart=\"59\" zeitraum=\"201103\" finanzamt=\"2801\"/>");
+  const Lauf lauf = tavo({"validate", datei});
+  EXPECT_EQ(2, lauf.status);
+  EXPECT_EQ("tavo: " + datei +
+                ":1: case 1: Unterfallart 59 and year 2011 are not supported for validation; " +
+                kValidierung,
+            lauf.fehler);
+}
+
 TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
   Lauf lauf = tavo({"info", "--format", "json"});
   EXPECT_EQ(0, lauf.status);
@@ -440,10 +478,10 @@ TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
   lauf = tavo({"field", "58", "2008", "NICHTDA", "--format", "json"});
   EXPECT_EQ(1, lauf.status);
   EXPECT_EQ("{\"found\":false}\n", lauf.aus);
-  lauf = tavo({"field", "58", "2014", "35"});
-  EXPECT_EQ(2, lauf.status);
-  EXPECT_EQ("tavo: Jahr: 2014 wird nicht unterst\xC3\xBCtzt!\n", lauf.fehler);
 
+  lauf = tavo({"forms", "58", "2012"});
+  EXPECT_EQ("USt1A: sortId 58001, unterfallart 58, zeitraum 2012, zusatzwert1 1, zusatzwert2 0\n",
+            lauf.aus);
   lauf = tavo({"forms", "58", "2012", "--format", "json"});
   EXPECT_EQ(0, lauf.status);
   EXPECT_EQ(
