@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,8 +45,11 @@ std::string schreibe(const std::string& name, const std::string& inhalt) {
 
 // Runs tavo with the test's plug-in and `argumente`, from the examples
 // folder, so that file names in the output stay short.
+// `eingabe` names the file standard input reads; `abbrechenNach` sends
+// SIGINT once standard output holds that many bytes.
 Lauf tavo(const std::vector<std::string>& argumente, bool mitPlugin = true,
-          const char* pluginUmgebung = nullptr) {
+          const char* pluginUmgebung = nullptr, const char* eingabe = nullptr,
+          long abbrechenNach = 0) {
   const std::string ausPfad = temp("stdout");
   const std::string fehlerPfad = temp("stderr");
   std::vector<std::string> alle = {TAVO_PROGRAMM};
@@ -58,6 +63,9 @@ Lauf tavo(const std::vector<std::string>& argumente, bool mitPlugin = true,
   for (std::string& a : alle) argv.push_back(&a[0]);
   argv.push_back(nullptr);
 
+  // Nothing of an earlier run may be taken for this one's output.
+  std::remove(ausPfad.c_str());
+  std::remove(fehlerPfad.c_str());
   const pid_t kind = fork();
   if (kind == 0) {
     if (pluginUmgebung != nullptr) setenv("TAVO_PLUGIN", pluginUmgebung, 1);
@@ -67,11 +75,24 @@ Lauf tavo(const std::vector<std::string>& argumente, bool mitPlugin = true,
         chdir(TAVO_BEISPIELE) != 0) {
       _exit(127);
     }
+    if (eingabe != nullptr) {
+      const int ein = open(eingabe, O_RDONLY);
+      if (ein < 0 || dup2(ein, 0) < 0) _exit(127);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }
   Lauf lauf;
   int status = 0;
+  if (kind > 0 && abbrechenNach > 0) {
+    while (waitpid(kind, &status, WNOHANG) == 0) {
+      if (liesDatei(ausPfad).size() >= static_cast<std::size_t>(abbrechenNach)) {
+        kill(kind, SIGINT);
+        break;
+      }
+      usleep(10000);
+    }
+  }
   if (kind > 0 && waitpid(kind, &status, 0) == kind && WIFEXITED(status)) {
     lauf.status = WEXITSTATUS(status);
   }
@@ -318,6 +339,96 @@ TEST(TavoValidateTest, ADoctypeIsRefusedAndNothingIsLoaded) {
                     "declaration (\\\"<!\\\") before the root element is not allowed; the file is "
                     "not read\"}\n",
                 lauf.aus);
+    }
+  }
+}
+
+TEST(TavoValidateTest, FoldersStandardInputAndMissingPaths) {
+  const std::string ordner = temp("ordner");
+  for (const char* d : {"", "/b", "/a", "/a/leer"}) mkdir((ordner + d).c_str(), 0700);
+  const std::string gut = std::string("<Steuerfaelle>") + kGuterFall + "</Steuerfaelle>";
+  for (const char* d : {"/b/z.xml", "/a/y.xml", "/x.xml", "/a/notiz.txt"}) {
+    std::ofstream(ordner + d, std::ios::binary) << gut;
+  }
+  const std::string leer = temp("leerer_ordner");
+  mkdir(leer.c_str(), 0700);
+  const std::string fehlt = temp("fehlt.xml");
+  const std::string eingabe = schreibe("eingabe.xml", gut);
+
+  // A folder: every *.xml below it in byte order of the path; the rest goes
+  // on past a missing path and a folder without case files.
+  Lauf lauf = tavo({"validate", "--show-passed", "-q", ordner, fehlt, leer});
+  EXPECT_EQ(2, lauf.status);
+  EXPECT_EQ(ordner + "/a/y.xml:1: case 1: passed\n" + ordner + "/b/z.xml:1: case 1: passed\n" +
+                ordner + "/x.xml:1: case 1: passed\n",
+            lauf.aus);
+  EXPECT_EQ("tavo: " + fehlt + ": cannot open the file: No such file or directory\n" + "tavo: " +
+                leer + ": the folder holds no *.xml file\n",
+            lauf.fehler);
+  lauf = tavo({"validate", "--format", "json", leer});
+  EXPECT_EQ("{\"file\":\"" + leer +
+                "\",\"line\":0,\"code\":\"io\",\"error\":\"the folder holds no *.xml file\"}\n",
+            lauf.aus);
+
+  // - is standard input, named - or as --stdin-filename says.
+  lauf = tavo({"validate", "--show-passed", "-"}, true, nullptr, eingabe.c_str());
+  EXPECT_EQ(0, lauf.status) << lauf.fehler;
+  EXPECT_EQ("-:1: case 1: passed\n1 case validated in 1 file: 1 passed, 0 with findings\n",
+            lauf.aus);
+  lauf = tavo({"validate", "--format", "json", "--stdin-filename", "stapel.xml", "-"}, true,
+              nullptr, eingabe.c_str());
+  EXPECT_EQ(0u, lauf.aus.find("{\"file\":\"stapel.xml\",\"case\":1,")) << lauf.aus;
+}
+
+TEST(TavoValidateTest, OutputFileAndNamesThatWouldMoveTheTerminal) {
+  const std::string gut = std::string("<Steuerfaelle>") + kGuterFall + "</Steuerfaelle>";
+  const std::string eingabe = schreibe("ziel_eingabe.xml", gut);
+  const std::string ziel = temp("ergebnis.jsonl");
+  Lauf lauf = tavo({"validate", "--format", "json", "-o", ziel, eingabe});
+  EXPECT_EQ(0, lauf.status) << lauf.fehler;
+  EXPECT_EQ("", lauf.aus);
+  EXPECT_EQ(0u, liesDatei(ziel).find("{\"file\":\"" + eingabe + "\",\"case\":1,"));
+  // Writing over an input would destroy it: refused, the input kept.
+  lauf = tavo({"validate", eingabe, "--output", eingabe});
+  EXPECT_EQ(2, lauf.status);
+  EXPECT_TRUE(enthaelt(lauf.fehler, "is one of the inputs")) << lauf.fehler;
+  EXPECT_EQ(gut, liesDatei(eingabe));
+
+  // Control characters of a name are escaped on the terminal; JSON keeps a
+  // name that is not UTF-8 in file_bytes.
+  const std::string boese = schreibe("e\x1b[31mx\xFF.xml", gut);
+  const std::string sichtbar = temp("e\\x1B[31mx\\xFF.xml");
+  lauf = tavo({"validate", "--show-passed", boese, boese + ".fehlt"});
+  EXPECT_EQ(sichtbar + ":1: case 1: passed\n", zeilen(lauf.aus)[0] + "\n");
+  EXPECT_EQ(0u, lauf.fehler.find("tavo: " + sichtbar + ".fehlt: cannot open")) << lauf.fehler;
+  EXPECT_FALSE(enthaelt(lauf.aus + lauf.fehler, "\x1b"));
+  lauf = tavo({"validate", "--format", "json", boese});
+  EXPECT_TRUE(enthaelt(lauf.aus, "\\u001b[31mx\xEF\xBF\xBD.xml\",\"file_bytes\":\"")) << lauf.aus;
+}
+
+TEST(TavoValidateTest, CtrlCStopsAfterTheLinesInFlight) {
+  std::string viele = "<Steuerfaelle>\n";
+  for (int i = 0; i < 200000; ++i) viele += kGuterFall;
+  viele += "</Steuerfaelle>\n";
+  const std::string datei = schreibe("viele.xml", viele);
+  for (const char* format : {"json", "text"}) {
+    SCOPED_TRACE(format);
+    const Lauf lauf =
+        tavo({"validate", "--jobs", "4", "--show-passed", "--format", format, datei}, true,
+             nullptr, nullptr, 4000);
+    EXPECT_EQ(130, lauf.status) << lauf.fehler;
+    ASSERT_EQ(0u, lauf.fehler.find("tavo: interrupted after ")) << lauf.fehler;
+    const std::vector<std::string> z = zeilen(lauf.aus);
+    ASSERT_GT(z.size(), 10u);
+    EXPECT_LT(z.size(), 200000u);
+    EXPECT_EQ('\n', lauf.aus.back());  // no line cut
+    for (std::size_t i = 0; i + 1 < z.size(); ++i) {
+      ASSERT_TRUE(enthaelt(z[i], std::string(format) == "json" ? "\"findings\":[]}" : ": passed"))
+          << z[i];
+    }
+    if (std::string(format) == "text") {
+      EXPECT_TRUE(enthaelt(z.back(), "cases validated in 1 file")) << z.back();
+      EXPECT_TRUE(enthaelt(lauf.fehler, std::to_string(z.size() - 1) + " cases\n")) << lauf.fehler;
     }
   }
 }
