@@ -222,6 +222,7 @@ const char* getFehlerCode(const std::string& text) {
     const char* teil;
     const char* code;
   } kMuster[] = {
+      {"the validation", "validation"},  // the service's own failure, whatever it says
       {"are not supported for", kCodeArtJahr},
       {"cannot open the file", "io"},
       {"cannot read the file", "io"},
@@ -247,7 +248,6 @@ const char* getFehlerCode(const std::string& text) {
       {"the Feld ", "attribute"},
       {"no validation service", kCodeArtJahr},
       {"is not supported", kCodeArtJahr},
-      {"the validation", "validation"},
       {"element", "structure"},
       {"text outside", "structure"},
       {"entity", "structure"},
