@@ -269,6 +269,10 @@ TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
        kopf + "<Steuerfall zeitraum=\"201103\" finanzamt=\"2801\"/>\n" + kGuterFall +
            "</Steuerfaelle>",
        2, 2, "unterfallart is missing", "attribute"},
+      {"tippfehler.xml",
+       kopf + "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzmat=\"2801\"/>\n" +
+           kGuterFall + "</Steuerfaelle>",
+       2, 2, "(did you mean", "attribute"},
       {"attribut_falsch.xml",
        kopf + "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\" 2801\"/>\n" +
            kGuterFall + "</Steuerfaelle>",
@@ -301,6 +305,10 @@ TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
     EXPECT_EQ(2, lauf.status);
     EXPECT_TRUE(enthaelt(lauf.fehler, "tavo: " + pfad)) << lauf.fehler;
     EXPECT_TRUE(enthaelt(lauf.fehler, f.meldung)) << lauf.fehler;
+    if (f.name == "tippfehler.xml") {
+      EXPECT_TRUE(enthaelt(lauf.fehler, "unknown attribute \"finanzmat\" (did you mean \"finanzamt\"?)"))
+          << lauf.fehler;
+    }
     const std::vector<std::string> z = zeilen(lauf.aus);
     ASSERT_EQ(static_cast<std::size_t>(f.gute + 2), z.size()) << lauf.aus;
     int fehlerZeilen = 0;

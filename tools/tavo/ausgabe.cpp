@@ -12,7 +12,19 @@ namespace cli {
 
 void meldeFehler(const std::string& text) {
   std::fflush(stdout);
-  const std::string zeile = "tavo: " + text + "\n";
+  // Whatever a message quotes (a path, an argument, a text of the plug-in's
+  // loader) can neither colour nor move the terminal; its own line breaks
+  // stay.
+  std::string zeile = "tavo: ";
+  std::size_t anfang = 0;
+  while (true) {
+    const std::size_t ende = text.find('\n', anfang);
+    zeile += nameFuerAnzeige(text.substr(anfang, ende == std::string::npos ? ende : ende - anfang));
+    if (ende == std::string::npos) break;
+    zeile += '\n';
+    anfang = ende + 1;
+  }
+  zeile += '\n';
   std::fwrite(zeile.data(), 1, zeile.size(), stderr);
 }
 

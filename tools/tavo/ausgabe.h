@@ -6,7 +6,8 @@
 namespace tavo {
 namespace cli {
 
-// "tavo: " + `text` and a line end on standard error.
+// "tavo: " + `text` and a line end on standard error, control characters
+// other than line breaks shown as \xNN.
 void meldeFehler(const std::string& text);
 
 // Writes `text` to standard output; false when that failed.

@@ -158,7 +158,7 @@ int befehlInfo(const InfoOptionen& o, const tavo::host::PluginLoader& plugin) {
     j.endeObjekt();
     schreibeAus(j.text() + "\n");
   } else {
-    std::string text = "Plug-in:         " + tavo::host::sanitizeUtf8(plugin.getPfad()) + "\n" +
+    std::string text = "Plug-in:         " + nameFuerAnzeige(plugin.getPfad()) + "\n" +
                        "Product version: " + fuerAnzeige(registrierung.getProduktVersion()) + "\n" +
                        "File version:    " + fuerAnzeige(registrierung.getFileVersion()) + "\n" +
                        "Types:          ";

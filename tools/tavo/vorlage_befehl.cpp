@@ -67,9 +67,9 @@ int befehlTemplate(const TemplateOptionen& o, const tavo::host::PluginLoader& pl
     meldeFehler(fehler);
     return kStatusFehler;
   }
-  std::fprintf(stderr, "tavo: wrote %s (%zu bytes, label %s) to %s\n",
-               tavo::host::latin9ToUtf8(info.dateiname).c_str(), dokument.size(),
-               tavo::host::latin9ToUtf8(info.label).c_str(), ziel.c_str());
+  meldeFehler("wrote " + tavo::host::latin9ToUtf8(info.dateiname) + " (" +
+              std::to_string(dokument.size()) + " bytes, label " +
+              tavo::host::latin9ToUtf8(info.label) + ") to " + ziel);
   return kStatusOk;
 }
 
