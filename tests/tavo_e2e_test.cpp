@@ -514,8 +514,8 @@ TEST(TavoCommandLineTest, UsageErrorsGiveStatusTwoAndAUsageMessage) {
   const Lauf version = tavo({"--version"});
   EXPECT_EQ(0, version.status) << version.fehler;
   EXPECT_EQ(0u, version.aus.find("tavo ")) << version.aus;
-  EXPECT_TRUE(enthaelt(version.aus, "product version 27, 6, 4, 0\n")) << version.aus;
-  EXPECT_TRUE(enthaelt(version.aus, "file version    2018, 4, 15, 0\n")) << version.aus;
+  EXPECT_TRUE(enthaelt(version.aus, "  produktVersion:   27, 6, 4, 0\n")) << version.aus;
+  EXPECT_TRUE(enthaelt(version.aus, "  fileVersion:      2018, 4, 15, 0\n")) << version.aus;
   const Lauf ohnePlugin = tavo({"--plugin", temp("kein_plugin.so"), "info"}, false);
   EXPECT_EQ(2, ohnePlugin.status);
   EXPECT_TRUE(enthaelt(ohnePlugin.fehler, "cannot load plug-in")) << ohnePlugin.fehler;

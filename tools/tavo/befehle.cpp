@@ -81,10 +81,8 @@ int zeigeVersion(Umgebung& umgebung) {
     beendeAusgabe();
     return kStatusFehler;
   }
-  const auto& r = plugin->getRegistrierung();
-  schreibeAus("plug-in " + tavo::host::sanitizeUtf8(plugin->getPfad()) + "\n" +
-              "  product version " + fuerAnzeige(r.getProduktVersion()) + "\n" +
-              "  file version    " + fuerAnzeige(r.getFileVersion()) + "\n");
+  schreibeAus("plug-in " + nameFuerAnzeige(plugin->getPfad()) + "\n" +
+              mitgliederAlsZeilen(getVersionen(plugin->getRegistrierung())));
   return beendeAusgabe() ? kStatusOk : kStatusFehler;
 }
 

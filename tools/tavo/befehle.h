@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "argumente.h"
+#include "mitglieder.h"
+#include "tavo/tavo_plugin.h"
 
 namespace tavo {
 namespace cli {
@@ -40,6 +42,9 @@ struct ArtUndJahr {
 };
 bool leseArtUndJahr(const std::vector<std::string>& positionen, ArtUndJahr* ziel,
                     std::string* fehler);
+
+// The plug-in's versions as `info` and --version show them.
+Mitglieder getVersionen(const tavo::tavoplugin::TavoPlugin& registrierung);
 
 // --version: tavo's version and the loaded plug-in's versions.
 int zeigeVersion(Umgebung& umgebung);

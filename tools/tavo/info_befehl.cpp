@@ -6,6 +6,7 @@
 #include "ausgabe.h"
 #include "befehle.h"
 #include "json_schreiber.h"
+#include "mitglieder.h"
 #include "tavo/erweiterung.h"
 #include "tavo/zeichensatz.h"
 
@@ -147,8 +148,7 @@ int befehlInfo(const InfoOptionen& o, const tavo::host::PluginLoader& plugin) {
   if (json) {
     JsonSchreiber j;
     j.beginObjekt();
-    j.schluessel("produktVersion").wert(latin9ToUtf8(registrierung.getProduktVersion()));
-    j.schluessel("fileVersion").wert(latin9ToUtf8(registrierung.getFileVersion()));
+    schreibeMitglieder(j, getVersionen(registrierung));
     j.schluessel("types").beginListe();
     for (const int typ : typen) j.wert(typ);
     j.endeListe();
@@ -158,12 +158,10 @@ int befehlInfo(const InfoOptionen& o, const tavo::host::PluginLoader& plugin) {
     j.endeObjekt();
     schreibeAus(j.text() + "\n");
   } else {
-    std::string text = "Plug-in:         " + nameFuerAnzeige(plugin.getPfad()) + "\n" +
-                       "Product version: " + fuerAnzeige(registrierung.getProduktVersion()) + "\n" +
-                       "File version:    " + fuerAnzeige(registrierung.getFileVersion()) + "\n" +
-                       "Types:          ";
+    std::string text = "Plug-in: " + nameFuerAnzeige(plugin.getPfad()) + "\n" +
+                       mitgliederAlsZeilen(getVersionen(registrierung)) + "  types:           ";
     for (const int typ : typen) text += " " + std::to_string(typ);
-    text += "\nExtensions:      " + std::to_string(erweiterungen.size()) + "\n";
+    text += "\nExtensions: " + std::to_string(erweiterungen.size()) + "\n";
     for (std::size_t i = 0; i < erweiterungen.size(); ++i) {
       text += erweiterungText(i + 1, *erweiterungen[i]);
     }
@@ -173,6 +171,11 @@ int befehlInfo(const InfoOptionen& o, const tavo::host::PluginLoader& plugin) {
 }
 
 }  // namespace
+
+Mitglieder getVersionen(const tavo::tavoplugin::TavoPlugin& registrierung) {
+  return {{"produktVersion", registrierung.getProduktVersion()},
+          {"fileVersion", registrierung.getFileVersion()}};
+}
 
 BefehlEintrag infoBefehl() {
   return Befehl<InfoOptionen>("info", "",
