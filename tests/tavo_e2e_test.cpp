@@ -318,6 +318,9 @@ TEST(TavoCommandLineTest, UsageErrorsGiveStatusTwoAndAUsageMessage) {
       {{"template", "58", "2011", "--period", "201203"}, "--period must be six digits"},
       {{"field", "58", "11", "35"}, "YEAR must be four digits"},
       {{"frobnicate"}, "unknown command"},
+      {{"validat", "x.xml"}, "unknown command 'validat' (did you mean 'validate'?)"},
+      {{"validate", "--fromat", "json", "x.xml"}, "(did you mean '--format'?)"},
+      {{"help", "fild"}, "unknown command 'fild' (did you mean 'field'?)"},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.meldung);
@@ -326,9 +329,17 @@ TEST(TavoCommandLineTest, UsageErrorsGiveStatusTwoAndAUsageMessage) {
     EXPECT_EQ("", lauf.aus);
     EXPECT_TRUE(enthaelt(lauf.fehler, f.meldung)) << lauf.fehler;
   }
-  const Lauf hilfe = tavo({"validate", "--help"}, false);
-  EXPECT_EQ(0, hilfe.status);
-  EXPECT_EQ(0u, hilfe.aus.find("Usage: tavo [--plugin PATH] validate")) << hilfe.aus;
+  for (const auto& argumente : {std::vector<std::string>{"validate", "--help"},
+                                 std::vector<std::string>{"help", "validate"}}) {
+    const Lauf hilfe = tavo(argumente, false);
+    EXPECT_EQ(0, hilfe.status);
+    EXPECT_EQ(0u, hilfe.aus.find("Usage: tavo [--plugin PATH] validate")) << hilfe.aus;
+  }
+  const Lauf version = tavo({"--version"});
+  EXPECT_EQ(0, version.status) << version.fehler;
+  EXPECT_EQ(0u, version.aus.find("tavo ")) << version.aus;
+  EXPECT_TRUE(enthaelt(version.aus, "product version 27, 6, 4, 0\n")) << version.aus;
+  EXPECT_TRUE(enthaelt(version.aus, "file version    2018, 4, 15, 0\n")) << version.aus;
   const Lauf ohnePlugin = tavo({"--plugin", temp("kein_plugin.so"), "info"}, false);
   EXPECT_EQ(2, ohnePlugin.status);
   EXPECT_TRUE(enthaelt(ohnePlugin.fehler, "cannot load plug-in")) << ohnePlugin.fehler;
