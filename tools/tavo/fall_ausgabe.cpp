@@ -4,6 +4,7 @@
 
 #include "ausgabe.h"
 #include "json_schreiber.h"
+#include "nachrechnung_ausgabe.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/zeichensatz.h"
 
@@ -48,7 +49,8 @@ std::string position(int index, int nr1, int nr2) {
 
 std::string formatiereFallJson(const std::string& datei, int nummer,
                                const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, int ergebnis,
-                               const PruefErgebnis& befunde, bool mitFeldern) {
+                               const PruefErgebnis& befunde, bool mitFeldern,
+                               const tavo::rechnung::Nachrechnung* nachrechnung) {
   JsonSchreiber j;
   j.beginObjekt();
   j.schluessel("file").wert(datei);
@@ -60,6 +62,7 @@ std::string formatiereFallJson(const std::string& datei, int nummer,
   for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
     j.beginObjekt();
     j.schluessel("key").wert(latin9ToUtf8(f.schluessel));
+    if (nachrechnung != nullptr) j.schluessel("source").wert("plugin");
     j.schluessel("number").wert(f.nummer);
     j.schluessel("text").wert(latin9ToUtf8(f.nummerText));
     j.schluessel("field").wert(latin9ToUtf8(f.feld));
@@ -69,7 +72,9 @@ std::string formatiereFallJson(const std::string& datei, int nummer,
     j.schluessel("message").wert(latin9ToUtf8(f.text));
     j.endeObjekt();
   }
+  if (nachrechnung != nullptr) schreibeBefundeJson(j, *nachrechnung);
   j.endeListe();
+  if (nachrechnung != nullptr) schreibeErgebnisJson(j.schluessel("arithmetic"), *nachrechnung);
   if (mitFeldern) {
     j.schluessel("fields").beginListe();
     for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
@@ -90,15 +95,18 @@ std::string formatiereFallJson(const std::string& datei, int nummer,
 
 std::string formatiereFallText(const std::string& datei, int nummer,
                                const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, int ergebnis,
-                               const PruefErgebnis& befunde, bool mitFeldern) {
+                               const PruefErgebnis& befunde, bool mitFeldern,
+                               const tavo::rechnung::Nachrechnung* nachrechnung) {
   const auto& liste = befunde.getFehler();
+  const std::size_t anzahl =
+      liste.size() + (nachrechnung != nullptr ? nachrechnung->befunde.size() : 0);
   std::string text = tavo::host::sanitizeUtf8(datei) + ", case " + std::to_string(nummer) +
                      ": Unterfallart " + std::to_string(fall.getUnterfallart().getCode()) +
                      ", Zeitraum " + fuerAnzeige(fall.getVeranlagungszeitraum().getWert()) + ": ";
-  if (liste.empty()) {
+  if (anzahl == 0) {
     text += ergebnis == 0 ? "passed" : "not passed (result " + std::to_string(ergebnis) + ")";
   } else {
-    text += mehrzahl(static_cast<long>(liste.size()), "finding", "findings");
+    text += mehrzahl(static_cast<long>(anzahl), "finding", "findings");
     if (ergebnis != 1) text += " (result " + std::to_string(ergebnis) + ")";
   }
   text += "\n";
@@ -109,6 +117,7 @@ std::string formatiereFallText(const std::string& datei, int nummer,
     if (findeWert(fall, f, &wert)) text += " = \"" + fuerAnzeige(wert) + "\"";
     text += ": " + fuerAnzeige(f.text) + "\n";
   }
+  if (nachrechnung != nullptr) text += formatiereBefundeText(*nachrechnung, fall);
   if (mitFeldern) {
     text += "  fields:\n";
     for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tavo/pruef_ergebnis.h"
+#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/steuerfall.h"
 
 namespace tavo {
@@ -15,17 +16,22 @@ namespace cli {
 
 // The JSON line (with its line end) of a validated case: file, case number,
 // kind, period, what validate returned and the findings in their order; with
-// `mitFeldern` also the case's fields in iteration order.
+// `mitFeldern` also the case's fields in iteration order. With `nachrechnung`
+// (validate --arithmetic) every finding carries its "source", the host's
+// follow the plug-in's, and the line has the member "arithmetic".
 std::string formatiereFallJson(const std::string& datei, int nummer,
                                const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, int ergebnis,
-                               const PruefErgebnis& befunde, bool mitFeldern);
+                               const PruefErgebnis& befunde, bool mitFeldern,
+                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr);
 
 // The text block of a validated case: a head line, then one line per finding
-// with key, number, field (and its value when the case holds it) and message;
-// with `mitFeldern` the fields.
+// with key, number, field (and its value when the case holds it) and message,
+// then the host's findings of `nachrechnung` when given; with `mitFeldern`
+// the fields.
 std::string formatiereFallText(const std::string& datei, int nummer,
                                const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, int ergebnis,
-                               const PruefErgebnis& befunde, bool mitFeldern);
+                               const PruefErgebnis& befunde, bool mitFeldern,
+                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr);
 
 // The JSON line of an input error; `nummer` 0 leaves the case out (an error
 // of the file or outside any case). `zeile` 0 when no line is known.

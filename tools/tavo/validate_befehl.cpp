@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tavo/fall_leser.h"
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/pruef_ergebnis.h"
+#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/zeichensatz.h"
 #include "validate_optionen.h"
 
@@ -58,8 +60,8 @@ struct Charge {
 
 class Pruefung {
  public:
-  Pruefung(const tavo::host::PluginLoader& plugin, bool json, bool mitFeldern)
-      : plugin_(plugin), json_(json), mitFeldern_(mitFeldern) {}
+  Pruefung(const tavo::host::PluginLoader& plugin, bool json, bool mitFeldern, bool nachrechnung)
+      : plugin_(plugin), json_(json), mitFeldern_(mitFeldern), nachrechnung_(nachrechnung) {}
 
   // Where the cases of a kind and year go; null, with the reason in `fehler`,
   // when no validation service is registered for them. Main thread only.
@@ -114,11 +116,17 @@ class Pruefung {
       e.fall.reset();
       return;
     }
-    p.ergebnis = ergebnis == 0 && !befunde.hatFehler() ? Posten::Ergebnis::kBestanden
-                                                       : Posten::Ergebnis::kBefunde;
-    p.ausgabe =
-        json_ ? formatiereFallJson(*p.datei, e.nummer, *e.fall, ergebnis, befunde, mitFeldern_)
-              : formatiereFallText(*p.datei, e.nummer, *e.fall, ergebnis, befunde, mitFeldern_);
+    std::optional<tavo::rechnung::Nachrechnung> n;
+    if (nachrechnung_) n = tavo::rechnung::rechne(*e.fall, &befunde.getFehler());
+    const bool hostBefunde = n && !n->befunde.empty();
+    p.ergebnis = ergebnis == 0 && !befunde.hatFehler() && !hostBefunde
+                     ? Posten::Ergebnis::kBestanden
+                     : Posten::Ergebnis::kBefunde;
+    const tavo::rechnung::Nachrechnung* nr = n ? &*n : nullptr;
+    p.ausgabe = json_ ? formatiereFallJson(*p.datei, e.nummer, *e.fall, ergebnis, befunde,
+                                           mitFeldern_, nr)
+                      : formatiereFallText(*p.datei, e.nummer, *e.fall, ergebnis, befunde,
+                                           mitFeldern_, nr);
     e.fall.reset();
   }
 
@@ -163,6 +171,7 @@ class Pruefung {
   const tavo::host::PluginLoader& plugin_;
   const bool json_;
   const bool mitFeldern_;
+  const bool nachrechnung_;
   // Per kind and year: the service, or null and why there is none.
   struct Ziel {
     IValidierungsService* service;
@@ -179,7 +188,7 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
   const bool json = o.json;
   const long jobs = o.jobs > 0 ? o.jobs : getNutzbareProzessoren();
 
-  Pruefung pruefung(plugin, json, o.mitFeldern);
+  Pruefung pruefung(plugin, json, o.mitFeldern, o.nachrechnung);
   const auto arbeiteCharge = [&pruefung](Charge& c) {
     for (Posten& p : c.posten) pruefung.arbeite(p);
   };

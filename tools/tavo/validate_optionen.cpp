@@ -23,6 +23,9 @@ BefehlEintrag validateBefehl() {
       .option({"--show-fields", nullptr, nullptr,
                "also list each case's fields as the plug-in left them"},
               schalter(&O::mitFeldern))
+      .option({"--arithmetic", nullptr, nullptr,
+               "also the host's checks of Kz 83 and of taxes against their bases"},
+              schalter(&O::nachrechnung))
       .option({"--jobs", "-j", "N",
                "threads (default: the usable processors); output stays in input order"},
               ganzzahl("--jobs", &O::jobs, 1, kMaxJobs))
@@ -32,7 +35,8 @@ BefehlEintrag validateBefehl() {
                     return true;
                   })
       .beispiele("  tavo validate examples/ustva_monat_2011.xml\n"
-                 "  tavo validate --format json --jobs 4 cases/*.xml > results.jsonl\n")
+                 "  tavo validate --format json --jobs 4 cases/*.xml > results.jsonl\n"
+                 "  tavo validate --arithmetic examples/ustva_monat_2011.xml\n")
       .laufMitPlugin(befehlValidate);
 }
 

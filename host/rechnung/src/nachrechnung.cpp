@@ -99,12 +99,13 @@ class Rechner {
     vorhanden = gefunden;
     if (!gefunden) return std::nullopt;
     std::optional<std::int64_t> gelesen = lies(text);
-    if (!gelesen || vomPluginZurueckgewiesen(kennzahl)) {
-      melde(kSchluesselWertAusgelassen, kennzahl,
-            "Der Wert zu " + kz(kennzahl) + " ist ung\xFC" "ltig und bleibt au\xDF" "erhalb der " "Nachrechnung von Kz 83.");
-      return std::nullopt;
-    }
-    return gelesen;
+    if (gelesen && !vomPluginZurueckgewiesen(kennzahl)) return gelesen;
+    melde(kSchluesselWertAusgelassen, kennzahl,
+          "Der Wert zu " + kz(kennzahl) + " ist ung\xFC" "ltig und bleibt au\xDF" "erhalb der " +
+              (std::string(kennzahl) == "83" ? "Nachrechnung; berechnet: " +
+                                                   euroText(ergebnis_.berechnetCent) + "."
+                                             : std::string("Nachrechnung von Kz 83.")));
+    return std::nullopt;
   }
 
   bool vomPluginZurueckgewiesen(const std::string& kennzahl) const {
