@@ -24,8 +24,13 @@ AUSGABEN = {
     "cpp": os.path.join(KOMPONENTE, "src", "rechen_tabelle_data.cpp"),
     "md": os.path.join(WURZEL, "docs", "nachrechnung.md"),
 }
-ARTEN = {"berechnet": "kBerechnet", "eingetragen": "kEingetragen", "betrag": "kBetrag"}
+ARTEN = {"berechnet": "kBerechnet", "eingetragen": "kEingetragen", "betrag": "kBetrag",
+         "ohne": None}
 JAHRE = range(2008, 2014)
+VORDRUCK = 58001  # USt1A in the field table
+# Kennzahlen of the form that are no amounts, and the result.
+KEINE_BETRAEGE = {"09", "10", "22", "26", "29"}
+ERGEBNIS = "83"
 
 
 class Fehler(Exception):
@@ -67,16 +72,18 @@ def lies():
             # one a base and a tax; an amount only its own field.
             form = (bool(z["basis"]), bool(z["steuer"]), satz != "-")
             erwartet = {"berechnet": (True, False, True), "eingetragen": (True, True, False),
-                        "betrag": (False, True, False)}[art]
+                        "betrag": (False, True, False), "ohne": (True, False, False)}[art]
             if form != erwartet:
                 raise Fehler("%s:%d: columns basis, steuer, satz do not fit %s"
                              % (QUELLE, nummer, art))
             if satz != "-" and not (satz.isdigit() and 0 < int(satz) < 100):
                 raise Fehler("%s:%d: not a rate: %r" % (QUELLE, nummer, satz))
             z["satz"] = int(satz) if satz != "-" else 0
-            if vorzeichen not in ("+", "-") or minus not in ("ja", "nein"):
-                raise Fehler("%s:%d: vorzeichen + or -, minus ja or nein" % (QUELLE, nummer))
-            z["vorzeichen"] = 1 if vorzeichen == "+" else -1
+            if vorzeichen not in (("0",) if art == "ohne" else ("+", "-")) or \
+                    minus not in ("ja", "nein"):
+                raise Fehler("%s:%d: vorzeichen + or - (0 for ohne), minus ja or nein"
+                             % (QUELLE, nummer))
+            z["vorzeichen"] = {"+": 1, "-": -1, "0": 0}[vorzeichen]
             z["minus"] = minus == "ja"
             if z["von"] > z["bis"]:
                 raise Fehler("%s:%d: von after bis" % (QUELLE, nummer))
@@ -90,9 +97,28 @@ def lies():
                 except UnicodeEncodeError:
                     raise Fehler("%s:%d: %s not in ISO 8859-15" % (QUELLE, nummer, feld)) from None
             zeilen.append(z)
-    if "83" in gesehen:
+    if ERGEBNIS in gesehen:
         raise Fehler("%s: Kz 83 is the result, not a line" % QUELLE)
+    pruefe_gegen_feldtabelle(zeilen)
     return zeilen
+
+
+def im_jahr(z, jahr):
+    return z["von"] <= jahr * 100 + 12 and z["bis"] >= jahr * 100 + 1
+
+
+def pruefe_gegen_feldtabelle(zeilen):
+    """Every Kennzahl of a year's form is a line of that year or no amount."""
+    felder = tabellen.felder_nach_jahr()
+    for jahr in JAHRE:
+        formular = {name for _, sort_id, name in felder.get(jahr, [])
+                    if sort_id == VORDRUCK and name.isdigit()}
+        hier = {kz for z in zeilen if im_jahr(z, jahr) for kz in (z["basis"], z["steuer"]) if kz}
+        hier |= KEINE_BETRAEGE | {ERGEBNIS}
+        if formular != hier:
+            raise Fehler("%s: %d: only in the field table: %s; only here: %s" % (
+                QUELLE, jahr, " ".join(sorted(formular - hier)) or "-",
+                " ".join(sorted(hier - formular)) or "-"))
 
 
 def c_text(text):
@@ -108,6 +134,7 @@ def erzeuge_cpp(zeilen):
            "// basis, steuer, art, satz, vorzeichen, minusErlaubt, von, bis, bezeichnung,\n"
            "// herkunft\n",
            "const RechenZeile kRechenZeilen[] = {\n"]
+    zeilen = [z for z in zeilen if ARTEN[z["art"]]]
     for z in zeilen:
         aus.append('    {"%s", "%s", Art::%s, %d, %d, %s, %d, %d,\n     %s,\n     %s},\n' % (
             z["basis"], z["steuer"], ARTEN[z["art"]], z["satz"], z["vorzeichen"],
@@ -160,7 +187,7 @@ def erzeuge_md(zeilen):
         aus.append("\n## %d\n\n" % jahr)
         aus.append("| Zeile | Kennzahl | Betrag | +/− | Herkunft |\n|---|---|---|---|---|\n")
         for z in zeilen:
-            if z["bis"] < jahr * 100 + 1 or z["von"] > jahr * 100 + 12:
+            if not im_jahr(z, jahr) or z["art"] == "ohne":
                 continue
             kz = z["basis"] + ("/" + z["steuer"] if z["basis"] and z["steuer"] else z["steuer"])
             aus.append("| %s%s | %s | %s | %s | %s |\n" % (
@@ -168,6 +195,12 @@ def erzeuge_md(zeilen):
                 "+" if z["vorzeichen"] > 0 else "−", z["herkunft"]))
         aus.append("| **Verbleibende Umsatzsteuer-Vorauszahlung** | 83 | Summe | = | "
                    "Ergebnis; verglichen mit der eingetragenen Kz 83 |\n")
+        aus.append("\nOhne Steuer in dieser Voranmeldung, nicht in der Summe:\n\n"
+                   "| Zeile | Kennzahl | Herkunft |\n|---|---|---|\n")
+        for z in zeilen:
+            if im_jahr(z, jahr) and z["art"] == "ohne":
+                aus.append("| %s%s | %s | %s |\n" % (z["bezeichnung"], zeitraum_text(z, jahr),
+                                                    z["basis"], z["herkunft"]))
     return "".join(aus)
 
 
