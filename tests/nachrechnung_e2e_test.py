@@ -105,11 +105,20 @@ def main():
             r = lauf(tavo, plugin, *argumente, nur_host)
             if r.returncode != status:
                 fehler.append("%s: status %d, expected %d" % (argumente, r.returncode, status))
+        # The finding names the line of its field, in text and JSON.
+        with open(nur_host, encoding="utf-8") as d:
+            zeile = next(n for n, z in enumerate(d, 1) if '<Feld name="83">' in z)
         r = lauf(tavo, plugin, "--arithmetic", nur_host)
-        erwartet = ("  Rechnung_Kz83_Abweichung (host), field 83 = \"5005.47\": Kz 83 (5.005,47 EUR) "
-                    "weicht um 0,53 EUR von der Nachrechnung ab: berechnet 5.004,94 EUR.\n")
+        erwartet = ("  %s:%d: Rechnung_Kz83_Abweichung (host), field 83 = \"5005.47\": Kz 83 "
+                    "(5.005,47 EUR) weicht um 0,53 EUR von der Nachrechnung ab: berechnet "
+                    "5.004,94 EUR.\n" % (nur_host, zeile))
         if erwartet not in r.stdout:
             fehler.append("text output lacks the host's finding:\n" + r.stdout)
+        r = lauf(tavo, plugin, "--arithmetic", "--format", "json", nur_host)
+        befund = json.loads(r.stdout)["findings"][0]
+        if befund.get("line") != zeile:
+            fehler.append("JSON: the host's finding has line %s, expected %d"
+                          % (befund.get("line"), zeile))
     for f in fehler:
         print("FAIL: " + f, file=sys.stderr)
     return 1 if fehler else 0

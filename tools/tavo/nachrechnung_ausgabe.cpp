@@ -9,7 +9,8 @@ namespace cli {
 using tavo::rechnung::Befund;
 using tavo::rechnung::Nachrechnung;
 
-void schreibeBefundeJson(JsonSchreiber& j, const Nachrechnung& n) {
+void schreibeBefundeJson(JsonSchreiber& j, const Nachrechnung& n,
+                         const tavo::host::FallEintrag& eintrag) {
   for (const Befund& b : n.befunde) {
     j.beginObjekt();
     j.schluessel("key").wert(b.schluessel);
@@ -18,6 +19,7 @@ void schreibeBefundeJson(JsonSchreiber& j, const Nachrechnung& n) {
     j.schluessel("index").wert(0);
     j.schluessel("nr1").wert(1);
     j.schluessel("nr2").wert(1);
+    j.schluessel("line").wert(eintrag.zeileVonFeld(0, b.feld, 1, 1));
     j.schluessel("message").wert(tavo::host::latin9ToUtf8(b.meldung));
     j.endeObjekt();
   }
@@ -47,13 +49,14 @@ void schreibeErgebnisJson(JsonSchreiber& j, const Nachrechnung& n) {
   j.endeObjekt();
 }
 
-std::string formatiereBefundeText(const Nachrechnung& n,
-                                  const tavo::data::TaVoSteuerFallBase& fall) {
+std::string formatiereBefundeText(const Nachrechnung& n, const std::string& dateiText,
+                                  const tavo::host::FallEintrag& eintrag) {
   std::string text;
   for (const Befund& b : n.befunde) {
-    text += "  " + b.schluessel + " (" + Befund::kQuelle + "), field " + b.feld;
+    text += "  " + dateiText + ":" + std::to_string(eintrag.zeileVonFeld(0, b.feld, 1, 1)) + ": " +
+            b.schluessel + " (" + Befund::kQuelle + "), field " + b.feld;
     bool gefunden = false;
-    const std::string& wert = fall.getFeldWert(gefunden, 0, b.feld, 1, 1);
+    const std::string& wert = eintrag.fall->getFeldWert(gefunden, 0, b.feld, 1, 1);
     if (gefunden) text += " = \"" + fuerAnzeige(wert) + "\"";
     text += ": " + fuerAnzeige(b.meldung) + "\n";
   }

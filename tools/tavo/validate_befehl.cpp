@@ -123,10 +123,8 @@ class Pruefung {
                      ? Posten::Ergebnis::kBestanden
                      : Posten::Ergebnis::kBefunde;
     const tavo::rechnung::Nachrechnung* nr = n ? &*n : nullptr;
-    p.ausgabe = json_ ? formatiereFallJson(*p.datei, e.nummer, *e.fall, ergebnis, befunde,
-                                           mitFeldern_, nr)
-                      : formatiereFallText(*p.datei, e.nummer, *e.fall, ergebnis, befunde,
-                                           mitFeldern_, nr);
+    p.ausgabe = json_ ? formatiereFallJson(*p.datei, e, ergebnis, befunde, mitFeldern_, nr)
+                      : formatiereFallText(*p.datei, e, ergebnis, befunde, mitFeldern_, nr);
     e.fall.reset();
   }
 
