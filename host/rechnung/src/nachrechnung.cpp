@@ -215,11 +215,7 @@ class Rechner {
     bool da = false;
     ergebnis_.eingetragenCent =
         wert("83", da, [](const std::string& s) { return liesCent(s, true); });
-    if (!ergebnis_.eingetragenCent) {
-      if (da) ergebnis_.vollstaendig = false;  // nothing to compare with
-      return;
-    }
-    if (!ergebnis_.vollstaendig) return;
+    if (!ergebnis_.eingetragenCent || !ergebnis_.vollstaendig) return;
     const std::int64_t differenz = *ergebnis_.eingetragenCent - ergebnis_.berechnetCent;
     ergebnis_.differenzCent = differenz;
     if (std::llabs(differenz) > ergebnis_.toleranzCent) {

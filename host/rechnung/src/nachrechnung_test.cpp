@@ -281,6 +281,8 @@ TEST(NachrechnungTest, RefusedValuesAreLeftOutAndSaidToBe) {
   EXPECT_EQ(std::vector<std::string>{"Rechnung_Wert_ausgelassen@83"}, schluessel(n));
   EXPECT_EQ(1900, n.berechnetCent);
   EXPECT_FALSE(n.eingetragenCent.has_value());
+  EXPECT_FALSE(n.differenzCent.has_value());
+  EXPECT_TRUE(n.vollstaendig);  // every line entered the sum
   // Kz 83 absent: the plug-in's mandatory rule says so; nothing to compare.
   EXPECT_TRUE(rechne(fallMit("201103", {{"81", "100"}})).befunde.empty());
 }
