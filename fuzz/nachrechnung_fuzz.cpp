@@ -26,8 +26,9 @@ namespace {
 using plausa::fuzz::FuzzEingabe;
 namespace r = tavo::rechnung;
 
-std::string zweistellig(int n) { return std::string(1, static_cast<char>('0' + n / 10)) +
-                                        static_cast<char>('0' + n % 10); }
+std::string zweistellig(int n) {
+  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+}
 
 }  // namespace
 

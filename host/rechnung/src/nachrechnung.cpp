@@ -15,6 +15,14 @@ const char* const kSchluesselWertAusgelassen = "Rechnung_Wert_ausgelassen";
 
 namespace {
 
+// The fixed parts of the messages, ISO 8859-15.
+// clang-format off
+constexpr char kUngueltig[] = " ist ung\xFC" "ltig und bleibt au\xDF" "erhalb der ";
+constexpr char kNichtImZeitraum[] = " gibt es in diesem Zeitraum nicht; der Wert bleibt "
+                                    "au\xDF" "erhalb der Nachrechnung von Kz 83.";
+constexpr char kHoeherAls[] = ") ist h\xF6" "her als ihre Bemessungsgrundlage ";
+// clang-format on
+
 // Digits of a base (whole euros) and of the euro part of an amount in cents:
 // the fields hold at most thirteen characters without the sign.
 constexpr std::size_t kEuroStellen = 13;
@@ -30,8 +38,7 @@ bool istZiffer(char c) { return c >= '0' && c <= '9'; }
 
 // Reads "[-]digits" without leading zeros (a lone 0 aside) and with at most
 // `stellen` digits, as the plug-in admits them; advances `pos` past them.
-bool liesGanzzahl(const std::string& s, std::size_t& pos, std::size_t stellen,
-                  std::int64_t& wert) {
+bool liesGanzzahl(const std::string& s, std::size_t& pos, std::size_t stellen, std::int64_t& wert) {
   const std::size_t anfang = pos;
   while (pos < s.size() && istZiffer(s[pos])) ++pos;
   const std::size_t laenge = pos - anfang;
@@ -76,7 +83,9 @@ int letzterMonat(int code) {
   return 0;
 }
 
-bool giltIn(const RechenZeile& z, int jahrMonat) { return z.von <= jahrMonat && jahrMonat <= z.bis; }
+bool giltIn(const RechenZeile& z, int jahrMonat) {
+  return z.von <= jahrMonat && jahrMonat <= z.bis;
+}
 
 std::string kz(const char* kennzahl) { return std::string("Kz ") + kennzahl; }
 
@@ -101,10 +110,10 @@ class Rechner {
     std::optional<std::int64_t> gelesen = lies(text);
     if (gelesen && !vomPluginZurueckgewiesen(kennzahl)) return gelesen;
     melde(kSchluesselWertAusgelassen, kennzahl,
-          "Der Wert zu " + kz(kennzahl) + " ist ung\xFC" "ltig und bleibt au\xDF" "erhalb der " +
-              (std::string(kennzahl) == "83" ? "Nachrechnung; berechnet: " +
-                                                   euroText(ergebnis_.berechnetCent) + "."
-                                             : std::string("Nachrechnung von Kz 83.")));
+          "Der Wert zu " + kz(kennzahl) + kUngueltig +
+              (std::string(kennzahl) == "83"
+                   ? "Nachrechnung; berechnet: " + euroText(ergebnis_.berechnetCent) + "."
+                   : std::string("Nachrechnung von Kz 83.")));
     return std::nullopt;
   }
 
@@ -153,7 +162,8 @@ class Rechner {
     } else {
       // Only the tax or amount enters the sum; a refused base costs only the
       // checks against it.
-      p.status = p.steuerCent ? Status::kGenutzt : steuerDa ? Status::kAusgelassen
+      p.status = p.steuerCent ? Status::kGenutzt
+                 : steuerDa   ? Status::kAusgelassen
                  : basisDa    ? Status::kGenutzt
                               : Status::kLeer;
     }
@@ -161,13 +171,14 @@ class Rechner {
     if (p.steuerCent) p.beitragCent = z.vorzeichen * *p.steuerCent;
     ergebnis_.berechnetCent += p.beitragCent;
 
-    if (z.art == Art::kEingetragen && p.basisEuro) pruefeSteuer(z, *p.basisEuro, p.steuerCent, steuerDa);
+    if (z.art == Art::kEingetragen && p.basisEuro)
+      pruefeSteuer(z, *p.basisEuro, p.steuerCent, steuerDa);
     ergebnis_.posten.push_back(p);
   }
 
   // An entered tax against its base.
-  void pruefeSteuer(const RechenZeile& z, std::int64_t basisEuro, std::optional<std::int64_t> steuer,
-                    bool steuerDa) {
+  void pruefeSteuer(const RechenZeile& z, std::int64_t basisEuro,
+                    std::optional<std::int64_t> steuer, bool steuerDa) {
     if (!steuer) {
       // A refused tax has its own finding; an absent one the plug-in's pair
       // rule reports when it was consulted.
@@ -180,14 +191,14 @@ class Rechner {
     }
     if ((basisEuro > 0 && *steuer < 0) || (basisEuro < 0 && *steuer > 0)) {
       melde(kSchluesselSteuerVorzeichen, z.steuer,
-            "Die Steuer " + kz(z.steuer) + " hat ein anderes Vorzeichen als ihre "
-            "Bemessungsgrundlage " + kz(z.basis) + ".");
+            "Die Steuer " + kz(z.steuer) +
+                " hat ein anderes Vorzeichen als ihre Bemessungsgrundlage " + kz(z.basis) + ".");
     }
     // A base in whole euros stands for up to 0.99 euro more.
     if (std::llabs(*steuer) > std::llabs(basisEuro) * 100 + 99) {
       melde(kSchluesselSteuerZuHoch, z.steuer,
-            "Die Steuer " + kz(z.steuer) + " (" + euroText(*steuer) + ") ist h\xF6" "her als ihre "
-            "Bemessungsgrundlage " + kz(z.basis) + " (" + euroText(basisEuro * 100) + ").");
+            "Die Steuer " + kz(z.steuer) + " (" + euroText(*steuer) + kHoeherAls + kz(z.basis) +
+                " (" + euroText(basisEuro * 100) + ").");
     }
   }
 
@@ -202,9 +213,7 @@ class Rechner {
       if (giltIn(*z, jahrMonat)) continue;
       for (const char* k : {z->basis, z->steuer}) {
         if (*k != '\0' && fall_.hatFeld(0, k, 1, 1)) {
-          melde(kSchluesselWertAusgelassen, k,
-                kz(k) + " gibt es in diesem Zeitraum nicht; der Wert bleibt au\xDF" "erhalb der "
-                "Nachrechnung von Kz 83.");
+          melde(kSchluesselWertAusgelassen, k, kz(k) + kNichtImZeitraum);
           ergebnis_.vollstaendig = false;
         }
       }
@@ -220,8 +229,9 @@ class Rechner {
     ergebnis_.differenzCent = differenz;
     if (std::llabs(differenz) > ergebnis_.toleranzCent) {
       melde(kSchluesselKz83Abweichung, "83",
-            "Kz 83 (" + euroText(*ergebnis_.eingetragenCent) + ") weicht um " + euroText(differenz) +
-                " von der Nachrechnung ab: berechnet " + euroText(ergebnis_.berechnetCent) + ".");
+            "Kz 83 (" + euroText(*ergebnis_.eingetragenCent) + ") weicht um " +
+                euroText(differenz) + " von der Nachrechnung ab: berechnet " +
+                euroText(ergebnis_.berechnetCent) + ".");
     }
   }
 

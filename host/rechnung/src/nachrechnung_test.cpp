@@ -58,13 +58,13 @@ TEST(NachrechnungTest, EachLineOfEachYearEntersTheTotal) {
     Felder felder;
     std::int64_t cent;
   } kFaelle[] = {
-      {200801, 201312, {{"81", "1000"}}, 19000},             // 1000 EUR x 19 % = 190,00
-      {200801, 201312, {{"81", "-37"}}, -703},               // -37 x 19 % = -7,03
-      {200801, 201312, {{"86", "1001"}}, 7007},              // 1001 x 7 % = 70,07
+      {200801, 201312, {{"81", "1000"}}, 19000},                 // 1000 EUR x 19 % = 190,00
+      {200801, 201312, {{"81", "-37"}}, -703},                   // -37 x 19 % = -7,03
+      {200801, 201312, {{"86", "1001"}}, 7007},                  // 1001 x 7 % = 70,07
       {200801, 201312, {{"35", "100"}, {"36", "16.00"}}, 1600},  // entered tax 16,00
       {200801, 201312, {{"76", "100"}, {"80", "5.50"}}, 550},    // entered tax 5,50
-      {200801, 201312, {{"89", "3"}}, 57},                   // 3 x 19 % = 0,57
-      {200801, 201312, {{"93", "3"}}, 21},                   // 3 x 7 % = 0,21
+      {200801, 201312, {{"89", "3"}}, 57},                       // 3 x 19 % = 0,57
+      {200801, 201312, {{"93", "3"}}, 21},                       // 3 x 7 % = 0,21
       {200801, 201312, {{"95", "100"}, {"98", "9.00"}}, 900},
       {200801, 201312, {{"94", "20000"}, {"96", "3800.00"}}, 380000},
       {201001, 201312, {{"46", "200"}, {"47", "38.00"}}, 3800},
@@ -72,16 +72,16 @@ TEST(NachrechnungTest, EachLineOfEachYearEntersTheTotal) {
       {200801, 201312, {{"73", "200"}, {"74", "-1.00"}}, -100},  // sign finding, still summed
       {201107, 201312, {{"78", "200"}, {"79", "38.00"}}, 3800},
       {200801, 201312, {{"84", "200"}, {"85", "38.00"}}, 3800},
-      {200801, 201312, {{"66", "12.34"}}, -1234},            // input taxes are deducted
+      {200801, 201312, {{"66", "12.34"}}, -1234},  // input taxes are deducted
       {200801, 201312, {{"61", "0.01"}}, -1},
       {200801, 201312, {{"62", "100.00"}}, -10000},
-      {200801, 201312, {{"67", "-2.50"}}, 250},              // a negative deduction adds
+      {200801, 201312, {{"67", "-2.50"}}, 250},  // a negative deduction adds
       {200801, 201312, {{"63", "1.00"}}, -100},
       {200801, 201312, {{"64", "7.77"}}, -777},
       {200801, 201312, {{"59", "3.00"}}, -300},
-      {200801, 201312, {{"65", "4.00"}}, 400},               // added
-      {200801, 201312, {{"69", "0.99"}}, 99},                // added
-      {200801, 201312, {{"39", "500.00"}}, -50000},          // special prepayment deducted
+      {200801, 201312, {{"65", "4.00"}}, 400},       // added
+      {200801, 201312, {{"69", "0.99"}}, 99},        // added
+      {200801, 201312, {{"39", "500.00"}}, -50000},  // special prepayment deducted
   };
   for (int jahr = 2008; jahr <= 2013; ++jahr) {
     for (const char* periode : {"01", "07", "41", "44"}) {
@@ -121,13 +121,13 @@ TEST(NachrechnungTest, EachLineOfEachYearEntersTheTotal) {
 // Kz 68 (no tax of its own) changes nothing. Tolerance: four computed lines
 // with a base, 19 + 7 + 19 + 7 = 52 cents.
 Felder volleAnmeldung(int jahrMonat, const std::string& kz83) {
-  Felder f = {{"09", "12345"}, {"81", "10000"}, {"86", "2000"}, {"35", "1000"}, {"36", "160.00"},
-              {"76", "500"}, {"80", "27.50"}, {"89", "3000"}, {"93", "100"}, {"95", "200"},
-              {"98", "32.00"}, {"94", "20000"}, {"96", "3800.00"}, {"52", "1000"},
-              {"53", "190.00"}, {"73", "5000"}, {"74", "950.00"}, {"84", "2000"},
-              {"85", "380.00"}, {"65", "12.34"}, {"69", "5.66"}, {"66", "1234.56"},
-              {"61", "570.00"}, {"62", "300.00"}, {"67", "1520.00"}, {"63", "10.00"},
-              {"64", "-20.00"}, {"59", "100.00"}, {"39", "500.00"}, {"41", "999"}};
+  Felder f = {
+      {"09", "12345"}, {"81", "10000"},   {"86", "2000"},    {"35", "1000"},   {"36", "160.00"},
+      {"76", "500"},   {"80", "27.50"},   {"89", "3000"},    {"93", "100"},    {"95", "200"},
+      {"98", "32.00"}, {"94", "20000"},   {"96", "3800.00"}, {"52", "1000"},   {"53", "190.00"},
+      {"73", "5000"},  {"74", "950.00"},  {"84", "2000"},    {"85", "380.00"}, {"65", "12.34"},
+      {"69", "5.66"},  {"66", "1234.56"}, {"61", "570.00"},  {"62", "300.00"}, {"67", "1520.00"},
+      {"63", "10.00"}, {"64", "-20.00"},  {"59", "100.00"},  {"39", "500.00"}, {"41", "999"}};
   if (jahrMonat >= 201001) f.insert(f.end(), {{"46", "4000"}, {"47", "760.00"}});
   if (jahrMonat >= 201107) f.insert(f.end(), {{"68", "7777"}, {"78", "1500"}, {"79", "285.00"}});
   f.push_back({"83", kz83});
@@ -138,9 +138,8 @@ TEST(NachrechnungTest, FullReturnOfEachYearMatchesWithinTheToleranceOnly) {
   const struct {
     const char* zeitraum;
     std::int64_t kz83;
-  } kJahre[] = {{"200812", 395994}, {"200941", 395994}, {"201006", 471994},
-                {"201103", 471994}, {"201143", 500494}, {"201211", 500494},
-                {"201344", 500494}};
+  } kJahre[] = {{"200812", 395994}, {"200941", 395994}, {"201006", 471994}, {"201103", 471994},
+                {"201143", 500494}, {"201211", 500494}, {"201344", 500494}};
   for (const auto& j : kJahre) {
     const int jahrMonat = jahrMonatVon(j.zeitraum);
     for (const std::int64_t abweichung : {0, 52, -52, 53, -53}) {
@@ -160,9 +159,10 @@ TEST(NachrechnungTest, FullReturnOfEachYearMatchesWithinTheToleranceOnly) {
   }
   const Nachrechnung n = rechne(fallMit("201103", volleAnmeldung(201103, "4720.47")));
   ASSERT_EQ(1u, n.befunde.size());
-  EXPECT_EQ("Kz 83 (4.720,47 EUR) weicht um 0,53 EUR von der Nachrechnung ab: berechnet "
-            "4.719,94 EUR.",
-            n.befunde[0].meldung);
+  EXPECT_EQ(
+      "Kz 83 (4.720,47 EUR) weicht um 0,53 EUR von der Nachrechnung ab: berechnet "
+      "4.719,94 EUR.",
+      n.befunde[0].meldung);
 }
 
 // For random bases and taxes, the table's total equals a sum written out
@@ -177,8 +177,8 @@ TEST(NachrechnungTest, TotalEqualsAnIndependentSum) {
   const std::vector<std::string> kBetraege = {"36", "80", "98", "96", "47", "53", "74",
                                               "79", "85", "65", "69", "66", "61", "62",
                                               "67", "63", "64", "59", "39"};
-  const char* const kZeitraeume[] = {"200801", "200943", "201012", "201106", "201107", "201241",
-                                     "201312"};
+  const char* const kZeitraeume[] = {"200801", "200943", "201012", "201106",
+                                     "201107", "201241", "201312"};
   for (int runde = 0; runde < 2000; ++runde) {
     const std::string zeitraum = kZeitraeume[runde % 7];
     const bool ab2010 = jahrMonatVon(zeitraum) >= 201001;
@@ -197,8 +197,8 @@ TEST(NachrechnungTest, TotalEqualsAnIndependentSum) {
     }
     std::shuffle(felder.begin(), felder.end(), zufall);
     const std::int64_t summe =
-        19 * (w["81"] + w["89"]) + 7 * (w["86"] + w["93"]) + w["36"] + w["80"] + w["98"] +
-        w["96"] + w["47"] + w["53"] + w["74"] + w["79"] + w["85"] + w["65"] + w["69"] -
+        19 * (w["81"] + w["89"]) + 7 * (w["86"] + w["93"]) + w["36"] + w["80"] + w["98"] + w["96"] +
+        w["47"] + w["53"] + w["74"] + w["79"] + w["85"] + w["65"] + w["69"] -
         (w["66"] + w["61"] + w["62"] + w["67"] + w["63"] + w["64"] + w["59"] + w["39"]);
     const Nachrechnung n = rechne(fallMit(zeitraum, felder));
     ASSERT_TRUE(n.vollstaendig) << runde;
@@ -222,8 +222,8 @@ TEST(NachrechnungTest, TaxesAgainstTheirBases) {
       {{{"35", "1000"}, {"36", "0.00"}}, {"Rechnung_Steuer_fehlt@35"}},
       {{{"35", "1000"}}, {"Rechnung_Steuer_fehlt@35"}},  // without the plug-in's findings
       {{{"35", "0"}}, {}},
-      {{{"36", "5.00"}}, {}},     // a tax without its base: the plug-in's pair rule
-      {{{"81", "1000"}}, {}},     // the form computes this tax
+      {{{"36", "5.00"}}, {}},  // a tax without its base: the plug-in's pair rule
+      {{{"81", "1000"}}, {}},  // the form computes this tax
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.felder.front().first + "=" + f.felder.front().second);
@@ -231,14 +231,16 @@ TEST(NachrechnungTest, TaxesAgainstTheirBases) {
   }
 
   // Where the plug-in's pair rule reported the base, the host does not again.
-  const std::vector<PruefErgebnis::Fehler> paar = {
-      {PruefErgebnis::Fehler::Form::kListe, "Kennzahl_Paar_unvollstaendig", 92, "92", "35", 0, 1,
-       1, "Paar unvollstaendig"}};
+  const std::vector<PruefErgebnis::Fehler> paar = {{PruefErgebnis::Fehler::Form::kListe,
+                                                    "Kennzahl_Paar_unvollstaendig", 92, "92", "35",
+                                                    0, 1, 1, "Paar unvollstaendig"}};
   EXPECT_TRUE(rechne(fallMit("201103", {{"35", "1000"}}), &paar).befunde.empty());
   const Nachrechnung n = rechne(fallMit("201103", {{"35", "1000"}, {"36", "1001.00"}}));
-  EXPECT_EQ("Die Steuer Kz 36 (1.001,00 EUR) ist h\xF6" "her als ihre Bemessungsgrundlage Kz 35 "
-            "(1.000,00 EUR).",
-            n.befunde.at(0).meldung);
+  EXPECT_EQ(
+      "Die Steuer Kz 36 (1.001,00 EUR) ist h\xF6"
+      "her als ihre Bemessungsgrundlage Kz 35 "
+      "(1.000,00 EUR).",
+      n.befunde.at(0).meldung);
 }
 
 TEST(NachrechnungTest, RefusedValuesAreLeftOutAndSaidToBe) {
@@ -310,8 +312,11 @@ TEST(NachrechnungTest, FormatsCentsForPeople) {
   const struct {
     std::int64_t cent;
     const char* text;
-  } kFaelle[] = {{0, "0,00"},        {5, "0,05"},          {-5, "-0,05"},
-                 {123456, "1.234,56"}, {-100000000, "-1.000.000,00"},
+  } kFaelle[] = {{0, "0,00"},
+                 {5, "0,05"},
+                 {-5, "-0,05"},
+                 {123456, "1.234,56"},
+                 {-100000000, "-1.000.000,00"},
                  {INT64_MIN, "-92.233.720.368.547.758,08"}};
   for (const auto& f : kFaelle) EXPECT_EQ(f.text, formatiereCent(f.cent));
 }

@@ -30,8 +30,8 @@ enum class Art {
 // One line of a year's computation, from the compiled-in table. Rows are
 // immutable and live as long as the process.
 struct RechenZeile {
-  const char* basis;        // Kennzahl of the base ("81"), "" for an amount
-  const char* steuer;       // Kennzahl of the entered tax or amount ("36"), "" if computed
+  const char* basis;   // Kennzahl of the base ("81"), "" for an amount
+  const char* steuer;  // Kennzahl of the entered tax or amount ("36"), "" if computed
   Art art;
   int satz;                 // rate in percent of a computed tax, else 0
   int vorzeichen;           // +1 adds to the tax, -1 deducts from it
@@ -68,9 +68,9 @@ struct Posten {
 // two digits; the position is always index 0, nr1 1, nr2 1.
 struct Befund {
   static constexpr const char* kQuelle = "host";  // marks it apart from the plug-in's
-  std::string schluessel;  // Rechnung_... key, see kSchluessel... below
+  std::string schluessel;                         // Rechnung_... key, see kSchluessel... below
   std::string feld;
-  std::string meldung;     // German, ISO 8859-15
+  std::string meldung;  // German, ISO 8859-15
 };
 
 extern const char* const kSchluesselKz83Abweichung;    // Kz 83 differs from the computed total
@@ -83,7 +83,7 @@ struct Nachrechnung {
   // False when there is nothing to compute: not data kind 58, the SVZ
   // period 0, or a year outside the table. Then everything below is empty.
   bool anwendbar = false;
-  std::vector<Posten> posten;  // every line of the case's period, in form order
+  std::vector<Posten> posten;      // every line of the case's period, in form order
   std::int64_t berechnetCent = 0;  // the computed Kz 83
   // Kz 83 as entered, when present and readable.
   std::optional<std::int64_t> eingetragenCent;
