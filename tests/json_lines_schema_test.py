@@ -51,7 +51,7 @@ def main():
             f.write(gut)
         leer = os.path.join(ordner, "leer")
         os.mkdir(leer)
-        for zusatz in ([], ["--show-fields"]):
+        for zusatz in ([], ["--show-fields"], ["--arithmetic"]):
             laeufe.append([tavo, "--plugin", plugin, "validate", "--format", "json"] + zusatz +
                           beispiel_dateien)
         laeufe.append([tavo, "--plugin", plugin, "validate", "--format", "json"] + pfade +

@@ -6,6 +6,7 @@
 
 #include "ausgabe.h"
 #include "json_schreiber.h"
+#include "nachrechnung_ausgabe.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/zeichensatz.h"
 
@@ -87,6 +88,36 @@ void schreibeDatei(JsonSchreiber& j, const std::string& datei) {
   if (!bytes.empty()) j.schluessel("file_bytes").wert(bytes);
 }
 
+// One finding as the output shows it: the plug-in's, or the host's own of
+// validate --arithmetic (those have no number and name a Kennzahl of the case).
+struct Sicht {
+  const char* quelle;           // "plugin" or "host"
+  std::string schluessel;       // ISO 8859-15
+  const PruefErgebnis::Fehler* plugin = nullptr;
+  std::string feld;
+  int index = 0, nr1 = 1, nr2 = 1;
+  std::string meldung;          // ISO 8859-15
+  std::size_t position = 0;     // of its field in the case; getFeldAnzahl() when none
+};
+
+std::vector<Sicht> sammleBefunde(const tavo::host::FallEintrag& eintrag, const PruefErgebnis& befunde,
+                                 const tavo::rechnung::Nachrechnung* nachrechnung) {
+  const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
+  std::vector<Sicht> liste;
+  for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
+    Sicht s{"plugin", f.schluessel, &f, f.feld, f.index, f.nr1, f.nr2, f.text, findePosition(fall, f)};
+    liste.push_back(std::move(s));
+  }
+  if (nachrechnung != nullptr) {
+    for (const tavo::rechnung::Befund& b : nachrechnung->befunde) {
+      Sicht s{tavo::rechnung::Befund::kQuelle, b.schluessel, nullptr, b.feld, 0, 1, 1, b.meldung,
+              fall.getFeldPosition(0, b.feld, 1, 1)};
+      liste.push_back(std::move(s));
+    }
+  }
+  return liste;
+}
+
 }  // namespace
 
 std::string getJsonDateiName(const std::string& datei, std::string* bytes) {
@@ -108,7 +139,8 @@ std::string getJsonDateiName(const std::string& datei, std::string* bytes) {
 
 std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
-                               const FormularAufbau* aufbau) {
+                               const FormularAufbau* aufbau,
+                               const tavo::rechnung::Nachrechnung* nachrechnung) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   JsonSchreiber j;
   j.beginObjekt();
@@ -121,12 +153,15 @@ std::string formatiereFallJson(const std::string& datei, const tavo::host::FallE
   j.schluessel("version").wert(latin9ToUtf8(fall.getVersion()));
   j.schluessel("result").wert(ergebnis);
   j.schluessel("findings").beginListe();
-  for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
-    const std::size_t i = findePosition(fall, f);
+  for (const Sicht& f : sammleBefunde(eintrag, befunde, nachrechnung)) {
+    const std::size_t i = f.position;
     j.beginObjekt();
     j.schluessel("key").wert(latin9ToUtf8(f.schluessel));
-    j.schluessel("number").wert(f.nummer);
-    j.schluessel("text").wert(latin9ToUtf8(f.nummerText));
+    if (nachrechnung != nullptr) j.schluessel("source").wert(f.quelle);
+    if (f.plugin != nullptr) {
+      j.schluessel("number").wert(f.plugin->nummer);
+      j.schluessel("text").wert(latin9ToUtf8(f.plugin->nummerText));
+    }
     j.schluessel("field").wert(latin9ToUtf8(f.feld));
     j.schluessel("index").wert(f.index);
     j.schluessel("nr1").wert(f.nr1);
@@ -145,10 +180,11 @@ std::string formatiereFallJson(const std::string& datei, const tavo::host::FallE
     } else {
       j.null();
     }
-    j.schluessel("message").wert(latin9ToUtf8(f.text));
+    j.schluessel("message").wert(latin9ToUtf8(f.meldung));
     j.endeObjekt();
   }
   j.endeListe();
+  if (nachrechnung != nullptr) schreibeErgebnisJson(j.schluessel("arithmetic"), *nachrechnung);
   if (mitFeldern) {
     j.schluessel("fields").beginListe();
     for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
@@ -169,13 +205,14 @@ std::string formatiereFallJson(const std::string& datei, const tavo::host::FallE
 
 std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, const TextArt& art,
-                               const FormularAufbau* aufbau) {
+                               const FormularAufbau* aufbau,
+                               const tavo::rechnung::Nachrechnung* nachrechnung) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   const Farben farbe{art.farbe};
   const std::string dateiText = nameFuerAnzeige(datei);
   const auto ort = [&](long zeile) { return farbe(kFett, dateiText + ":" + std::to_string(zeile) + ":"); };
   const std::string fallText = "case " + std::to_string(eintrag.nummer);
-  const auto& liste = befunde.getFehler();
+  const std::vector<Sicht> liste = sammleBefunde(eintrag, befunde, nachrechnung);
   std::string text;
   if (liste.empty()) {
     if (ergebnis != 0) {
@@ -185,8 +222,8 @@ std::string formatiereFallText(const std::string& datei, const tavo::host::FallE
       text = ort(eintrag.zeile) + " " + fallText + ": " + farbe(kGruen, "passed") + "\n";
     }
   }
-  for (const PruefErgebnis::Fehler& f : liste) {
-    const std::size_t i = findePosition(fall, f);
+  for (const Sicht& f : liste) {
+    const std::size_t i = f.position;
     text += ort(zeileAn(eintrag, i)) + " " + fallText + ", ";
     if (f.feld == kPlatzhalter) {
       text += "whole return";
@@ -198,10 +235,12 @@ std::string formatiereFallText(const std::string& datei, const tavo::host::FallE
       std::string wert;
       if (dateiWert(eintrag, i, &wert)) text += " = \"" + nameFuerAnzeige(wert) + "\"";
     }
-    text += ": " + farbe(kRot, fuerAnzeige(f.schluessel) + " " + fuerAnzeige(f.nummerText)) + ": " +
-            fuerAnzeige(ohneEndLeer(f.text)) + "\n";
+    const std::string schluessel =
+        f.plugin != nullptr ? fuerAnzeige(f.schluessel) + " " + fuerAnzeige(f.plugin->nummerText)
+                            : fuerAnzeige(f.schluessel) + " (" + f.quelle + ")";
+    text += ": " + farbe(kRot, schluessel) + ": " + fuerAnzeige(ohneEndLeer(f.meldung)) + "\n";
   }
-  if (ergebnis != 1 && !liste.empty()) {
+  if (ergebnis != 1 && befunde.hatFehler()) {
     text += ort(eintrag.zeile) + " " + fallText + ": " +
             farbe(kGrau, "the validation returned " + std::to_string(ergebnis)) + "\n";
   }
@@ -280,10 +319,16 @@ std::string formatiereFehlerMeldung(const std::string& datei, int nummer, long z
   return meldung + nameFuerAnzeige(text);
 }
 
-void zaehleBefunde(const PruefErgebnis& befunde, Bilanz* bilanz) {
+void zaehleBefunde(const PruefErgebnis& befunde, const tavo::rechnung::Nachrechnung* nachrechnung,
+                   Bilanz* bilanz) {
   for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
     ++bilanz->befunde;
     ++bilanz->jeSchluessel[latin9ToUtf8(f.schluessel)];
+  }
+  if (nachrechnung == nullptr) return;
+  for (const tavo::rechnung::Befund& b : nachrechnung->befunde) {
+    ++bilanz->befunde;
+    ++bilanz->jeSchluessel[latin9ToUtf8(b.schluessel)];
   }
 }
 

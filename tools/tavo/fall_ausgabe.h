@@ -13,6 +13,7 @@
 #include "formular_aufbau.h"
 #include "tavo/fall_leser.h"
 #include "tavo/pruef_ergebnis.h"
+#include "tavo/rechnung/nachrechnung.h"
 
 namespace tavo {
 namespace cli {
@@ -24,10 +25,14 @@ namespace cli {
 // The JSON line (with its line end) of a validated case: file, case number,
 // its line, kind, period, tax office, version, what validate returned and the
 // findings in their order, each with the line, label and file's value of its
-// field; with `mitFeldern` also the case's fields in iteration order.
+// field; with `mitFeldern` also the case's fields in iteration order. With
+// `nachrechnung` (validate --arithmetic) every finding carries its "source",
+// the host's (without number and text) follow the plug-in's, and the line has
+// the member "arithmetic".
 std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
-                               const FormularAufbau* aufbau);
+                               const FormularAufbau* aufbau,
+                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr);
 
 struct TextArt {
   bool bestandene = false;  // also a line for a case that passed
@@ -40,9 +45,12 @@ struct TextArt {
 // (LINE that of the field, else of the case; "whole return" where a finding
 // names no field; the value as the file holds it), or for a case without
 // findings "FILE:LINE: case N: passed" when `art.bestandene`, else nothing.
+// The host's findings of `nachrechnung` follow, with "KEY (host)" in place
+// of key and number.
 std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, const TextArt& art,
-                               const FormularAufbau* aufbau);
+                               const FormularAufbau* aufbau,
+                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr);
 
 // Stable codes of input errors, for scripts.
 const char* getFehlerCode(const std::string& text);
@@ -74,8 +82,10 @@ struct Bilanz {
 // message key, most frequent first.
 std::string formatiereBilanz(const Bilanz& bilanz, bool statistik);
 
-// The message keys of `befunde` (UTF-8), for Bilanz::jeSchluessel.
-void zaehleBefunde(const PruefErgebnis& befunde, Bilanz* bilanz);
+// Counts the findings of `befunde` and of `nachrechnung` (may be null) by
+// message key (UTF-8), for Bilanz::jeSchluessel.
+void zaehleBefunde(const PruefErgebnis& befunde, const tavo::rechnung::Nachrechnung* nachrechnung,
+                   Bilanz* bilanz);
 
 // The name a JSON line gives a file: `datei` when it is UTF-8; else its
 // bytes with each one that is not UTF-8 as U+FFFD, and `bytes` (the base64

@@ -210,11 +210,11 @@ TEST_F(FallAusgabeTest, BilanzCountsCasesFindingsAndErrors) {
   EXPECT_EQ("3 cases validated in 1 file: 3 passed, 0 with findings\n", formatiereBilanz(b, true));
   b.bestanden = 2;
   b.mitBefunden = 1;
-  zaehleBefunde(befunde_, &b);
+  zaehleBefunde(befunde_, nullptr, &b);
   PruefErgebnis noch;
   noch.addFehler(MeldungsSchluessel("ZeichenNichtImZeichensatz"), FehlerNummer(0, "x"), 0, "9", 1,
                  1, "x");
-  zaehleBefunde(noch, &b);
+  zaehleBefunde(noch, nullptr, &b);
   b.eingabeFehler = 1;
   b.dateien = 2;
   EXPECT_EQ(

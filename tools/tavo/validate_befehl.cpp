@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "tavo/fall_leser.h"
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/pruef_ergebnis.h"
+#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/zeichensatz.h"
 #include "validate_optionen.h"
 
@@ -63,7 +65,11 @@ struct Charge {
 class Pruefung {
  public:
   Pruefung(const tavo::host::PluginLoader& plugin, const ValidateOptionen& o)
-      : plugin_(plugin), json_(o.json), mitFeldern_(o.mitFeldern), statistik_(o.statistik) {
+      : plugin_(plugin),
+        json_(o.json),
+        mitFeldern_(o.mitFeldern),
+        statistik_(o.statistik),
+        nachrechnung_(o.nachrechnung) {
     textArt_.bestandene = o.bestandene;
     textArt_.mitFeldern = o.mitFeldern;
     textArt_.farbe = istFarbig(o);
@@ -137,11 +143,18 @@ class Pruefung {
       e.fall.reset();
       return;
     }
-    p.ergebnis = ergebnis == 0 && !befunde.hatFehler() ? Posten::Ergebnis::kBestanden
-                                                       : Posten::Ergebnis::kBefunde;
-    p.ausgabe = json_ ? formatiereFallJson(*p.datei, e, ergebnis, befunde, mitFeldern_, p.aufbau)
-                      : formatiereFallText(*p.datei, e, ergebnis, befunde, textArt_, p.aufbau);
-    zaehleBefunde(befunde, &p.befunde);
+    // The host's arithmetic findings count for the status but leave the
+    // plug-in's result as it is.
+    std::optional<tavo::rechnung::Nachrechnung> n;
+    if (nachrechnung_) n = tavo::rechnung::rechne(*e.fall, &befunde.getFehler());
+    const tavo::rechnung::Nachrechnung* nr = n ? &*n : nullptr;
+    const bool hostBefunde = nr != nullptr && !nr->befunde.empty();
+    p.ergebnis = ergebnis == 0 && !befunde.hatFehler() && !hostBefunde
+                     ? Posten::Ergebnis::kBestanden
+                     : Posten::Ergebnis::kBefunde;
+    p.ausgabe = json_ ? formatiereFallJson(*p.datei, e, ergebnis, befunde, mitFeldern_, p.aufbau, nr)
+                      : formatiereFallText(*p.datei, e, ergebnis, befunde, textArt_, p.aufbau, nr);
+    zaehleBefunde(befunde, nr, &p.befunde);
     e.fall.reset();
   }
 
@@ -191,6 +204,7 @@ class Pruefung {
   const bool json_;
   const bool mitFeldern_;
   const bool statistik_;
+  const bool nachrechnung_;  // --arithmetic
   TextArt textArt_;
   std::map<std::pair<int, std::string>, std::unique_ptr<FormularAufbau>> aufbauten_;
   // Per kind and year: the service, or null and why there is none.

@@ -58,6 +58,9 @@ BefehlEintrag validateBefehl() {
                 *fehler = "--color is auto, always or never, not '" + nameFuerAnzeige(wert) + "'";
                 return false;
               })
+      .option({"--arithmetic", nullptr, nullptr,
+               "also the host's checks of Kz 83 and of taxes against their bases"},
+              schalter(&O::nachrechnung))
       .option({"--jobs", "-j", "N",
                "threads (default: the usable processors); output stays in input order"},
               ganzzahl("--jobs", &O::jobs, 1, kMaxJobs))

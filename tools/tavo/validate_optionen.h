@@ -13,6 +13,7 @@ namespace cli {
 struct ValidateOptionen {
   bool json = false;
   bool mitFeldern = false;  // --show-fields
+  bool nachrechnung = false;  // --arithmetic: the host's arithmetic checks as well
   long jobs = 0;            // 0: the usable processors
   bool bestandene = false;  // --show-passed
   bool leise = false;       // --quiet: findings and errors, no summary
