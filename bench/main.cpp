@@ -1,5 +1,6 @@
-// plausa_bench: the benchmarks of the validation road, the field-information
-// service and the tavo command line. After the usual table it prints a
+// plausa_bench: the benchmarks of the validation road (through the C++ host
+// and through the C interface), the field-information service and the tavo
+// command line. After the usual table it prints a
 // summary of ratios computed from the measurements of this one run, so that
 // figures from a shared, noisy machine are compared only with each other.
 
@@ -59,6 +60,15 @@ class ZusammenfassungsReporter : public benchmark::ConsoleReporter {
       std::fprintf(aus, "  validate/%-12s %9.2f us   host floor %7.2f us   ratio %6.1f\n",
                    fall.name.c_str(), validate->sekunden * 1e6, boden->sekunden * 1e6,
                    validate->sekunden / boden->sekunden);
+    }
+    for (const BenchFall& fall : benchFaelle()) {
+      const Messung* capi = finde(kCApiPraefix + fall.name);
+      const Messung* cpp = finde(kValidatePraefix + fall.name);
+      if (capi == nullptr || cpp == nullptr || cpp->sekunden <= 0) continue;
+      std::fprintf(aus, "  capi_validate/%-12s %9.2f us   C++ validate %7.2f us   overhead %6.2f us"
+                        " per case, ratio %5.3f\n",
+                   fall.name.c_str(), capi->sekunden * 1e6, cpp->sekunden * 1e6,
+                   (capi->sekunden - cpp->sekunden) * 1e6, capi->sekunden / cpp->sekunden);
     }
     for (const BenchFall& fall : benchFaelle()) {
       const Messung* einzeln = finde(kValidatePraefix + fall.name);
@@ -133,6 +143,7 @@ int main(int argc, char** argv) {
   }
   const int kerne = tavo::cli::getNutzbareProzessoren();
   registriereValidierung(kerne);
+  registriereCApi();
   registriereTavo(kerne);
 
   // Colour only on a terminal, and not when NO_COLOR is set.
@@ -143,6 +154,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   raeumeTavoAuf();
+  schliesseCApi();
   entladePlugin();
   return 0;
 }
