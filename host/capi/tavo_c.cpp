@@ -307,7 +307,7 @@ extern "C" {
 
 int tavo_api_version(void) { return TAVO_C_API_VERSION; }
 
-const char* tavo_status_name(tavo_status status) {
+const char* tavo_status_name(int status) {
   switch (status) {
     case TAVO_OK:
       return "TAVO_OK";
@@ -369,7 +369,7 @@ tavo_status tavo_close(tavo_plugin* plugin) {
 
 const char* tavo_plugin_error(const tavo_plugin* plugin) { return fehlerFuer(plugin); }
 
-tavo_status tavo_version(const tavo_plugin* plugin, tavo_version_kind kind, const char** out) {
+tavo_status tavo_version(const tavo_plugin* plugin, int kind, const char** out) {
   return geschuetzt(plugin, [&] {
     if (!lebt(plugin, Art::kPlugin)) return handleFehler(plugin, Art::kPlugin);
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_version: out is null");
@@ -385,8 +385,7 @@ tavo_status tavo_version(const tavo_plugin* plugin, tavo_version_kind kind, cons
         return TAVO_OK;
     }
     *out = nullptr;
-    return fehler(TAVO_E_ARGUMENT, "tavo_version: unknown version kind " +
-                                       std::to_string(static_cast<int>(kind)));
+    return fehler(TAVO_E_ARGUMENT, "tavo_version: unknown version kind " + std::to_string(kind));
   });
 }
 

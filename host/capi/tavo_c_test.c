@@ -67,7 +67,7 @@ static void test_oeffnen(void) {
   PRUEFE(text != NULL && strcmp(text, "2018, 4, 15, 0") == 0);
   PRUEFE_STATUS(TAVO_OK, tavo_version(p, TAVO_VERSION_PATH, &text));
   PRUEFE(text != NULL && strcmp(text, getenv("TAVO_PLUGIN")) == 0);
-  PRUEFE_STATUS(TAVO_E_ARGUMENT, tavo_version(p, (tavo_version_kind)7, &text));
+  PRUEFE_STATUS(TAVO_E_ARGUMENT, tavo_version(p, 7, &text));
   PRUEFE(enthaelt(tavo_plugin_error(p), "unknown version kind"));
   PRUEFE_STATUS(TAVO_E_ARGUMENT, tavo_version(p, TAVO_VERSION_FILE, NULL));
   PRUEFE_STATUS(TAVO_OK, tavo_close(p));
@@ -451,6 +451,7 @@ int main(void) {
   tavo_plugin* p = NULL;
   PRUEFE(tavo_api_version() == TAVO_C_API_VERSION);
   PRUEFE(strcmp(tavo_status_name(TAVO_E_HANDLE), "TAVO_E_HANDLE") == 0);
+  PRUEFE(strcmp(tavo_status_name(99), "(unknown status)") == 0);
   test_oeffnen();
   test_fall_anlegen();
   test_felder();

@@ -69,8 +69,9 @@ typedef struct tavo_reader tavo_reader;
 /* TAVO_C_API_VERSION of the library that is loaded. */
 TAVO_C_API int tavo_api_version(void);
 
-/* A short English name of a status ("TAVO_E_ARGUMENT"); static storage. */
-TAVO_C_API const char* tavo_status_name(tavo_status status);
+/* The name of a tavo_status ("TAVO_E_ARGUMENT"), "(unknown status)" for any
+ * other number; static storage. */
+TAVO_C_API const char* tavo_status_name(int status);
 
 /* The message of the calling thread's last failed call; "" when there is
  * none. Valid until the thread's next call into this library. */
@@ -101,10 +102,10 @@ typedef enum tavo_version_kind {
   TAVO_VERSION_PATH = 2     /* the path the plug-in was loaded from */
 } tavo_version_kind;
 
-/* A version text of the plug-in; `*out` belongs to the plug-in handle and
- * stays valid until tavo_close(). */
-TAVO_C_API tavo_status tavo_version(const tavo_plugin* plugin, tavo_version_kind kind,
-                                    const char** out);
+/* A version text of the plug-in; `kind` is a tavo_version_kind (another
+ * number is refused). `*out` belongs to the plug-in handle and stays valid
+ * until tavo_close(). */
+TAVO_C_API tavo_status tavo_version(const tavo_plugin* plugin, int kind, const char** out);
 
 /* --- Cases ---------------------------------------------------------------- */
 
