@@ -20,7 +20,7 @@ namespace {
 
 // The plug-in opened once through the C interface, beside the C++ loader.
 tavo_plugin* cPlugin() {
-  static tavo_plugin* plugin = [] {
+  static tavo_plugin* const plugin = [] {
     tavo_plugin* p = nullptr;
     return tavo_open(pluginPfad().c_str(), &p) == TAVO_OK ? p : nullptr;
   }();
@@ -69,10 +69,19 @@ void capiValidateBench(benchmark::State& state, const BenchFall& daten) {
 
 }  // namespace
 
-void registriereCApi() {
+void registriereCApi(int kerne) {
   for (const BenchFall& daten : benchFaelle()) {
     benchmark::RegisterBenchmark((std::string(kCApiPraefix) + daten.name).c_str(),
                                  [&daten](benchmark::State& s) { capiValidateBench(s, daten); })
+        ->Unit(benchmark::kMicrosecond);
+  }
+  if (kerne <= 1) return;
+  // One shared plug-in handle, a case and result per thread.
+  for (const BenchFall& daten : benchFaelle()) {
+    benchmark::RegisterBenchmark((std::string(kCApiParallelPraefix) + daten.name).c_str(),
+                                 [&daten](benchmark::State& s) { capiValidateBench(s, daten); })
+        ->Threads(kerne)
+        ->UseRealTime()
         ->Unit(benchmark::kMicrosecond);
   }
 }

@@ -70,15 +70,19 @@ class ZusammenfassungsReporter : public benchmark::ConsoleReporter {
                    fall.name.c_str(), capi->sekunden * 1e6, cpp->sekunden * 1e6,
                    (capi->sekunden - cpp->sekunden) * 1e6, capi->sekunden / cpp->sekunden);
     }
-    for (const BenchFall& fall : benchFaelle()) {
-      const Messung* einzeln = finde(kValidatePraefix + fall.name);
-      const Messung* parallel = finde(kParallelPraefix + fall.name);
-      if (einzeln == nullptr || parallel == nullptr) continue;
-      const double eins = wert(*einzeln, "items_per_second");
-      const double alle = wert(*parallel, "items_per_second");
-      if (eins <= 0) continue;
-      std::fprintf(aus, "  validate/%-12s on %d threads: %9.0f cases/s, speed-up %5.2f\n",
-                   fall.name.c_str(), kerne_, alle, alle / eins);
+    for (const char* praefix : {kValidatePraefix, kCApiPraefix}) {
+      const std::string parallelPraefix =
+          praefix == kValidatePraefix ? kParallelPraefix : kCApiParallelPraefix;
+      for (const BenchFall& fall : benchFaelle()) {
+        const Messung* einzeln = finde(praefix + fall.name);
+        const Messung* parallel = finde(parallelPraefix + fall.name);
+        if (einzeln == nullptr || parallel == nullptr) continue;
+        const double eins = wert(*einzeln, "items_per_second");
+        const double alle = wert(*parallel, "items_per_second");
+        if (eins <= 0) continue;
+        std::fprintf(aus, "  %s%-12s on %d threads: %9.0f cases/s, speed-up %5.2f\n", praefix,
+                     fall.name.c_str(), kerne_, alle, alle / eins);
+      }
     }
     for (const char* feld : {"35", "BERATER_ORT"}) {
       const Messung* meta = finde(std::string(kMetaPraefix) + feld);
@@ -143,7 +147,7 @@ int main(int argc, char** argv) {
   }
   const int kerne = tavo::cli::getNutzbareProzessoren();
   registriereValidierung(kerne);
-  registriereCApi();
+  registriereCApi(kerne);
   registriereTavo(kerne);
 
   // Colour only on a terminal, and not when NO_COLOR is set.

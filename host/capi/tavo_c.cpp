@@ -8,6 +8,7 @@
 #include <libxml/parser.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -46,7 +47,8 @@ struct tavo_plugin {
   std::string pfad;
   // Services by (kind, year), obtained once: both are long-lived singletons
   // of the plug-in. A null validation service is remembered with its reason.
-  std::mutex mutex;
+  // Read under a shared lock, so that threads validating at once do not wait.
+  std::shared_mutex mutex;
   std::map<std::pair<int, int>, std::pair<IValidierungsService*, std::string>> validierung;
   std::map<std::pair<int, int>, const IFeldInfoDatenService*> feldinfo;
 };
@@ -100,40 +102,47 @@ const char* artName(Art art) {
   return "";
 }
 
-// The handles handed out and not yet ended, with their kind. Never
-// destroyed, so that a handle ended during static destruction still finds it.
-struct Tabelle {
+// The handles handed out and not yet ended, with their kind, in shards by
+// address, so that threads working on handles of their own do not wait for
+// each other. Never destroyed, so that a handle ended during static
+// destruction still finds it.
+constexpr std::size_t kScherben = 64;  // the top six bits of a hash
+struct Scherbe {
   std::shared_mutex mutex;
   std::unordered_map<const void*, Art> handles;
 };
-Tabelle& tabelle() {
-  static Tabelle* t = new Tabelle;
-  return *t;
+Scherbe& scherbe(const void* handle) {
+  static Scherbe* scherben = new Scherbe[kScherben];
+  // Every bit of the address counts: the threads' heaps hand out addresses
+  // that differ only in their high bits.
+  const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(handle)) *
+                          0x9E3779B97F4A7C15ULL;
+  return scherben[h >> 58];
 }
 
 void merke(const void* handle, Art art) {
-  Tabelle& t = tabelle();
-  std::unique_lock<std::shared_mutex> sperre(t.mutex);
-  t.handles.emplace(handle, art);
+  Scherbe& s = scherbe(handle);
+  std::unique_lock<std::shared_mutex> sperre(s.mutex);
+  s.handles.emplace(handle, art);
 }
 
 bool lebt(const void* handle, Art art) {
   if (handle == nullptr) return false;
-  Tabelle& t = tabelle();
-  std::shared_lock<std::shared_mutex> sperre(t.mutex);
-  const auto it = t.handles.find(handle);
-  return it != t.handles.end() && it->second == art;
+  Scherbe& s = scherbe(handle);
+  std::shared_lock<std::shared_mutex> sperre(s.mutex);
+  const auto it = s.handles.find(handle);
+  return it != s.handles.end() && it->second == art;
 }
 
 // Takes the handle out of the table; false when it was not a live one of
 // that kind (so that two threads ending it at once end it once).
 bool vergiss(const void* handle, Art art) {
   if (handle == nullptr) return false;
-  Tabelle& t = tabelle();
-  std::unique_lock<std::shared_mutex> sperre(t.mutex);
-  const auto it = t.handles.find(handle);
-  if (it == t.handles.end() || it->second != art) return false;
-  t.handles.erase(it);
+  Scherbe& s = scherbe(handle);
+  std::unique_lock<std::shared_mutex> sperre(s.mutex);
+  const auto it = s.handles.find(handle);
+  if (it == s.handles.end() || it->second != art) return false;
+  s.handles.erase(it);
   return true;
 }
 
@@ -231,8 +240,16 @@ std::string standardPlugin(std::string* grund) {
 
 // The validation service of the kind and year; null with a message.
 IValidierungsService* validierungsService(tavo_plugin& p, int ufa, int jahr, std::string* grund) {
-  std::lock_guard<std::mutex> sperre(p.mutex);
   const auto schluessel = std::make_pair(ufa, jahr);
+  {
+    std::shared_lock<std::shared_mutex> lesen(p.mutex);
+    const auto it = p.validierung.find(schluessel);
+    if (it != p.validierung.end()) {
+      if (it->second.first == nullptr) *grund = it->second.second;
+      return it->second.first;
+    }
+  }
+  std::unique_lock<std::shared_mutex> sperre(p.mutex);
   auto it = p.validierung.find(schluessel);
   if (it == p.validierung.end()) {
     IValidierungsService* service = nullptr;
@@ -257,8 +274,13 @@ IValidierungsService* validierungsService(tavo_plugin& p, int ufa, int jahr, std
 // with a message.
 const IFeldInfoDatenService* feldInfoService(tavo_plugin& p, int ufa, int jahr,
                                              std::string* grund) {
-  std::lock_guard<std::mutex> sperre(p.mutex);
   const auto schluessel = std::make_pair(ufa, jahr);
+  {
+    std::shared_lock<std::shared_mutex> lesen(p.mutex);
+    const auto it = p.feldinfo.find(schluessel);
+    if (it != p.feldinfo.end()) return it->second;
+  }
+  std::unique_lock<std::shared_mutex> sperre(p.mutex);
   const auto it = p.feldinfo.find(schluessel);
   if (it != p.feldinfo.end()) return it->second;
   const auto* erweiterung = tavo::cli::findeFeldInfo(p.loader.getRegistrierung(), ufa, jahr);

@@ -214,6 +214,69 @@ class Checker {
     return e;
   }
 
+  // Many returns with one release of the interpreter lock: threads gain
+  // more from it than from one call per return. The first bad return
+  // raises, named by its position.
+  std::vector<Result> validateMany(const py::iterable& returns) {
+    struct Auftrag {
+      int kind = 58;
+      std::string period, finanzamt, version;
+      bool svz = false;
+      std::vector<FeldWert> felder;
+    };
+    std::vector<Auftrag> auftraege;
+    for (const py::handle eintrag : returns) {
+      const std::string nummer = "return " + std::to_string(auftraege.size()) + ": ";
+      if (!py::isinstance<py::dict>(eintrag)) eingabeFehler(nummer + "not a dict of validate's arguments");
+      const py::dict d = py::reinterpret_borrow<py::dict>(eintrag);
+      Auftrag a;
+      try {
+        for (const auto& paar : d) {
+          const std::string name = py::str(paar.first);
+          if (name == "kind") {
+            a.kind = paar.second.cast<int>();
+          } else if (name == "period") {
+            a.period = paar.second.cast<std::string>();
+          } else if (name == "finanzamt") {
+            a.finanzamt = paar.second.cast<std::string>();
+          } else if (name == "version") {
+            a.version = paar.second.cast<std::string>();
+          } else if (name == "svz") {
+            a.svz = paar.second.cast<bool>();
+          } else if (name == "fields") {
+            a.felder = leseFelder(py::reinterpret_borrow<py::object>(paar.second));
+          } else {
+            eingabeFehler(nummer + "unknown argument '" + name + "'");
+          }
+        }
+      } catch (const py::cast_error&) {
+        eingabeFehler(nummer + "an argument has the wrong type");
+      } catch (py::error_already_set& e) {
+        if (!e.matches(kInputError)) throw;
+        eingabeFehler(nummer + std::string(py::str(e.value())));
+      }
+      auftraege.push_back(std::move(a));
+    }
+    std::vector<Result> ergebnisse(auftraege.size());
+    Ausgang a;
+    std::size_t i = 0;
+    {
+      py::gil_scoped_release frei;
+      std::shared_lock<std::shared_mutex> sperre(mutex_);
+      if (plugin_ == nullptr) {
+        a.status = TAVO_E_HANDLE;
+      } else {
+        for (; i < auftraege.size() && a.ok(); ++i) {
+          const Auftrag& t = auftraege[i];
+          ergebnisse[i] = pruefeFall(t.kind, t.period, t.finanzamt, t.version, t.svz, t.felder, &a);
+        }
+      }
+    }
+    if (a.status == TAVO_E_HANDLE && plugin_ == nullptr) geschlossen();
+    if (!a.ok()) wirf(a.status, "return " + std::to_string(i - 1) + ": " + a.meldung);
+    return ergebnisse;
+  }
+
   // The next result of a reader: false at the end of the file.
   bool naechstes(tavo_reader* leser, Result* e) {
     Ausgang a;
@@ -455,6 +518,7 @@ PYBIND11_MODULE(_plausa, m) {
       .def("validate", &Checker::validate, py::kw_only(), py::arg("kind") = 58,
            py::arg("period"), py::arg("finanzamt"), py::arg("fields") = py::none(),
            py::arg("version") = "", py::arg("svz") = false)
+      .def("validate_many", &Checker::validateMany, py::arg("returns"))
       .def(
           "validate_file",
           [](std::shared_ptr<Checker> c, const std::string& pfad) {

@@ -188,3 +188,20 @@ def test_eight_threads_give_the_serial_results(checker):
     for t in threads:
         t.join()
     assert abweichungen == []
+
+
+def test_validate_many_gives_the_single_results(checker):
+    auftraege = [
+        dict(period="201103", finanzamt="2801", version="201101", fields=TYPISCH),
+        dict(kind=58, period="201103", finanzamt="2801", version="201101",
+             fields={"09": "12345", "81": "10000", "83": "1900,00"}),
+    ]
+    assert [(e.passed, [vars_(b) for b in e.findings]) for e in checker.validate_many(auftraege)] == [
+        (e.passed, [vars_(b) for b in e.findings]) for e in (checker.validate(**a) for a in auftraege)]
+    assert checker.validate_many([]) == []
+    with pytest.raises(plausa.InputError, match="return 1: the period '2011'"):
+        checker.validate_many([auftraege[0], dict(period="2011", finanzamt="2801")])
+    with pytest.raises(plausa.InputError, match="return 0: unknown argument 'feld'"):
+        checker.validate_many([dict(period="201103", finanzamt="2801", feld={})])
+    with pytest.raises(plausa.InputError, match="return 0: the value of field '35'"):
+        checker.validate_many([dict(period="201103", finanzamt="2801", fields={"35": 1})])
