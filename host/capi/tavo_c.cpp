@@ -25,6 +25,7 @@
 
 #include "feldinfo_json.h"
 #include "plugin_zugang.h"
+#include "tavo/druck/vorlage.h"
 #include "tavo/fall_leser.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/iface/validierungs_service.h"
@@ -32,7 +33,6 @@
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/steuerfall.h"
 #include "tavo/zeichensatz.h"
-#include "vorlage_holen.h"
 
 using tavo::data::anmst::TaVoAnmeldeSteuerFall;
 using tavo::host::latin9ToUtf8;
@@ -754,14 +754,13 @@ tavo_status tavo_template(const tavo_plugin* plugin, int kind, int year, const c
       }
       zeitraum = Veranlagungszeitraum(period, "YYYYZZ");
     }
-    std::string dokument;
-    DruckvorlagenInfo info;
+    tavo::druck::VorlagenDokument dokument;
     std::string grund;
-    if (!tavo::cli::holeVorlage(plugin->loader, kind, zeitraum, &dokument, &info, &grund)) {
+    if (!tavo::druck::holeVorlage(plugin->loader, kind, zeitraum, &dokument, &grund)) {
       return fehler(TAVO_E_NOT_FOUND, grund);
     }
-    *data = kopie(dokument);
-    *size = dokument.size();
+    *data = kopie(dokument.bytes);
+    *size = dokument.bytes.size();
     return TAVO_OK;
   });
 }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "tavo/fall_leser.h"
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/pruef_ergebnis.h"
+#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/zeichensatz.h"
+#include "validate_optionen.h"
 
 namespace tavo {
 namespace cli {
@@ -37,7 +40,6 @@ namespace {
 // starting any thread.
 constexpr std::size_t kFaelleJeCharge = 64;
 constexpr std::size_t kChargenJeThread = 2;
-constexpr long kMaxJobs = 256;
 
 // One entry of a case file on its way through the run.
 struct Posten {
@@ -58,8 +60,8 @@ struct Charge {
 
 class Pruefung {
  public:
-  Pruefung(const tavo::host::PluginLoader& plugin, bool json, bool mitFeldern)
-      : plugin_(plugin), json_(json), mitFeldern_(mitFeldern) {}
+  Pruefung(const tavo::host::PluginLoader& plugin, bool json, bool mitFeldern, bool nachrechnung)
+      : plugin_(plugin), json_(json), mitFeldern_(mitFeldern), nachrechnung_(nachrechnung) {}
 
   // Where the cases of a kind and year go; null, with the reason in `fehler`,
   // when no validation service is registered for them. Main thread only.
@@ -114,11 +116,15 @@ class Pruefung {
       e.fall.reset();
       return;
     }
-    p.ergebnis = ergebnis == 0 && !befunde.hatFehler() ? Posten::Ergebnis::kBestanden
-                                                       : Posten::Ergebnis::kBefunde;
-    p.ausgabe =
-        json_ ? formatiereFallJson(*p.datei, e.nummer, *e.fall, ergebnis, befunde, mitFeldern_)
-              : formatiereFallText(*p.datei, e.nummer, *e.fall, ergebnis, befunde, mitFeldern_);
+    std::optional<tavo::rechnung::Nachrechnung> n;
+    if (nachrechnung_) n = tavo::rechnung::rechne(*e.fall, &befunde.getFehler());
+    const bool hostBefunde = n && !n->befunde.empty();
+    p.ergebnis = ergebnis == 0 && !befunde.hatFehler() && !hostBefunde
+                     ? Posten::Ergebnis::kBestanden
+                     : Posten::Ergebnis::kBefunde;
+    const tavo::rechnung::Nachrechnung* nr = n ? &*n : nullptr;
+    p.ausgabe = json_ ? formatiereFallJson(*p.datei, e, ergebnis, befunde, mitFeldern_, nr)
+                      : formatiereFallText(*p.datei, e, ergebnis, befunde, mitFeldern_, nr);
     e.fall.reset();
   }
 
@@ -163,6 +169,7 @@ class Pruefung {
   const tavo::host::PluginLoader& plugin_;
   const bool json_;
   const bool mitFeldern_;
+  const bool nachrechnung_;
   // Per kind and year: the service, or null and why there is none.
   struct Ziel {
     IValidierungsService* service;
@@ -175,22 +182,11 @@ class Pruefung {
 
 }  // namespace
 
-int befehlValidate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
-  bool json = false;
-  std::string fehler;
-  if (!leseFormat(aufruf, &json, &fehler)) {
-    meldeFehler(fehler);
-    return kStatusFehler;
-  }
-  long jobs = getNutzbareProzessoren();
-  const auto jobsText = aufruf.optionen.find("--jobs");
-  if (jobsText != aufruf.optionen.end() && !leseGanzzahl(jobsText->second, 1, kMaxJobs, &jobs)) {
-    meldeFehler("--jobs needs a number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
-                jobsText->second + "' (see 'tavo validate --help')");
-    return kStatusFehler;
-  }
+int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& plugin) {
+  const bool json = o.json;
+  const long jobs = o.jobs > 0 ? o.jobs : getNutzbareProzessoren();
 
-  Pruefung pruefung(plugin, json, aufruf.hat("--show-fields"));
+  Pruefung pruefung(plugin, json, o.mitFeldern, o.nachrechnung);
   const auto arbeiteCharge = [&pruefung](Charge& c) {
     for (Posten& p : c.posten) pruefung.arbeite(p);
   };
@@ -202,7 +198,7 @@ int befehlValidate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin)
   std::unique_ptr<Charge> charge(new Charge);
   charge->posten.reserve(kFaelleJeCharge);
 
-  for (const std::string& datei : aufruf.positionen) {
+  for (const std::string& datei : o.dateien) {
     ++pruefung.bilanz().dateien;
     tavo::host::FallLeser leser(datei);
     while (true) {
