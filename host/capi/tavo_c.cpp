@@ -8,6 +8,7 @@
 #include <libxml/parser.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/plugin_loader.h"
 #include "tavo/pruef_ergebnis.h"
+#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/steuerfall.h"
 #include "tavo/zeichensatz.h"
 
@@ -77,6 +79,12 @@ struct tavo_result {
   int code = 0;
   bool bestanden = false;
   std::vector<Befund> befunde;
+  std::vector<PruefErgebnis::Fehler> roh;  // as the plug-in reported them, for the arithmetic
+};
+
+struct tavo_arithmetic {
+  tavo::rechnung::Nachrechnung nachrechnung;
+  std::vector<std::array<std::string, 3>> befunde;  // key, field, message in UTF-8
 };
 
 struct tavo_reader {
@@ -86,7 +94,7 @@ struct tavo_reader {
 
 namespace {
 
-enum class Art { kPlugin, kFall, kErgebnis, kLeser };
+enum class Art { kPlugin, kFall, kErgebnis, kLeser, kRechnung };
 
 const char* artName(Art art) {
   switch (art) {
@@ -98,6 +106,8 @@ const char* artName(Art art) {
       return "result";
     case Art::kLeser:
       return "reader";
+    case Art::kRechnung:
+      return "arithmetic";
   }
   return "";
 }
@@ -562,6 +572,7 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
       r->befunde.push_back({latin9ToUtf8(f.schluessel), f.nummer, latin9ToUtf8(f.nummerText),
                             latin9ToUtf8(f.feld), f.index, f.nr1, f.nr2, latin9ToUtf8(f.text)});
     }
+    r->roh = befunde.getFehler();
     merke(r.get(), Art::kErgebnis);
     *out = r.release();
     return TAVO_OK;
@@ -608,6 +619,80 @@ tavo_status tavo_result_get_finding(const tavo_result* result, size_t position,
     out->nr1 = b.nr1;
     out->nr2 = b.nr2;
     out->message = b.text.c_str();
+    return TAVO_OK;
+  });
+}
+
+// --- The host's arithmetic checks ---------------------------------------------
+
+tavo_status tavo_check_arithmetic(tavo_case* c, const tavo_result* plugin_result,
+                                  tavo_arithmetic** out) {
+  return geschuetzt(c, [&] {
+    if (out != nullptr) *out = nullptr;
+    if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
+    if (plugin_result != nullptr && !lebt(plugin_result, Art::kErgebnis)) {
+      return handleFehler(plugin_result, Art::kErgebnis);
+    }
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_check_arithmetic: out is null");
+    std::unique_ptr<tavo_arithmetic> a(new tavo_arithmetic);
+    a->nachrechnung =
+        tavo::rechnung::rechne(*c->fall, plugin_result != nullptr ? &plugin_result->roh : nullptr);
+    for (const tavo::rechnung::Befund& b : a->nachrechnung.befunde) {
+      a->befunde.push_back({latin9ToUtf8(b.schluessel), latin9ToUtf8(b.feld),
+                            latin9ToUtf8(b.meldung)});
+    }
+    merke(a.get(), Art::kRechnung);
+    *out = a.release();
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_arithmetic_free(tavo_arithmetic* arithmetic) {
+  return geschuetzt(arithmetic, [&] {
+    if (!vergiss(arithmetic, Art::kRechnung)) return handleFehler(arithmetic, Art::kRechnung);
+    delete arithmetic;
+    return TAVO_OK;
+  });
+}
+
+const char* tavo_arithmetic_error(const tavo_arithmetic* arithmetic) {
+  return fehlerFuer(arithmetic);
+}
+
+tavo_status tavo_arithmetic_get_info(const tavo_arithmetic* arithmetic,
+                                     tavo_arithmetic_info* out) {
+  return geschuetzt(arithmetic, [&] {
+    if (!lebt(arithmetic, Art::kRechnung)) return handleFehler(arithmetic, Art::kRechnung);
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_arithmetic_get_info: out is null");
+    const tavo::rechnung::Nachrechnung& n = arithmetic->nachrechnung;
+    std::memset(out, 0, sizeof(*out));
+    out->applicable = n.anwendbar ? 1 : 0;
+    out->computed_cent = n.berechnetCent;
+    out->has_entered = n.eingetragenCent.has_value() ? 1 : 0;
+    out->entered_cent = n.eingetragenCent.value_or(0);
+    out->has_difference = n.differenzCent.has_value() ? 1 : 0;
+    out->difference_cent = n.differenzCent.value_or(0);
+    out->tolerance_cent = n.toleranzCent;
+    out->complete = n.vollstaendig ? 1 : 0;
+    out->finding_count = arithmetic->befunde.size();
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_arithmetic_get_finding(const tavo_arithmetic* arithmetic, size_t position,
+                                        tavo_arithmetic_finding* out) {
+  return geschuetzt(arithmetic, [&] {
+    if (!lebt(arithmetic, Art::kRechnung)) return handleFehler(arithmetic, Art::kRechnung);
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_arithmetic_get_finding: out is null");
+    if (position >= arithmetic->befunde.size()) {
+      return fehler(TAVO_E_ARGUMENT, "the arithmetic checks have " +
+                                         std::to_string(arithmetic->befunde.size()) +
+                                         " findings, there is none at " + std::to_string(position));
+    }
+    const auto& b = arithmetic->befunde[position];
+    out->key = b[0].c_str();
+    out->field = b[1].c_str();
+    out->message = b[2].c_str();
     return TAVO_OK;
   });
 }

@@ -447,6 +447,66 @@ static void test_vorlage(tavo_plugin* p) {
   PRUEFE_STATUS(TAVO_E_ARGUMENT, tavo_template(p, 58, 2011, NULL, NULL, &ersteGroesse));
 }
 
+/* The host's arithmetic checks: Kennzahl 83 against the computed total. */
+static void test_rechnung(tavo_plugin* p) {
+  static const struct {
+    int art;
+    const char* zeitraum;
+    const char* kz83;
+    int anwendbar;
+    long long berechnet;
+    long long differenz;
+    const char* schluessel; /* of the one finding, or NULL */
+  } faelle[] = {
+      {58, "201103", "190.00", 1, 19000, 0, NULL},
+      {58, "201103", "200.00", 1, 19000, 1000, "Rechnung_"},
+      {57, "201100", "190.00", 0, 0, 0, NULL},
+  };
+  size_t i;
+  for (i = 0; i < sizeof(faelle) / sizeof(faelle[0]); ++i) {
+    tavo_case* c = NULL;
+    tavo_result* r = NULL;
+    tavo_arithmetic* a = NULL;
+    tavo_arithmetic_info info;
+    tavo_arithmetic_finding befund;
+    PRUEFE_STATUS(TAVO_OK, tavo_case_new(faelle[i].art, faelle[i].zeitraum, "2801", "201101", &c));
+    tavo_case_set_field(c, "09", 0, 1, 1, "12345");
+    tavo_case_set_field(c, "35", 0, 1, 1, "1000");
+    tavo_case_set_field(c, "36", 0, 1, 1, "190.00");
+    tavo_case_set_field(c, "83", 0, 1, 1, faelle[i].kz83);
+    PRUEFE_STATUS(TAVO_OK, tavo_validate(p, c, &r));
+    PRUEFE_STATUS(TAVO_OK, tavo_check_arithmetic(c, r, &a));
+    PRUEFE_STATUS(TAVO_OK, tavo_arithmetic_get_info(a, &info));
+    if (info.applicable != faelle[i].anwendbar || info.computed_cent != faelle[i].berechnet ||
+        (faelle[i].anwendbar && (!info.has_entered || !info.has_difference ||
+                                 info.difference_cent != faelle[i].differenz)) ||
+        info.finding_count != (faelle[i].schluessel != NULL ? 1u : 0u)) {
+      fprintf(stderr, "arithmetic row %zu: applicable %d, computed %lld, difference %lld, %zu findings\n",
+              i, info.applicable, info.computed_cent, info.difference_cent, info.finding_count);
+      ++fehlschlaege;
+    }
+    if (faelle[i].schluessel != NULL && info.finding_count == 1) {
+      PRUEFE_STATUS(TAVO_OK, tavo_arithmetic_get_finding(a, 0, &befund));
+      PRUEFE(enthaelt(befund.key, faelle[i].schluessel) && strcmp(befund.field, "83") == 0 &&
+             befund.message[0] != '\0');
+    }
+    PRUEFE_STATUS(TAVO_E_ARGUMENT, tavo_arithmetic_get_finding(a, info.finding_count, &befund));
+    PRUEFE(enthaelt(tavo_arithmetic_error(a), "there is none"));
+    PRUEFE_STATUS(TAVO_OK, tavo_arithmetic_free(a));
+    PRUEFE_STATUS(TAVO_E_HANDLE, tavo_arithmetic_free(a));
+    PRUEFE_STATUS(TAVO_E_HANDLE, tavo_arithmetic_get_info(a, &info));
+    /* Without the plug-in's result, and with handles that are not live. */
+    PRUEFE_STATUS(TAVO_OK, tavo_check_arithmetic(c, NULL, &a));
+    PRUEFE_STATUS(TAVO_OK, tavo_arithmetic_free(a));
+    PRUEFE_STATUS(TAVO_E_HANDLE, tavo_check_arithmetic(c, (const tavo_result*)(void*)c, &a));
+    PRUEFE(a == NULL);
+    PRUEFE_STATUS(TAVO_E_HANDLE, tavo_check_arithmetic(NULL, r, &a));
+    PRUEFE_STATUS(TAVO_E_ARGUMENT, tavo_check_arithmetic(c, r, NULL));
+    PRUEFE_STATUS(TAVO_OK, tavo_result_free(r));
+    PRUEFE_STATUS(TAVO_OK, tavo_case_free(c));
+  }
+}
+
 int main(void) {
   tavo_plugin* p = NULL;
   PRUEFE(tavo_api_version() == TAVO_C_API_VERSION);
@@ -463,6 +523,7 @@ int main(void) {
     test_leser(p);
     test_feldinfo(p);
     test_vorlage(p);
+    test_rechnung(p);
     PRUEFE_STATUS(TAVO_OK, tavo_close(p));
   }
   tavo_free(NULL);

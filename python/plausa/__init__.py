@@ -15,6 +15,8 @@ be shared by threads; its calls run with the interpreter lock released.
 import os as _os
 
 from ._plausa import (  # noqa: F401
+    Arithmetic,
+    ArithmeticFinding,
     Checker,
     Error,
     FileResults,
@@ -31,6 +33,8 @@ __all__ = [
     "Checker",
     "Result",
     "Finding",
+    "Arithmetic",
+    "ArithmeticFinding",
     "FileResults",
     "Error",
     "InputError",

@@ -81,6 +81,23 @@ struct Finding {
   std::string message;
 };
 
+struct ArithmeticFinding {
+  std::string key;
+  std::string field;
+  std::string message;
+};
+
+// The host's arithmetic checks of a return; amounts in cents.
+struct Arithmetic {
+  bool applicable = false;
+  long long computed_cent = 0;
+  std::optional<long long> entered_cent;
+  std::optional<long long> difference_cent;
+  long long tolerance_cent = 0;
+  bool complete = true;
+  std::vector<ArithmeticFinding> findings;
+};
+
 struct Result {
   bool passed = false;
   int code = 0;
@@ -92,6 +109,7 @@ struct Result {
   std::optional<std::string> error;
   int kind = 0;
   std::string period;
+  std::optional<Arithmetic> arithmetic;  // when asked for
 };
 
 // Owns a C handle and ends it with its free function.
@@ -109,6 +127,7 @@ struct Halter {
 using FallHalter = Halter<tavo_case, tavo_case_free>;
 using ErgebnisHalter = Halter<tavo_result, tavo_result_free>;
 using LeserHalter = Halter<tavo_reader, tavo_reader_free>;
+using RechnungHalter = Halter<tavo_arithmetic, tavo_arithmetic_free>;
 
 // A field key: "35" alone means (index 0, "35", nr1 1, nr2 1).
 struct FeldWert {
@@ -168,6 +187,24 @@ Result leseErgebnis(const tavo_result* r) {
   return e;
 }
 
+Arithmetic leseRechnung(const tavo_arithmetic* r) {
+  Arithmetic a;
+  tavo_arithmetic_info info;
+  tavo_arithmetic_get_info(r, &info);
+  a.applicable = info.applicable != 0;
+  a.computed_cent = info.computed_cent;
+  if (info.has_entered) a.entered_cent = info.entered_cent;
+  if (info.has_difference) a.difference_cent = info.difference_cent;
+  a.tolerance_cent = info.tolerance_cent;
+  a.complete = info.complete != 0;
+  for (size_t i = 0; i < info.finding_count; ++i) {
+    tavo_arithmetic_finding b;
+    tavo_arithmetic_get_finding(r, i, &b);
+    a.findings.push_back({b.key, b.field, b.message});
+  }
+  return a;
+}
+
 class Checker {
  public:
   explicit Checker(const std::optional<std::string>& pfad) {
@@ -196,7 +233,8 @@ class Checker {
   }
 
   Result validate(int kind, const std::string& period, const std::string& finanzamt,
-                  const py::object& fields, const std::string& version, bool svz) {
+                  const py::object& fields, const std::string& version, bool svz,
+                  bool arithmetic) {
     const std::vector<FeldWert> felder = leseFelder(fields);
     Ausgang a;
     Result e;
@@ -206,7 +244,7 @@ class Checker {
       if (plugin_ == nullptr) {
         a.status = TAVO_E_HANDLE;
       } else {
-        e = pruefeFall(kind, period, finanzamt, version, svz, felder, &a);
+        e = pruefeFall(kind, period, finanzamt, version, svz, felder, arithmetic, &a);
       }
     }
     if (a.status == TAVO_E_HANDLE && plugin_ == nullptr) geschlossen();
@@ -222,6 +260,7 @@ class Checker {
       int kind = 58;
       std::string period, finanzamt, version;
       bool svz = false;
+      bool arithmetic = false;
       std::vector<FeldWert> felder;
     };
     std::vector<Auftrag> auftraege;
@@ -243,6 +282,8 @@ class Checker {
             a.version = paar.second.cast<std::string>();
           } else if (name == "svz") {
             a.svz = paar.second.cast<bool>();
+          } else if (name == "arithmetic") {
+            a.arithmetic = paar.second.cast<bool>();
           } else if (name == "fields") {
             a.felder = leseFelder(py::reinterpret_borrow<py::object>(paar.second));
           } else {
@@ -268,7 +309,8 @@ class Checker {
       } else {
         for (; i < auftraege.size() && a.ok(); ++i) {
           const Auftrag& t = auftraege[i];
-          ergebnisse[i] = pruefeFall(t.kind, t.period, t.finanzamt, t.version, t.svz, t.felder, &a);
+          ergebnisse[i] =
+              pruefeFall(t.kind, t.period, t.finanzamt, t.version, t.svz, t.felder, t.arithmetic, &a);
         }
       }
     }
@@ -278,7 +320,7 @@ class Checker {
   }
 
   // The next result of a reader: false at the end of the file.
-  bool naechstes(tavo_reader* leser, Result* e) {
+  bool naechstes(tavo_reader* leser, bool mitRechnung, Result* e) {
     Ausgang a;
     bool weiter = true;
     {
@@ -289,7 +331,7 @@ class Checker {
       } else {
         tavo_entry eintrag;
         a.setze(tavo_reader_next(leser, &eintrag));
-        if (a.ok()) weiter = liesEintrag(eintrag, e, &a);
+        if (a.ok()) weiter = liesEintrag(eintrag, mitRechnung, e, &a);
       }
     }
     if (a.status == TAVO_E_HANDLE && plugin_ == nullptr) geschlossen();
@@ -348,7 +390,7 @@ class Checker {
   // plug-in open.
   Result pruefeFall(int kind, const std::string& period, const std::string& finanzamt,
                     const std::string& version, bool svz, const std::vector<FeldWert>& felder,
-                    Ausgang* a) {
+                    bool mitRechnung, Ausgang* a) {
     FallHalter fall;
     a->setze(tavo_case_new(kind, period.c_str(), finanzamt.c_str(), version.c_str(), &fall.h));
     if (a->ok() && svz) a->setze(tavo_case_set_svz(fall.h, 1));
@@ -358,14 +400,20 @@ class Checker {
     }
     Result e;
     if (!a->ok()) return e;
-    return validiere(fall.h, a);
+    return validiere(fall.h, mitRechnung, a);
   }
 
-  Result validiere(tavo_case* fall, Ausgang* a) {
+  Result validiere(tavo_case* fall, bool mitRechnung, Ausgang* a) {
     ErgebnisHalter ergebnis;
     a->setze(tavo_validate(plugin_, fall, &ergebnis.h));
     if (!a->ok()) return Result();
     Result e = leseErgebnis(ergebnis.h);
+    if (mitRechnung) {
+      RechnungHalter rechnung;
+      a->setze(tavo_check_arithmetic(fall, ergebnis.h, &rechnung.h));
+      if (!a->ok()) return Result();
+      e.arithmetic = leseRechnung(rechnung.h);
+    }
     tavo_case_info info;
     if (tavo_case_get_info(fall, &info) == TAVO_OK) {
       e.kind = info.kind;
@@ -377,7 +425,7 @@ class Checker {
   // A reader's entry as a result: a case validated, or the input error. A
   // kind and year without a validation service is an input error of its case,
   // as in tavo. False at the end.
-  bool liesEintrag(tavo_entry& eintrag, Result* e, Ausgang* a) {
+  bool liesEintrag(tavo_entry& eintrag, bool mitRechnung, Result* e, Ausgang* a) {
     FallHalter fall(eintrag.c);
     if (eintrag.kind == TAVO_ENTRY_END) return false;
     // The line of the input error where there is one, else of the case.
@@ -387,7 +435,7 @@ class Checker {
     if (fall.h == nullptr) return true;
     const int nummer = eintrag.number;
     const long zeile = eintrag.line;
-    *e = validiere(fall.h, a);
+    *e = validiere(fall.h, mitRechnung, a);
     e->case_number = nummer;
     e->line = zeile;
     if (a->status == TAVO_E_UNSUPPORTED) {
@@ -424,8 +472,8 @@ class Checker {
 // Reads a case file case by case, validating each case as it comes.
 class FileResults {
  public:
-  FileResults(std::shared_ptr<Checker> checker, const std::string& pfad)
-      : checker_(std::move(checker)) {
+  FileResults(std::shared_ptr<Checker> checker, const std::string& pfad, bool mitRechnung)
+      : checker_(std::move(checker)), mitRechnung_(mitRechnung) {
     Ausgang a;
     a.setze(tavo_reader_open_file(pfad.c_str(), &leser_.h));
     a.pruefe();
@@ -434,7 +482,7 @@ class FileResults {
   Result next() {
     std::lock_guard<std::mutex> sperre(mutex_);  // one caller at a time
     Result e;
-    if (fertig_ || !checker_->naechstes(leser_.h, &e)) {
+    if (fertig_ || !checker_->naechstes(leser_.h, mitRechnung_, &e)) {
       fertig_ = true;
       throw py::stop_iteration();
     }
@@ -443,6 +491,7 @@ class FileResults {
 
  private:
   std::shared_ptr<Checker> checker_;
+  const bool mitRechnung_;
   LeserHalter leser_;
   std::mutex mutex_;
   bool fertig_ = false;
@@ -486,6 +535,20 @@ PYBIND11_MODULE(_plausa, m) {
       .def_readonly("message", &Finding::message)
       .def("__repr__", &findingRepr);
 
+  py::class_<ArithmeticFinding>(m, "ArithmeticFinding")
+      .def_readonly("key", &ArithmeticFinding::key)
+      .def_readonly("field", &ArithmeticFinding::field)
+      .def_readonly("message", &ArithmeticFinding::message);
+
+  py::class_<Arithmetic>(m, "Arithmetic")
+      .def_readonly("applicable", &Arithmetic::applicable)
+      .def_readonly("computed_cent", &Arithmetic::computed_cent)
+      .def_readonly("entered_cent", &Arithmetic::entered_cent)
+      .def_readonly("difference_cent", &Arithmetic::difference_cent)
+      .def_readonly("tolerance_cent", &Arithmetic::tolerance_cent)
+      .def_readonly("complete", &Arithmetic::complete)
+      .def_readonly("findings", &Arithmetic::findings);
+
   py::class_<Result>(m, "Result")
       .def_readonly("passed", &Result::passed)
       .def_readonly("code", &Result::code)
@@ -495,6 +558,7 @@ PYBIND11_MODULE(_plausa, m) {
       .def_readonly("error", &Result::error)
       .def_readonly("kind", &Result::kind)
       .def_readonly("period", &Result::period)
+      .def_readonly("arithmetic", &Result::arithmetic)
       .def("__repr__", [](const Result& r) {
         return "Result(passed=" + std::string(r.passed ? "True" : "False") +
                ", findings=" + std::to_string(r.findings.size()) +
@@ -517,15 +581,15 @@ PYBIND11_MODULE(_plausa, m) {
       .def_property_readonly("path", [](Checker& c) { return c.version(TAVO_VERSION_PATH); })
       .def("validate", &Checker::validate, py::kw_only(), py::arg("kind") = 58,
            py::arg("period"), py::arg("finanzamt"), py::arg("fields") = py::none(),
-           py::arg("version") = "", py::arg("svz") = false)
+           py::arg("version") = "", py::arg("svz") = false, py::arg("arithmetic") = false)
       .def("validate_many", &Checker::validateMany, py::arg("returns"))
       .def(
           "validate_file",
-          [](std::shared_ptr<Checker> c, const std::string& pfad) {
+          [](std::shared_ptr<Checker> c, const std::string& pfad, bool arithmetic) {
             if (c->closed()) wirf(TAVO_E_HANDLE, "the checker is closed");
-            return std::unique_ptr<FileResults>(new FileResults(c, pfad));
+            return std::unique_ptr<FileResults>(new FileResults(c, pfad, arithmetic));
           },
-          py::arg("path"))
+          py::arg("path"), py::kw_only(), py::arg("arithmetic") = false)
       .def("field", &Checker::field, py::arg("kind"), py::arg("year"), py::arg("name"),
            py::kw_only(), py::arg("nr1") = 0, py::arg("nr2") = 0)
       .def("forms", &Checker::forms, py::arg("kind"), py::arg("year"))

@@ -207,3 +207,34 @@ def test_validate_many_gives_the_single_results(checker):
         checker.validate_many([dict(period="201103", finanzamt="2801", feld={})])
     with pytest.raises(plausa.InputError, match="return 0: the value of field '35'"):
         checker.validate_many([dict(period="201103", finanzamt="2801", fields={"35": 1})])
+
+
+@pytest.mark.parametrize("datei", ["ustva_monat_2011.xml", "ustva_quartal_2011.xml",
+                                   "svz_anmeldung_2011.xml"])
+def test_arithmetic_is_tavos(checker, datei):
+    pfad = os.path.join(BEISPIELE, datei)
+    erwartet = tavo_json("validate", "--arithmetic", pfad)
+    ergebnisse = list(checker.validate_file(pfad, arithmetic=True))
+    assert len(ergebnisse) == len(erwartet)
+    for ergebnis, zeile in zip(ergebnisse, erwartet):
+        rechnung = ergebnis.arithmetic
+        if zeile.get("arithmetic") is None:
+            assert not rechnung.applicable
+            continue
+        assert (rechnung.computed_cent, rechnung.entered_cent, rechnung.difference_cent,
+                rechnung.tolerance_cent, rechnung.complete) == tuple(
+            zeile["arithmetic"].get(n) for n in ("computed", "entered", "difference", "tolerance",
+                                                 "complete"))
+
+
+def test_arithmetic_finding_and_only_when_asked(checker):
+    felder = {**TYPISCH, "83": "200.00"}
+    ergebnis = checker.validate(period="201103", finanzamt="2801", version="201101", fields=felder,
+                                arithmetic=True)
+    assert ergebnis.passed  # the host's checks never change the plug-in's result
+    rechnung = ergebnis.arithmetic
+    assert (rechnung.computed_cent, rechnung.entered_cent, rechnung.difference_cent) == (
+        19000, 20000, 1000)
+    assert [(b.key, b.field) for b in rechnung.findings] == [("Rechnung_Kz83_Abweichung", "83")]
+    assert "190,00 EUR" in rechnung.findings[0].message
+    assert checker.validate(period="201103", finanzamt="2801", fields=felder).arithmetic is None

@@ -47,8 +47,9 @@
 extern "C" {
 #endif
 
-/* The version of this interface; it grows with every addition. */
-#define TAVO_C_API_VERSION 1
+/* The version of this interface; it grows with every addition (2: the host's
+ * arithmetic checks). */
+#define TAVO_C_API_VERSION 2
 
 typedef enum tavo_status {
   TAVO_OK = 0,
@@ -65,6 +66,7 @@ typedef struct tavo_plugin tavo_plugin;
 typedef struct tavo_case tavo_case;
 typedef struct tavo_result tavo_result;
 typedef struct tavo_reader tavo_reader;
+typedef struct tavo_arithmetic tavo_arithmetic;
 
 /* TAVO_C_API_VERSION of the library that is loaded. */
 TAVO_C_API int tavo_api_version(void);
@@ -193,6 +195,50 @@ typedef struct tavo_finding {
 
 TAVO_C_API tavo_status tavo_result_get_finding(const tavo_result* result, size_t position,
                                                tavo_finding* out);
+
+/* --- The host's arithmetic checks ---------------------------------------- */
+
+/* The host's own arithmetic checks of an advance return (data kind 58),
+ * beside the plug-in's validation and never changing its result: Kennzahl 83
+ * recomputed from the lines of the year's form, entered taxes against their
+ * bases. `plugin_result`, when not null, is the result of tavo_validate for
+ * the same case: a value with a finding of its own is then left out of the
+ * sum. Amounts are integer cents. `*out` is for tavo_arithmetic_free(). */
+TAVO_C_API tavo_status tavo_check_arithmetic(tavo_case* c, const tavo_result* plugin_result,
+                                             tavo_arithmetic** out);
+
+TAVO_C_API tavo_status tavo_arithmetic_free(tavo_arithmetic* arithmetic);
+
+TAVO_C_API const char* tavo_arithmetic_error(const tavo_arithmetic* arithmetic);
+
+typedef struct tavo_arithmetic_info {
+  int applicable;           /* 0: nothing to compute (not kind 58, period 00, year outside
+                               the table); then everything else is 0 */
+  long long computed_cent;  /* Kennzahl 83 as computed */
+  int has_entered;          /* Kennzahl 83 was entered and could be read */
+  long long entered_cent;
+  int has_difference;       /* entered and nothing was left out of the sum */
+  long long difference_cent; /* entered minus computed */
+  long long tolerance_cent; /* the largest difference that is no finding */
+  int complete;             /* 0 when a line was left out of the sum */
+  size_t finding_count;
+} tavo_arithmetic_info;
+
+TAVO_C_API tavo_status tavo_arithmetic_get_info(const tavo_arithmetic* arithmetic,
+                                                tavo_arithmetic_info* out);
+
+/* One finding of the arithmetic checks; the texts belong to the handle and
+ * stay valid until tavo_arithmetic_free(). Its position is always index 0,
+ * nr1 1, nr2 1. */
+typedef struct tavo_arithmetic_finding {
+  const char* key;     /* "Rechnung_..." */
+  const char* field;   /* the Kennzahl it concerns, two digits */
+  const char* message; /* German */
+} tavo_arithmetic_finding;
+
+TAVO_C_API tavo_status tavo_arithmetic_get_finding(const tavo_arithmetic* arithmetic,
+                                                   size_t position,
+                                                   tavo_arithmetic_finding* out);
 
 /* --- Case files ----------------------------------------------------------- */
 
