@@ -36,6 +36,7 @@
 #include "tavo/steuerfall.h"
 #include "tavo/zeichensatz.h"
 
+using tavo::data::TaVoSteuerFallBase;
 using tavo::data::anmst::TaVoAnmeldeSteuerFall;
 using tavo::host::latin9ToUtf8;
 using tavo::host::utf8ToLatin9;
@@ -57,6 +58,9 @@ struct tavo_plugin {
 
 struct tavo_case {
   std::unique_ptr<TaVoAnmeldeSteuerFall> fall;
+  // Read from a file: the line of the case and of each field, by position.
+  long zeile = 0;
+  std::vector<long> feldZeilen;
   // What tavo_case_get_info and tavo_case_get_field last handed out.
   std::string periode;
   std::string finanzamt;
@@ -75,6 +79,7 @@ struct tavo_result {
     int nr1;
     int nr2;
     std::string text;
+    long zeile;
   };
   int code = 0;
   bool bestanden = false;
@@ -308,6 +313,22 @@ const IFeldInfoDatenService* feldInfoService(tavo_plugin& p, int ufa, int jahr,
   }
   p.feldinfo.emplace(schluessel, dienst);
   return dienst;
+}
+
+// The line in the case file of the field a finding names (by its key, or by
+// the one key of its field-key list); the case's line when the case does not
+// hold that field.
+long zeileVon(const tavo_case& c, const PruefErgebnis::Fehler& f) {
+  const TaVoSteuerFallBase& fall = *c.fall;
+  std::size_t i = fall.getFeldPosition(f.index, f.feld, f.nr1, f.nr2);
+  if (i >= fall.getFeldAnzahl() && f.form == PruefErgebnis::Fehler::Form::kListe) {
+    const FeldSchluesselListe liste(f.feld);
+    if (liste.getSchluessel().size() == 1) {
+      const FeldSchluessel& s = liste.getSchluessel().front();
+      i = fall.getFeldPosition(s.index, s.name, s.nr1, s.nr2);
+    }
+  }
+  return i < c.feldZeilen.size() ? c.feldZeilen[i] : c.zeile;
 }
 
 tavo_case* neuerFall(std::unique_ptr<TaVoAnmeldeSteuerFall> fall) {
@@ -570,7 +591,8 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
     r->befunde.reserve(befunde.getFehler().size());
     for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
       r->befunde.push_back({latin9ToUtf8(f.schluessel), f.nummer, latin9ToUtf8(f.nummerText),
-                            latin9ToUtf8(f.feld), f.index, f.nr1, f.nr2, latin9ToUtf8(f.text)});
+                            latin9ToUtf8(f.feld), f.index, f.nr1, f.nr2, latin9ToUtf8(f.text),
+                            zeileVon(*c, f)});
     }
     r->roh = befunde.getFehler();
     merke(r.get(), Art::kErgebnis);
@@ -619,6 +641,7 @@ tavo_status tavo_result_get_finding(const tavo_result* result, size_t position,
     out->nr1 = b.nr1;
     out->nr2 = b.nr2;
     out->message = b.text.c_str();
+    out->line = b.zeile;
     return TAVO_OK;
   });
 }
@@ -759,7 +782,12 @@ tavo_status tavo_reader_next(tavo_reader* reader, tavo_entry* out) {
     out->error_line = eintrag.fehlerZeile;
     reader->fehler = eintrag.fehler;
     out->error = reader->fehler.empty() ? nullptr : reader->fehler.c_str();
-    if (eintrag.fall != nullptr) out->c = neuerFall(std::move(eintrag.fall));
+    if (eintrag.fall != nullptr) {
+      tavo_case* c = neuerFall(std::move(eintrag.fall));
+      c->zeile = eintrag.zeile;
+      c->feldZeilen = std::move(eintrag.feldZeilen);
+      out->c = c;
+    }
     return TAVO_OK;
   });
 }

@@ -217,7 +217,8 @@ static void test_pruefen(tavo_plugin* p) {
       PRUEFE_STATUS(TAVO_OK, tavo_result_get_finding(r, 0, &befund));
       if (strcmp(befund.key, faelle[i].schluessel) != 0 || befund.number != faelle[i].nummer ||
           strcmp(befund.field, faelle[i].feld) != 0 ||
-          !enthaelt(befund.message, faelle[i].meldung) || befund.index != 0 || befund.nr1 != 1) {
+          !enthaelt(befund.message, faelle[i].meldung) || befund.index != 0 || befund.nr1 != 1 ||
+          befund.line != 0 /* a case not read from a file */) {
         fprintf(stderr, "validate row %zu: %s %d %s \"%s\"\n", i, befund.key, befund.number,
                 befund.field, befund.message);
         ++fehlschlaege;
@@ -351,7 +352,14 @@ static void test_leser(tavo_plugin* p) {
     }
     if (eintrag.c != NULL) {
       tavo_result* r = NULL;
+      tavo_finding befund;
       PRUEFE_STATUS(TAVO_OK, tavo_validate(p, eintrag.c, &r));
+      /* The third case has no version: that finding names no field of the
+       * case and stands on the case's line. */
+      if (i == 3) {
+        PRUEFE_STATUS(TAVO_OK, tavo_result_get_finding(r, 0, &befund));
+        PRUEFE(befund.line == 8);
+      }
       PRUEFE_STATUS(TAVO_OK, tavo_result_free(r));
       PRUEFE_STATUS(TAVO_OK, tavo_case_free(eintrag.c)); /* the caller's */
     }

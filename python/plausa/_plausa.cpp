@@ -79,6 +79,7 @@ struct Finding {
   int nr1;
   int nr2;
   std::string message;
+  long line;
 };
 
 struct ArithmeticFinding {
@@ -182,7 +183,8 @@ Result leseErgebnis(const tavo_result* r) {
   for (size_t i = 0; i < info.finding_count; ++i) {
     tavo_finding b;
     tavo_result_get_finding(r, i, &b);
-    e.findings.push_back({b.key, b.number, b.text, b.field, b.index, b.nr1, b.nr2, b.message});
+    e.findings.push_back(
+        {b.key, b.number, b.text, b.field, b.index, b.nr1, b.nr2, b.message, b.line});
   }
   return e;
 }
@@ -533,6 +535,7 @@ PYBIND11_MODULE(_plausa, m) {
       .def_readonly("nr1", &Finding::nr1)
       .def_readonly("nr2", &Finding::nr2)
       .def_readonly("message", &Finding::message)
+      .def_readonly("line", &Finding::line)
       .def("__repr__", &findingRepr);
 
   py::class_<ArithmeticFinding>(m, "ArithmeticFinding")

@@ -126,9 +126,7 @@ def test_validate_file_gives_what_tavo_gives(checker, datei):
             assert zeile["error"].startswith(f"line {ergebnis.line}:")
             continue
         assert ergebnis.error is None and ergebnis.code == zeile["result"]
-        # tavo adds the line of each finding's field, which the module does not carry.
-        assert [vars_(b) for b in ergebnis.findings] == [
-            {n: w for n, w in b.items() if n != "line"} for b in zeile["findings"]]
+        assert [{**vars_(b), "line": b.line} for b in ergebnis.findings] == zeile["findings"]
 
 
 def vars_(befund):

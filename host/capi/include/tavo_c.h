@@ -191,6 +191,8 @@ typedef struct tavo_finding {
   int nr1;
   int nr2;
   const char* message; /* the message text */
+  long line;           /* for a case read from a file: the line of the field's start tag,
+                          the case's line for a field the file does not hold; else 0 */
 } tavo_finding;
 
 TAVO_C_API tavo_status tavo_result_get_finding(const tavo_result* result, size_t position,
