@@ -238,19 +238,10 @@ class Checker {
                   const py::object& fields, const std::string& version, bool svz,
                   bool arithmetic) {
     const std::vector<FeldWert> felder = leseFelder(fields);
-    Ausgang a;
     Result e;
-    {
-      py::gil_scoped_release frei;
-      std::shared_lock<std::shared_mutex> sperre(mutex_);
-      if (plugin_ == nullptr) {
-        a.status = TAVO_E_HANDLE;
-      } else {
-        e = pruefeFall(kind, period, finanzamt, version, svz, felder, arithmetic, &a);
-      }
-    }
-    if (a.status == TAVO_E_HANDLE && plugin_ == nullptr) geschlossen();
-    a.pruefe();
+    imPlugin([&](Ausgang* a) {
+      e = pruefeFall(kind, period, finanzamt, version, svz, felder, arithmetic, a);
+    });
     return e;
   }
 
@@ -301,43 +292,28 @@ class Checker {
       auftraege.push_back(std::move(a));
     }
     std::vector<Result> ergebnisse(auftraege.size());
-    Ausgang a;
-    std::size_t i = 0;
-    {
-      py::gil_scoped_release frei;
-      std::shared_lock<std::shared_mutex> sperre(mutex_);
-      if (plugin_ == nullptr) {
-        a.status = TAVO_E_HANDLE;
-      } else {
-        for (; i < auftraege.size() && a.ok(); ++i) {
-          const Auftrag& t = auftraege[i];
-          ergebnisse[i] =
-              pruefeFall(t.kind, t.period, t.finanzamt, t.version, t.svz, t.felder, t.arithmetic, &a);
+    imPlugin([&](Ausgang* a) {
+      for (std::size_t i = 0; i < auftraege.size(); ++i) {
+        const Auftrag& t = auftraege[i];
+        ergebnisse[i] =
+            pruefeFall(t.kind, t.period, t.finanzamt, t.version, t.svz, t.felder, t.arithmetic, a);
+        if (!a->ok()) {
+          a->meldung = "return " + std::to_string(i) + ": " + a->meldung;
+          break;
         }
       }
-    }
-    if (a.status == TAVO_E_HANDLE && plugin_ == nullptr) geschlossen();
-    if (!a.ok()) wirf(a.status, "return " + std::to_string(i - 1) + ": " + a.meldung);
+    });
     return ergebnisse;
   }
 
   // The next result of a reader: false at the end of the file.
   bool naechstes(tavo_reader* leser, bool mitRechnung, Result* e) {
-    Ausgang a;
     bool weiter = true;
-    {
-      py::gil_scoped_release frei;
-      std::shared_lock<std::shared_mutex> sperre(mutex_);
-      if (plugin_ == nullptr) {
-        a.status = TAVO_E_HANDLE;
-      } else {
-        tavo_entry eintrag;
-        a.setze(tavo_reader_next(leser, &eintrag));
-        if (a.ok()) weiter = liesEintrag(eintrag, mitRechnung, e, &a);
-      }
-    }
-    if (a.status == TAVO_E_HANDLE && plugin_ == nullptr) geschlossen();
-    a.pruefe();
+    imPlugin([&](Ausgang* a) {
+      tavo_entry eintrag;
+      a->setze(tavo_reader_next(leser, &eintrag));
+      if (a->ok()) weiter = liesEintrag(eintrag, mitRechnung, e, a);
+    });
     return weiter;
   }
 
@@ -357,30 +333,44 @@ class Checker {
   }
 
   py::bytes vorlage(int kind, int year, const std::optional<std::string>& period) {
-    Ausgang a;
     char* daten = nullptr;
     size_t groesse = 0;
-    {
-      py::gil_scoped_release frei;
-      std::shared_lock<std::shared_mutex> sperre(mutex_);
-      if (plugin_ == nullptr) {
-        a.status = TAVO_E_HANDLE;
-      } else {
-        a.setze(tavo_template(plugin_, kind, year, period ? period->c_str() : nullptr, &daten,
-                              &groesse));
-      }
-    }
-    if (a.status == TAVO_E_HANDLE && plugin_ == nullptr) geschlossen();
-    a.pruefe();
+    imPlugin([&](Ausgang* a) {
+      a->setze(tavo_template(plugin_, kind, year, period ? period->c_str() : nullptr, &daten,
+                             &groesse));
+    });
     py::bytes ergebnis(daten, groesse);
     tavo_free(daten);
     return ergebnis;
   }
 
-  bool closed() const { return plugin_ == nullptr; }
+  bool closed() {
+    std::shared_lock<std::shared_mutex> sperre(mutex_);
+    return plugin_ == nullptr;
+  }
 
  private:
   [[noreturn]] static void geschlossen() { wirf(TAVO_E_HANDLE, "the checker is closed"); }
+
+  // Runs `arbeit` with the interpreter lock released and the plug-in held
+  // open (close waits for it), then raises its failure.
+  // REQUIRES: the interpreter lock is held.
+  template <typename F>
+  void imPlugin(F&& arbeit) {
+    Ausgang a;
+    bool zu = false;
+    {
+      py::gil_scoped_release frei;
+      std::shared_lock<std::shared_mutex> sperre(mutex_);
+      if (plugin_ == nullptr) {
+        zu = true;
+      } else {
+        arbeit(&a);
+      }
+    }
+    if (zu) geschlossen();
+    a.pruefe();
+  }
 
   void schliesse() {
     std::unique_lock<std::shared_mutex> sperre(mutex_);
@@ -449,19 +439,8 @@ class Checker {
 
   template <typename F>
   std::string frageJson(F&& frage) {
-    Ausgang a;
     char* json = nullptr;
-    {
-      py::gil_scoped_release frei;
-      std::shared_lock<std::shared_mutex> sperre(mutex_);
-      if (plugin_ == nullptr) {
-        a.status = TAVO_E_HANDLE;
-      } else {
-        a.setze(frage(&json));
-      }
-    }
-    if (a.status == TAVO_E_HANDLE && plugin_ == nullptr) geschlossen();
-    a.pruefe();
+    imPlugin([&](Ausgang* a) { a->setze(frage(&json)); });
     std::string text(json);
     tavo_free(json);
     return text;
