@@ -129,8 +129,8 @@ TAVO_C_API tavo_status tavo_case_set_svz(tavo_case* c, int svz);
 /* Sets the value of the field (index, name, nr1, nr2), changing an existing
  * field in place or appending a new one. `name` must not be empty; `index`
  * is -1 to 999999999 (-1 and 0 address the same field), `nr1` and `nr2` 0 to
- * 999999999. A field set by name alone in other hosts has index 0, nr1 1 and
- * nr2 1. */
+ * 999999999. A field given by its name alone in a case file has index 0,
+ * nr1 1 and nr2 1. */
 TAVO_C_API tavo_status tavo_case_set_field(tavo_case* c, const char* name, int index, int nr1,
                                            int nr2, const char* value);
 
