@@ -11,6 +11,8 @@ inline constexpr char kBodenPraefix[] = "host_floor/";
 inline constexpr char kValidatePraefix[] = "validate/";
 inline constexpr char kParallelPraefix[] = "validate_parallel/";
 inline constexpr char kMetaPraefix[] = "feldinfo_meta/";
+inline constexpr char kCApiPraefix[] = "capi_validate/";
+inline constexpr char kCApiParallelPraefix[] = "capi_validate_parallel/";
 // "tavo_validate/jobs:" followed by the number of jobs.
 inline constexpr char kTavoPraefix[] = "tavo_validate/jobs:";
 
@@ -25,6 +27,10 @@ inline constexpr long kTavoFaelle = 100000;
 // validate runs once on one thread and once on `kerne` threads at the same
 // time, to show how it scales.
 void registriereValidierung(int kerne);
+// validate through the C interface, per case, on one thread and on `kerne`.
+void registriereCApi(int kerne);
+// Closes the plug-in of the C interface.
+void schliesseCApi();
 // tavo runs with one job and with `kerne` jobs.
 void registriereTavo(int kerne);
 // Removes the generated case file.

@@ -1,5 +1,6 @@
-// plausa_bench: the benchmarks of the validation road, the field-information
-// service and the tavo command line. After the usual table it prints a
+// plausa_bench: the benchmarks of the validation road (through the C++ host
+// and through the C interface), the field-information service and the tavo
+// command line. After the usual table it prints a
 // summary of ratios computed from the measurements of this one run, so that
 // figures from a shared, noisy machine are compared only with each other.
 
@@ -61,14 +62,27 @@ class ZusammenfassungsReporter : public benchmark::ConsoleReporter {
                    validate->sekunden / boden->sekunden);
     }
     for (const BenchFall& fall : benchFaelle()) {
-      const Messung* einzeln = finde(kValidatePraefix + fall.name);
-      const Messung* parallel = finde(kParallelPraefix + fall.name);
-      if (einzeln == nullptr || parallel == nullptr) continue;
-      const double eins = wert(*einzeln, "items_per_second");
-      const double alle = wert(*parallel, "items_per_second");
-      if (eins <= 0) continue;
-      std::fprintf(aus, "  validate/%-12s on %d threads: %9.0f cases/s, speed-up %5.2f\n",
-                   fall.name.c_str(), kerne_, alle, alle / eins);
+      const Messung* capi = finde(kCApiPraefix + fall.name);
+      const Messung* cpp = finde(kValidatePraefix + fall.name);
+      if (capi == nullptr || cpp == nullptr || cpp->sekunden <= 0) continue;
+      std::fprintf(aus, "  capi_validate/%-12s %9.2f us   C++ validate %7.2f us   overhead %6.2f us"
+                        " per case, ratio %5.3f\n",
+                   fall.name.c_str(), capi->sekunden * 1e6, cpp->sekunden * 1e6,
+                   (capi->sekunden - cpp->sekunden) * 1e6, capi->sekunden / cpp->sekunden);
+    }
+    for (const char* praefix : {kValidatePraefix, kCApiPraefix}) {
+      const std::string parallelPraefix =
+          praefix == kValidatePraefix ? kParallelPraefix : kCApiParallelPraefix;
+      for (const BenchFall& fall : benchFaelle()) {
+        const Messung* einzeln = finde(praefix + fall.name);
+        const Messung* parallel = finde(parallelPraefix + fall.name);
+        if (einzeln == nullptr || parallel == nullptr) continue;
+        const double eins = wert(*einzeln, "items_per_second");
+        const double alle = wert(*parallel, "items_per_second");
+        if (eins <= 0) continue;
+        std::fprintf(aus, "  %s%-12s on %d threads: %9.0f cases/s, speed-up %5.2f\n", praefix,
+                     fall.name.c_str(), kerne_, alle, alle / eins);
+      }
     }
     for (const char* feld : {"35", "BERATER_ORT"}) {
       const Messung* meta = finde(std::string(kMetaPraefix) + feld);
@@ -133,6 +147,7 @@ int main(int argc, char** argv) {
   }
   const int kerne = tavo::cli::getNutzbareProzessoren();
   registriereValidierung(kerne);
+  registriereCApi(kerne);
   registriereTavo(kerne);
 
   // Colour only on a terminal, and not when NO_COLOR is set.
@@ -143,6 +158,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   raeumeTavoAuf();
+  schliesseCApi();
   entladePlugin();
   return 0;
 }

@@ -32,7 +32,7 @@ if(plausa_bin_zu_lib STREQUAL "")
 else()
   set(plausa_tavo_runpath "$ORIGIN/${plausa_bin_zu_lib}")
 endif()
-set_target_properties(plausa tavohost PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(plausa tavohost tavo_c PROPERTIES INSTALL_RPATH "$ORIGIN")
 if(TARGET tavo)
   set_target_properties(tavo PROPERTIES INSTALL_RPATH "${plausa_tavo_runpath}")
 endif()
@@ -43,6 +43,13 @@ target_link_libraries(plausa INTERFACE tavohost)
 install(TARGETS tavohost EXPORT PlausaTargets
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+# The C interface beside the host library; it finds the plug-in in its own
+# directory.
+install(TARGETS tavo_c EXPORT PlausaTargets
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+install(FILES "${PROJECT_SOURCE_DIR}/host/capi/include/tavo_c.h"
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 install(TARGETS plausa EXPORT PlausaTargets
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   INCLUDES DESTINATION "${PLAUSA_PLUGIN_INCLUDEDIR}")
@@ -95,7 +102,8 @@ foreach(kopf IN LISTS plausa_oeffentliche_kopfdateien)
           DESTINATION "${PLAUSA_PLUGIN_INCLUDEDIR}/${unterordner}")
 endforeach()
 
-# The CMake package: Plausa::plausa and Plausa::tavohost, relocatable.
+# The CMake package: Plausa::plausa, Plausa::tavohost and Plausa::tavo_c,
+# relocatable.
 install(EXPORT PlausaTargets NAMESPACE Plausa:: DESTINATION "${PLAUSA_CMAKE_DIR}")
 configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/PlausaConfig.cmake.in"
   "${PROJECT_BINARY_DIR}/PlausaConfig.cmake"
@@ -121,7 +129,7 @@ foreach(verzeichnis LIBDIR INCLUDEDIR)
     set(PLAUSA_PC_${verzeichnis} "\${prefix}/${CMAKE_INSTALL_${verzeichnis}}")
   endif()
 endforeach()
-foreach(pc plausa tavohost)
+foreach(pc plausa tavohost tavo_c)
   configure_file("${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in" "${PROJECT_BINARY_DIR}/${pc}.pc" @ONLY)
   install(FILES "${PROJECT_BINARY_DIR}/${pc}.pc" DESTINATION "${PLAUSA_PKGCONFIG_DIR}")
 endforeach()

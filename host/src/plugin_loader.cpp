@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -43,10 +44,33 @@ std::string dlFehler(const char* ersatz) {
   return text != nullptr ? text : ersatz;
 }
 
-// The loader whose registration currently backs the host's data services, so
-// that its destruction can withdraw it before the library goes away.
+// The loaders with a registration, in the order they registered; the last
+// one backs the host's data services. A loader leaves the list when it is
+// destroyed, before its library goes away, and the source passes to the one
+// registered before it, so that the loaders still loaded keep their answers.
 std::mutex quelleMutex;
-const PluginLoader* quelleLoader = nullptr;
+std::vector<const PluginLoader*>& registrierteLoader() {
+  static auto* loader = new std::vector<const PluginLoader*>;  // outlives static destruction
+  return *loader;
+}
+
+tavo::service::FeldInfoQuelle quelleVon(const PluginLoader* loader) {
+  if (loader == nullptr) return tavo::service::FeldInfoQuelle();
+  return tavo::service::FeldInfoQuelle{
+      &loader->getRegistrierung(),
+      [loader](const std::string& factoryName) { return loader->erzeugeService(factoryName, nullptr); }};
+}
+
+// Takes `loader` out of the list; true when it was the source.
+// REQUIRES: quelleMutex is held.
+bool entferne(const PluginLoader* loader) {
+  auto& liste = registrierteLoader();
+  const auto it = std::find(liste.begin(), liste.end(), loader);
+  if (it == liste.end()) return false;
+  const bool warQuelle = it + 1 == liste.end();
+  liste.erase(it);
+  return warQuelle;
+}
 
 std::string verzeichnisVon(const std::string& pfad) {
   const auto schraeg = pfad.rfind('/');
@@ -92,9 +116,9 @@ PluginLoader::PluginLoader() : handle_(nullptr) {}
 PluginLoader::~PluginLoader() {
   {
     std::lock_guard<std::mutex> lock(quelleMutex);
-    if (quelleLoader == this) {
-      tavo::service::setzeFeldInfoQuelle(tavo::service::FeldInfoQuelle());
-      quelleLoader = nullptr;
+    if (entferne(this)) {
+      const auto& liste = registrierteLoader();
+      tavo::service::setzeFeldInfoQuelle(quelleVon(liste.empty() ? nullptr : liste.back()));
     }
   }
   if (handle_ != nullptr) dlclose(handle_);
@@ -141,10 +165,9 @@ bool PluginLoader::registrieren(std::string* fehler) {
     return false;
   }
   std::lock_guard<std::mutex> lock(quelleMutex);
-  tavo::service::setzeFeldInfoQuelle(tavo::service::FeldInfoQuelle{
-      &registrierung_,
-      [this](const std::string& factoryName) { return erzeugeService(factoryName, nullptr); }});
-  quelleLoader = this;
+  entferne(this);
+  registrierteLoader().push_back(this);
+  tavo::service::setzeFeldInfoQuelle(quelleVon(this));
   return true;
 }
 

@@ -9,8 +9,7 @@
 
 #include "ausgabe.h"
 #include "befehle.h"
-#include "json_schreiber.h"
-#include "mitglieder.h"
+#include "feldinfo_json.h"
 #include "plugin_zugang.h"
 #include "tavo/feld_format.h"
 #include "tavo/feld_schluessel.h"
@@ -29,44 +28,10 @@ namespace basis = tavo::tavobasis;
 
 namespace {
 
-std::string zeichen(char c) { return c == '\0' ? std::string() : std::string(1, c); }
-
-// The format's class and type letter, then its constructor arguments under
-// their record names.
-Mitglieder getFormatMitglieder(const IFeldFormat& format) {
-  Mitglieder m = {{"klasse", format.getKlasse()}, {"typ", zeichen(format.getTyp())}};
-  Mitglieder felder;
-  if (const auto* z = dynamic_cast<const basis::FeldFormatZahl*>(&format)) {
-    felder = {{"laenge", long{z->getLaenge()}},
-              {"vorzeichenregel", z->getVorzeichenregel()},
-              {"nachkommastellen", long{z->getNachkommastellen()}},
-              {"zusatzzahl1", long{z->getZusatzzahl1()}},
-              {"zusatzzahl2", long{z->getZusatzzahl2()}},
-              {"kennzeichen1", zeichen(z->getKennzeichen1())},
-              {"kennzeichen2", zeichen(z->getKennzeichen2())}};
-  } else if (const auto* s = dynamic_cast<const basis::FeldFormatString*>(&format)) {
-    felder = {{"laenge", long{s->getLaenge()}}, {"muster", s->getMuster()}};
-  } else if (const auto* v = dynamic_cast<const basis::FeldFormatVordefiniert*>(&format)) {
-    felder = {{"laenge", long{v->getLaenge()}}, {"vorgabe", v->getVorgabe()}};
-  } else if (const auto* jn = dynamic_cast<const basis::FeldFormatJaNein*>(&format)) {
-    felder = {{"jaWert", jn->getJaWert()}, {"neinWert", jn->getNeinWert()}};
-  } else if (const auto* ja = dynamic_cast<const basis::FeldFormatJa*>(&format)) {
-    felder = {{"jaWert", ja->getJaWert()}};
-  } else if (const auto* d = dynamic_cast<const basis::FeldFormatDatum*>(&format)) {
-    felder = {{"datumsformat", d->getDatumsformat()}};
-  } else if (const auto* db = dynamic_cast<const basis::FeldFormatDatumBereich*>(&format)) {
-    felder = {{"datumsformat", db->getDatumsformat()}};
-  } else if (const auto* e = dynamic_cast<const basis::FeldFormatEnumeration*>(&format)) {
-    felder = {{"werte", std::vector<std::string>(e->getWerte().begin(), e->getWerte().end())}};
-  }
-  m.insert(m.end(), felder.begin(), felder.end());
-  return m;
-}
-
 // "FeldFormatZahl (N): laenge 13, ..." for the text output.
 std::string formatText(const IFeldFormat& format) {
   Mitglieder m = getFormatMitglieder(format);
-  std::string text = fuerAnzeige(format.getKlasse()) + " (" + fuerAnzeige(zeichen(format.getTyp())) + ")";
+  std::string text = fuerAnzeige(format.getKlasse()) + " (" + fuerAnzeige(std::get<std::string>(m[1].wert)) + ")";
   m.erase(m.begin(), m.begin() + 2);
   return m.empty() ? text : text + ": " + mitgliederAlsZeile(m);
 }
@@ -132,36 +97,10 @@ int befehlField(const FieldOptionen& o, const tavo::host::PluginLoader& plugin) 
     meldeFehler(latin9ToUtf8(e.what()));
     return kStatusFehler;
   }
-  const Mitglieder mitglieder = {
-      {"feldName", info.getFeldName()},
-      {"kennzahl", info.getKennzahl()},
-      {"sachbereich", info.getSachbereich()},
-      {"untersachbereich", info.getUntersachbereich()},
-      {"sonderDruck", info.getSonderDruck()},
-      {"zeilenindex", long{info.getZeilenindex()}},
-      {"lfdNrVordruck", static_cast<long>(info.getLfdNrVordruck())},
-      {"hatFuehrende0", info.getHatFuehrende0()},
-      {"maxLaenge", long{info.getMaxLaenge()}},
-      {"maxMZI", long{info.getMaxMZI()}},
-      {"eingefKZ", long{info.getEingefKZ()}},
-  };
+  const Mitglieder mitglieder = getFeldInfoMitglieder(info);
+
   if (json) {
-    JsonSchreiber j;
-    j.beginObjekt();
-    j.schluessel("found").wahrheit(gefunden);
-    if (gefunden) {
-      schreibeMitglieder(j, mitglieder);
-      j.schluessel("format");
-      if (info.getFormat() != nullptr) {
-        j.beginObjekt();
-        schreibeMitglieder(j, getFormatMitglieder(*info.getFormat()));
-        j.endeObjekt();
-      } else {
-        j.null();
-      }
-    }
-    j.endeObjekt();
-    schreibeAus(j.text() + "\n");
+    schreibeAus(feldInfoJson(gefunden, info) + "\n");
   } else if (!gefunden) {
     schreibeAus("Field " + fuerAnzeige(name) + " not found for Unterfallart " +
                 std::to_string(ufa) + " and year " + std::to_string(jahr) + "\n");
@@ -189,31 +128,16 @@ int befehlForms(const FormsOptionen& o, const tavo::host::PluginLoader& plugin) 
     meldeFehler(latin9ToUtf8(e.what()));
     return kStatusFehler;
   }
-  const auto mitgliederVon = [](const tavo::common::Formular& f) {
-    return Mitglieder{{"vordruckName", f.getVordruckName()},
-                      {"sortId", static_cast<long>(f.getSortId())},
-                      {"unterfallart", long{f.getUnterfallart().getCode()}},
-                      {"zeitraum", f.getVeranlagungszeitraum().getWert()},
-                      {"zusatzwert1", long{f.getZusatzwert1()}},
-                      {"zusatzwert2", long{f.getZusatzwert2()}}};
-  };
+
   if (json) {
-    JsonSchreiber j;
-    j.beginListe();
-    for (const tavo::common::Formular& f : vordrucke) {
-      j.beginObjekt();
-      schreibeMitglieder(j, mitgliederVon(f));
-      j.endeObjekt();
-    }
-    j.endeListe();
-    schreibeAus(j.text() + "\n");
+    schreibeAus(formulareJson(vordrucke) + "\n");
   } else if (vordrucke.empty()) {
     schreibeAus("No forms for Unterfallart " + std::to_string(ufa) + " and year " +
                 std::to_string(jahr) + "\n");
   } else {
     std::string text;
     for (const tavo::common::Formular& f : vordrucke) {
-      Mitglieder m = mitgliederVon(f);
+      Mitglieder m = getFormularMitglieder(f);
       const std::string name = std::get<std::string>(m.front().wert);
       m.erase(m.begin());
       text += fuerAnzeige(name) + ": " + mitgliederAlsZeile(m, true) + "\n";

@@ -19,7 +19,7 @@ namespace host {
 class TAVO_HOST_API PluginLoader {
  public:
   PluginLoader();
-  ~PluginLoader();  // unloads the library
+  ~PluginLoader();  // withdraws its data-service source, unloads the library
   PluginLoader(const PluginLoader&) = delete;
   PluginLoader& operator=(const PluginLoader&) = delete;
 
@@ -27,7 +27,9 @@ class TAVO_HOST_API PluginLoader {
   bool oeffnen(const std::string& pfad, std::string* fehler);
   // Calls tavo_plugin_initialize with the loader's registration object (again
   // on every call) and makes this plug-in the source of the host's data
-  // services.
+  // services. With several loaders the one registered last is the source;
+  // when it is destroyed, the source passes back to the newest loader still
+  // alive.
   bool registrieren(std::string* fehler);
   // oeffnen, then registrieren.
   bool laden(const std::string& pfad, std::string* fehler);

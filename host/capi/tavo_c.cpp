@@ -1,0 +1,881 @@
+// The C interface over the host library: handles in a table of live ones,
+// every entry point behind one guard that turns exceptions into a status and
+// a message, and texts converted between UTF-8 and ISO 8859-15 at the edge.
+
+#include "tavo_c.h"
+
+#include <dlfcn.h>
+#include <libxml/parser.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <shared_mutex>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "feldinfo_json.h"
+#include "plugin_zugang.h"
+#include "tavo/druck/vorlage.h"
+#include "tavo/fall_leser.h"
+#include "tavo/iface/feldinfo_daten_service.h"
+#include "tavo/iface/validierungs_service.h"
+#include "tavo/plugin_loader.h"
+#include "tavo/pruef_ergebnis.h"
+#include "tavo/rechnung/nachrechnung.h"
+#include "tavo/steuerfall.h"
+#include "tavo/zeichensatz.h"
+
+using tavo::data::TaVoSteuerFallBase;
+using tavo::data::anmst::TaVoAnmeldeSteuerFall;
+using tavo::host::latin9ToUtf8;
+using tavo::host::utf8ToLatin9;
+using tavo::tavoplugin::iface::IFeldInfoDatenService;
+using tavo::tavoplugin::iface::IValidierungsService;
+
+struct tavo_plugin {
+  tavo::host::PluginLoader loader;
+  std::string produkt;  // the version texts in UTF-8
+  std::string datei;
+  std::string pfad;
+  // Services by (kind, year), obtained once: both are long-lived singletons
+  // of the plug-in. A null validation service is remembered with its reason.
+  // Read under a shared lock, so that threads validating at once do not wait.
+  std::shared_mutex mutex;
+  std::map<std::pair<int, int>, std::pair<IValidierungsService*, std::string>> validierung;
+  std::map<std::pair<int, int>, const IFeldInfoDatenService*> feldinfo;
+};
+
+struct tavo_case {
+  std::unique_ptr<TaVoAnmeldeSteuerFall> fall;
+  // Read from a file: the line of the case and of each field, by position.
+  long zeile = 0;
+  std::vector<long> feldZeilen;
+  // What tavo_case_get_info and tavo_case_get_field last handed out.
+  std::string periode;
+  std::string finanzamt;
+  std::string version;
+  std::string feldName;
+  std::string feldWert;
+};
+
+struct tavo_result {
+  struct Befund {
+    std::string schluessel;
+    int nummer;
+    std::string nummerText;
+    std::string feld;
+    int index;
+    int nr1;
+    int nr2;
+    std::string text;
+    long zeile;
+  };
+  int code = 0;
+  bool bestanden = false;
+  std::vector<Befund> befunde;
+  std::vector<PruefErgebnis::Fehler> roh;  // as the plug-in reported them, for the arithmetic
+};
+
+struct tavo_arithmetic {
+  tavo::rechnung::Nachrechnung nachrechnung;
+  std::vector<std::array<std::string, 3>> befunde;  // key, field, message in UTF-8
+};
+
+struct tavo_reader {
+  std::unique_ptr<tavo::host::FallLeser> leser;
+  std::string fehler;  // the last entry's message
+};
+
+namespace {
+
+enum class Art { kPlugin, kFall, kErgebnis, kLeser, kRechnung };
+
+const char* artName(Art art) {
+  switch (art) {
+    case Art::kPlugin:
+      return "plug-in";
+    case Art::kFall:
+      return "case";
+    case Art::kErgebnis:
+      return "result";
+    case Art::kLeser:
+      return "reader";
+    case Art::kRechnung:
+      return "arithmetic";
+  }
+  return "";
+}
+
+// The handles handed out and not yet ended, with their kind, in shards by
+// address, so that threads working on handles of their own do not wait for
+// each other. Never destroyed, so that a handle ended during static
+// destruction still finds it.
+constexpr std::size_t kScherben = 64;  // the top six bits of a hash
+struct Scherbe {
+  std::shared_mutex mutex;
+  std::unordered_map<const void*, Art> handles;
+};
+Scherbe& scherbe(const void* handle) {
+  static Scherbe* scherben = new Scherbe[kScherben];
+  // Every bit of the address counts: the threads' heaps hand out addresses
+  // that differ only in their high bits.
+  const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(handle)) *
+                          0x9E3779B97F4A7C15ULL;
+  return scherben[h >> 58];
+}
+
+void merke(const void* handle, Art art) {
+  Scherbe& s = scherbe(handle);
+  std::unique_lock<std::shared_mutex> sperre(s.mutex);
+  s.handles.emplace(handle, art);
+}
+
+bool lebt(const void* handle, Art art) {
+  if (handle == nullptr) return false;
+  Scherbe& s = scherbe(handle);
+  std::shared_lock<std::shared_mutex> sperre(s.mutex);
+  const auto it = s.handles.find(handle);
+  return it != s.handles.end() && it->second == art;
+}
+
+// Takes the handle out of the table; false when it was not a live one of
+// that kind (so that two threads ending it at once end it once).
+bool vergiss(const void* handle, Art art) {
+  if (handle == nullptr) return false;
+  Scherbe& s = scherbe(handle);
+  std::unique_lock<std::shared_mutex> sperre(s.mutex);
+  const auto it = s.handles.find(handle);
+  if (it == s.handles.end() || it->second != art) return false;
+  s.handles.erase(it);
+  return true;
+}
+
+// The calling thread's last message and the handle it concerned.
+struct LetzterFehler {
+  const void* handle = nullptr;
+  std::string text;
+};
+LetzterFehler& letzter() {
+  thread_local LetzterFehler l;
+  return l;
+}
+
+tavo_status fehler(tavo_status status, const std::string& text) {
+  letzter().text = text;
+  return status;
+}
+
+tavo_status handleFehler(const void* handle, Art art) {
+  return fehler(TAVO_E_HANDLE, handle == nullptr
+                                   ? std::string("the ") + artName(art) + " handle is null"
+                                   : std::string("the ") + artName(art) +
+                                         " handle is not a live one (ended, or of another kind)");
+}
+
+// Runs one entry point: the message slot is set to `handle` and emptied, and
+// nothing thrown leaves the library.
+template <typename F>
+tavo_status geschuetzt(const void* handle, F&& f) noexcept {
+  try {
+    LetzterFehler& l = letzter();
+    l.handle = handle;
+    l.text.clear();
+    return f();
+  } catch (const std::bad_alloc&) {
+    return fehler(TAVO_E_MEMORY, "out of memory");
+  } catch (const std::exception& e) {
+    return fehler(TAVO_E_INTERNAL, latin9ToUtf8(e.what()));
+  } catch (...) {
+    return fehler(TAVO_E_INTERNAL, "an unknown exception");
+  }
+}
+
+const char* fehlerFuer(const void* handle) {
+  const LetzterFehler& l = letzter();
+  return handle != nullptr && l.handle == handle ? l.text.c_str() : "";
+}
+
+// A copy of `text` for the caller, released with tavo_free.
+char* kopie(const std::string& text) {
+  char* k = static_cast<char*>(std::malloc(text.size() + 1));
+  if (k == nullptr) throw std::bad_alloc();
+  std::memcpy(k, text.data(), text.size());
+  k[text.size()] = '\0';
+  return k;
+}
+
+// Decimal digits only, `min` to `max` of them.
+bool nurZiffern(const char* text, std::size_t min, std::size_t max) {
+  const std::size_t laenge = std::strlen(text);
+  if (laenge < min || laenge > max) return false;
+  for (std::size_t i = 0; i < laenge; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+constexpr int kMaxNummer = 999999999;  // index, nr1, nr2 and data kind, as in case files
+
+bool jahrGueltig(int jahr) { return jahr >= 1000 && jahr <= 9999; }
+
+// The directory this library was loaded from, for the plug-in beside it.
+const int kAnker = 0;
+std::string eigenesVerzeichnis() {
+  Dl_info info;
+  if (dladdr(&kAnker, &info) == 0 || info.dli_fname == nullptr) return std::string();
+  const std::string pfad = info.dli_fname;
+  const auto schraeg = pfad.rfind('/');
+  if (schraeg == std::string::npos) return std::string(".");
+  return schraeg == 0 ? std::string("/") : pfad.substr(0, schraeg);
+}
+
+// The plug-in to load when the caller names none; empty with a message.
+std::string standardPlugin(std::string* grund) {
+  const char* umgebung = std::getenv("TAVO_PLUGIN");
+  if (umgebung != nullptr && *umgebung != '\0') return umgebung;
+  const std::string verzeichnis = eigenesVerzeichnis();
+  const std::string kandidat =
+      verzeichnis.empty() ? std::string() : (verzeichnis == "/" ? "" : verzeichnis) + "/libplausa.so";
+  if (!kandidat.empty() && access(kandidat.c_str(), F_OK) == 0) return kandidat;
+  *grund = "the plug-in was not found; give its path or set TAVO_PLUGIN. Looked for: " +
+           (kandidat.empty() ? std::string("(the folder of libtavo_c.so is unknown)") : kandidat);
+  return std::string();
+}
+
+// The validation service of the kind and year; null with a message.
+IValidierungsService* validierungsService(tavo_plugin& p, int ufa, int jahr, std::string* grund) {
+  const auto schluessel = std::make_pair(ufa, jahr);
+  {
+    std::shared_lock<std::shared_mutex> lesen(p.mutex);
+    const auto it = p.validierung.find(schluessel);
+    if (it != p.validierung.end()) {
+      if (it->second.first == nullptr) *grund = it->second.second;
+      return it->second.first;
+    }
+  }
+  std::unique_lock<std::shared_mutex> sperre(p.mutex);
+  auto it = p.validierung.find(schluessel);
+  if (it == p.validierung.end()) {
+    IValidierungsService* service = nullptr;
+    std::string text;
+    const std::string fabrik =
+        tavo::cli::findeValidierungsFabrik(p.loader.getRegistrierung(), ufa, jahr);
+    if (fabrik.empty()) {
+      text = "no validation service is registered for Unterfallart " + std::to_string(ufa) +
+             " and year " + std::to_string(jahr);
+    } else {
+      tavo::tavoplugin::iface::IService* s = p.loader.erzeugeService(fabrik, &text);
+      service = dynamic_cast<IValidierungsService*>(s);
+      if (s != nullptr && service == nullptr) text = "'" + fabrik + "' gave no validation service";
+    }
+    it = p.validierung.emplace(schluessel, std::make_pair(service, text)).first;
+  }
+  *grund = it->second.second;
+  return it->second.first;
+}
+
+// The field-information service that answers for the kind and year; null
+// with a message.
+const IFeldInfoDatenService* feldInfoService(tavo_plugin& p, int ufa, int jahr,
+                                             std::string* grund) {
+  const auto schluessel = std::make_pair(ufa, jahr);
+  {
+    std::shared_lock<std::shared_mutex> lesen(p.mutex);
+    const auto it = p.feldinfo.find(schluessel);
+    if (it != p.feldinfo.end()) return it->second;
+  }
+  std::unique_lock<std::shared_mutex> sperre(p.mutex);
+  const auto it = p.feldinfo.find(schluessel);
+  if (it != p.feldinfo.end()) return it->second;
+  const auto* erweiterung = tavo::cli::findeFeldInfo(p.loader.getRegistrierung(), ufa, jahr);
+  if (erweiterung == nullptr) {
+    *grund = "the plug-in registers no field-information service";
+    return nullptr;
+  }
+  auto* s = p.loader.erzeugeService(erweiterung->getServiceFactoryName(), grund);
+  const auto* dienst = dynamic_cast<const IFeldInfoDatenService*>(s);
+  if (dienst == nullptr) {
+    if (s != nullptr) {
+      *grund = "'" + erweiterung->getServiceFactoryName() + "' gave no field-information service";
+    }
+    return nullptr;
+  }
+  p.feldinfo.emplace(schluessel, dienst);
+  return dienst;
+}
+
+// The line in the case file of the field a finding names (by its key, or by
+// the one key of its field-key list); the case's line when the case does not
+// hold that field.
+long zeileVon(const tavo_case& c, const PruefErgebnis::Fehler& f) {
+  const TaVoSteuerFallBase& fall = *c.fall;
+  std::size_t i = fall.getFeldPosition(f.index, f.feld, f.nr1, f.nr2);
+  if (i >= fall.getFeldAnzahl() && f.form == PruefErgebnis::Fehler::Form::kListe) {
+    const FeldSchluesselListe liste(f.feld);
+    if (liste.getSchluessel().size() == 1) {
+      const FeldSchluessel& s = liste.getSchluessel().front();
+      i = fall.getFeldPosition(s.index, s.name, s.nr1, s.nr2);
+    }
+  }
+  return i < c.feldZeilen.size() ? c.feldZeilen[i] : c.zeile;
+}
+
+tavo_case* neuerFall(std::unique_ptr<TaVoAnmeldeSteuerFall> fall) {
+  std::unique_ptr<tavo_case> c(new tavo_case);
+  c->fall = std::move(fall);
+  merke(c.get(), Art::kFall);
+  return c.release();
+}
+
+void xmlEinmal() {
+  // Only the parser's own initialisation: a library must not replace the
+  // process-wide entity loader of its host. The reader refuses a document
+  // type declaration before the parser sees it and loads nothing itself.
+  static std::once_flag einmal;
+  std::call_once(einmal, [] { xmlInitParser(); });
+}
+
+tavo_status neuerLeser(std::unique_ptr<tavo::host::FallLeser> leser, tavo_reader** out) {
+  std::unique_ptr<tavo_reader> r(new tavo_reader);
+  r->leser = std::move(leser);
+  merke(r.get(), Art::kLeser);
+  *out = r.release();
+  return TAVO_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+int tavo_api_version(void) { return TAVO_C_API_VERSION; }
+
+const char* tavo_status_name(int status) {
+  switch (status) {
+    case TAVO_OK:
+      return "TAVO_OK";
+    case TAVO_E_ARGUMENT:
+      return "TAVO_E_ARGUMENT";
+    case TAVO_E_HANDLE:
+      return "TAVO_E_HANDLE";
+    case TAVO_E_NOT_FOUND:
+      return "TAVO_E_NOT_FOUND";
+    case TAVO_E_PLUGIN:
+      return "TAVO_E_PLUGIN";
+    case TAVO_E_UNSUPPORTED:
+      return "TAVO_E_UNSUPPORTED";
+    case TAVO_E_MEMORY:
+      return "TAVO_E_MEMORY";
+    case TAVO_E_INTERNAL:
+      return "TAVO_E_INTERNAL";
+  }
+  return "(unknown status)";
+}
+
+const char* tavo_last_error(void) { return letzter().text.c_str(); }
+
+void tavo_free(void* memory) { std::free(memory); }
+
+// --- The plug-in --------------------------------------------------------------
+
+tavo_status tavo_open(const char* path, tavo_plugin** out) {
+  return geschuetzt(nullptr, [&] {
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_open: out is null");
+    *out = nullptr;
+    std::string grund;
+    const std::string pfad = path != nullptr ? std::string(path) : standardPlugin(&grund);
+    if (pfad.empty()) {
+      return fehler(path != nullptr ? TAVO_E_ARGUMENT : TAVO_E_NOT_FOUND,
+                    path != nullptr ? "tavo_open: the path is empty" : grund);
+    }
+    if (access(pfad.c_str(), F_OK) != 0 && pfad.find('/') != std::string::npos) {
+      return fehler(TAVO_E_NOT_FOUND, "cannot load plug-in '" + pfad + "': no such file");
+    }
+    std::unique_ptr<tavo_plugin> p(new tavo_plugin);
+    if (!p->loader.laden(pfad, &grund)) return fehler(TAVO_E_PLUGIN, grund);
+    p->produkt = latin9ToUtf8(p->loader.getRegistrierung().getProduktVersion());
+    p->datei = latin9ToUtf8(p->loader.getRegistrierung().getFileVersion());
+    p->pfad = pfad;
+    merke(p.get(), Art::kPlugin);
+    *out = p.release();
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_close(tavo_plugin* plugin) {
+  return geschuetzt(plugin, [&] {
+    if (!vergiss(plugin, Art::kPlugin)) return handleFehler(plugin, Art::kPlugin);
+    delete plugin;
+    return TAVO_OK;
+  });
+}
+
+const char* tavo_plugin_error(const tavo_plugin* plugin) { return fehlerFuer(plugin); }
+
+tavo_status tavo_version(const tavo_plugin* plugin, int kind, const char** out) {
+  return geschuetzt(plugin, [&] {
+    if (!lebt(plugin, Art::kPlugin)) return handleFehler(plugin, Art::kPlugin);
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_version: out is null");
+    switch (kind) {
+      case TAVO_VERSION_PRODUCT:
+        *out = plugin->produkt.c_str();
+        return TAVO_OK;
+      case TAVO_VERSION_FILE:
+        *out = plugin->datei.c_str();
+        return TAVO_OK;
+      case TAVO_VERSION_PATH:
+        *out = plugin->pfad.c_str();
+        return TAVO_OK;
+    }
+    *out = nullptr;
+    return fehler(TAVO_E_ARGUMENT, "tavo_version: unknown version kind " + std::to_string(kind));
+  });
+}
+
+// --- Cases --------------------------------------------------------------------
+
+tavo_status tavo_case_new(int kind, const char* period, const char* finanzamt,
+                          const char* version, tavo_case** out) {
+  return geschuetzt(nullptr, [&] {
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_case_new: out is null");
+    *out = nullptr;
+    if (kind < 0 || kind > kMaxNummer) {
+      return fehler(TAVO_E_ARGUMENT, "the data kind " + std::to_string(kind) +
+                                         " is not a number such as 58");
+    }
+    if (period == nullptr || !nurZiffern(period, 6, 6)) {
+      return fehler(TAVO_E_ARGUMENT,
+                    std::string("the period ") +
+                        (period == nullptr ? "is null" : "'" + std::string(period) + "' is not") +
+                        (period == nullptr ? "" : " six digits (YYYYZZ)"));
+    }
+    if (finanzamt == nullptr || !nurZiffern(finanzamt, 1, 13)) {
+      return fehler(TAVO_E_ARGUMENT,
+                    finanzamt == nullptr ? std::string("the tax-office number is null")
+                                         : "the tax-office number '" + std::string(finanzamt) +
+                                               "' is not one to thirteen digits");
+    }
+    *out = neuerFall(std::unique_ptr<TaVoAnmeldeSteuerFall>(new TaVoAnmeldeSteuerFall(
+        Unterfallart(kind), Veranlagungszeitraum(period, "YYYYZZ"), std::atol(finanzamt),
+        version == nullptr ? std::string() : utf8ToLatin9(version), false)));
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_case_free(tavo_case* c) {
+  return geschuetzt(c, [&] {
+    if (!vergiss(c, Art::kFall)) return handleFehler(c, Art::kFall);
+    delete c;
+    return TAVO_OK;
+  });
+}
+
+const char* tavo_case_error(const tavo_case* c) { return fehlerFuer(c); }
+
+tavo_status tavo_case_set_svz(tavo_case* c, int svz) {
+  return geschuetzt(c, [&] {
+    if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
+    const TaVoAnmeldeSteuerFall& alt = *c->fall;
+    if (alt.istSVZAnmeldung() == (svz != 0)) return TAVO_OK;
+    // The flag is fixed at construction: the case is made again with its fields.
+    std::unique_ptr<TaVoAnmeldeSteuerFall> neu(
+        new TaVoAnmeldeSteuerFall(alt.getUnterfallart(), alt.getVeranlagungszeitraum(),
+                                  alt.getFinanzamtsnummer(), alt.getVersion(), svz != 0));
+    for (std::size_t i = 0; i < alt.getFeldAnzahl(); ++i) {
+      neu->fuegeFeldHinzu(alt.getFeldSchluessel(i), alt.getFeldWertAn(i));
+    }
+    c->fall = std::move(neu);
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_case_set_field(tavo_case* c, const char* name, int index, int nr1, int nr2,
+                                const char* value) {
+  return geschuetzt(c, [&] {
+    if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
+    if (name == nullptr || *name == '\0') {
+      return fehler(TAVO_E_ARGUMENT, name == nullptr ? "the field name is null"
+                                                     : "the field name is empty");
+    }
+    if (value == nullptr) return fehler(TAVO_E_ARGUMENT, "the value of a field is null");
+    if (index < -1 || index > kMaxNummer || nr1 < 0 || nr1 > kMaxNummer || nr2 < 0 ||
+        nr2 > kMaxNummer) {
+      return fehler(TAVO_E_ARGUMENT, "the field '" + std::string(name) + "' has index " +
+                                         std::to_string(index) + ", nr1 " + std::to_string(nr1) +
+                                         ", nr2 " + std::to_string(nr2) +
+                                         ": index is -1 to 999999999, nr1 and nr2 0 to 999999999");
+    }
+    c->fall->setzeFeldWert(FeldSchluessel(index, utf8ToLatin9(name), nr1, nr2),
+                           utf8ToLatin9(value), 0);
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_case_get_info(tavo_case* c, tavo_case_info* out) {
+  return geschuetzt(c, [&] {
+    if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_case_get_info: out is null");
+    const TaVoAnmeldeSteuerFall& f = *c->fall;
+    c->periode = latin9ToUtf8(f.getVeranlagungszeitraum().getWert());
+    c->finanzamt = std::to_string(f.getFinanzamtsnummer());
+    c->version = latin9ToUtf8(f.getVersion());
+    out->kind = f.getUnterfallart().getCode();
+    out->period = c->periode.c_str();
+    out->finanzamt = c->finanzamt.c_str();
+    out->version = c->version.c_str();
+    out->svz = f.istSVZAnmeldung() ? 1 : 0;
+    out->field_count = f.getFeldAnzahl();
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_case_get_field(tavo_case* c, size_t position, tavo_field* out) {
+  return geschuetzt(c, [&] {
+    if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_case_get_field: out is null");
+    const TaVoAnmeldeSteuerFall& f = *c->fall;
+    if (position >= f.getFeldAnzahl()) {
+      return fehler(TAVO_E_ARGUMENT, "the case has " + std::to_string(f.getFeldAnzahl()) +
+                                         " fields, there is none at " + std::to_string(position));
+    }
+    const FeldSchluessel& s = f.getFeldSchluessel(position);
+    c->feldName = latin9ToUtf8(s.name);
+    c->feldWert = latin9ToUtf8(f.getFeldWertAn(position));
+    out->name = c->feldName.c_str();
+    out->index = s.index;
+    out->nr1 = s.nr1;
+    out->nr2 = s.nr2;
+    out->value = c->feldWert.c_str();
+    return TAVO_OK;
+  });
+}
+
+// --- Validation -----------------------------------------------------------------
+
+tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result** out) {
+  return geschuetzt(plugin, [&] {
+    if (out != nullptr) *out = nullptr;
+    if (!lebt(plugin, Art::kPlugin)) return handleFehler(plugin, Art::kPlugin);
+    if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_validate: out is null");
+    TaVoAnmeldeSteuerFall& fall = *c->fall;
+    std::string grund;
+    // The plug-in handle is shared; its caches are guarded inside.
+    IValidierungsService* service =
+        validierungsService(const_cast<tavo_plugin&>(*plugin), fall.getUnterfallart().getCode(),
+                            fall.getVeranlagungszeitraum().getJahr(), &grund);
+    if (service == nullptr) return fehler(TAVO_E_UNSUPPORTED, grund);
+    PruefErgebnis befunde;
+    befunde.setSteuerFall(fall);
+    int code = 0;
+    try {
+      code = service->validate(fall, fall.getUnterfallart(), 0, befunde, std::string(), nullptr);
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& e) {
+      return fehler(TAVO_E_PLUGIN, "the validation failed: " + latin9ToUtf8(e.what()));
+    }
+    std::unique_ptr<tavo_result> r(new tavo_result);
+    r->code = code;
+    r->bestanden = code == 0 && !befunde.hatFehler();
+    r->befunde.reserve(befunde.getFehler().size());
+    for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
+      r->befunde.push_back({latin9ToUtf8(f.schluessel), f.nummer, latin9ToUtf8(f.nummerText),
+                            latin9ToUtf8(f.feld), f.index, f.nr1, f.nr2, latin9ToUtf8(f.text),
+                            zeileVon(*c, f)});
+    }
+    r->roh = befunde.getFehler();
+    merke(r.get(), Art::kErgebnis);
+    *out = r.release();
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_result_free(tavo_result* result) {
+  return geschuetzt(result, [&] {
+    if (!vergiss(result, Art::kErgebnis)) return handleFehler(result, Art::kErgebnis);
+    delete result;
+    return TAVO_OK;
+  });
+}
+
+const char* tavo_result_error(const tavo_result* result) { return fehlerFuer(result); }
+
+tavo_status tavo_result_get_info(const tavo_result* result, tavo_result_info* out) {
+  return geschuetzt(result, [&] {
+    if (!lebt(result, Art::kErgebnis)) return handleFehler(result, Art::kErgebnis);
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_result_get_info: out is null");
+    out->code = result->code;
+    out->passed = result->bestanden ? 1 : 0;
+    out->finding_count = result->befunde.size();
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_result_get_finding(const tavo_result* result, size_t position,
+                                    tavo_finding* out) {
+  return geschuetzt(result, [&] {
+    if (!lebt(result, Art::kErgebnis)) return handleFehler(result, Art::kErgebnis);
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_result_get_finding: out is null");
+    if (position >= result->befunde.size()) {
+      return fehler(TAVO_E_ARGUMENT, "the result has " + std::to_string(result->befunde.size()) +
+                                         " findings, there is none at " +
+                                         std::to_string(position));
+    }
+    const tavo_result::Befund& b = result->befunde[position];
+    out->key = b.schluessel.c_str();
+    out->number = b.nummer;
+    out->text = b.nummerText.c_str();
+    out->field = b.feld.c_str();
+    out->index = b.index;
+    out->nr1 = b.nr1;
+    out->nr2 = b.nr2;
+    out->message = b.text.c_str();
+    out->line = b.zeile;
+    return TAVO_OK;
+  });
+}
+
+// --- The host's arithmetic checks ---------------------------------------------
+
+tavo_status tavo_check_arithmetic(tavo_case* c, const tavo_result* plugin_result,
+                                  tavo_arithmetic** out) {
+  return geschuetzt(c, [&] {
+    if (out != nullptr) *out = nullptr;
+    if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
+    if (plugin_result != nullptr && !lebt(plugin_result, Art::kErgebnis)) {
+      return handleFehler(plugin_result, Art::kErgebnis);
+    }
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_check_arithmetic: out is null");
+    std::unique_ptr<tavo_arithmetic> a(new tavo_arithmetic);
+    a->nachrechnung =
+        tavo::rechnung::rechne(*c->fall, plugin_result != nullptr ? &plugin_result->roh : nullptr);
+    for (const tavo::rechnung::Befund& b : a->nachrechnung.befunde) {
+      a->befunde.push_back({latin9ToUtf8(b.schluessel), latin9ToUtf8(b.feld),
+                            latin9ToUtf8(b.meldung)});
+    }
+    merke(a.get(), Art::kRechnung);
+    *out = a.release();
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_arithmetic_free(tavo_arithmetic* arithmetic) {
+  return geschuetzt(arithmetic, [&] {
+    if (!vergiss(arithmetic, Art::kRechnung)) return handleFehler(arithmetic, Art::kRechnung);
+    delete arithmetic;
+    return TAVO_OK;
+  });
+}
+
+const char* tavo_arithmetic_error(const tavo_arithmetic* arithmetic) {
+  return fehlerFuer(arithmetic);
+}
+
+tavo_status tavo_arithmetic_get_info(const tavo_arithmetic* arithmetic,
+                                     tavo_arithmetic_info* out) {
+  return geschuetzt(arithmetic, [&] {
+    if (!lebt(arithmetic, Art::kRechnung)) return handleFehler(arithmetic, Art::kRechnung);
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_arithmetic_get_info: out is null");
+    const tavo::rechnung::Nachrechnung& n = arithmetic->nachrechnung;
+    std::memset(out, 0, sizeof(*out));
+    out->applicable = n.anwendbar ? 1 : 0;
+    out->computed_cent = n.berechnetCent;
+    out->has_entered = n.eingetragenCent.has_value() ? 1 : 0;
+    out->entered_cent = n.eingetragenCent.value_or(0);
+    out->has_difference = n.differenzCent.has_value() ? 1 : 0;
+    out->difference_cent = n.differenzCent.value_or(0);
+    out->tolerance_cent = n.toleranzCent;
+    out->complete = n.vollstaendig ? 1 : 0;
+    out->finding_count = arithmetic->befunde.size();
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_arithmetic_get_finding(const tavo_arithmetic* arithmetic, size_t position,
+                                        tavo_arithmetic_finding* out) {
+  return geschuetzt(arithmetic, [&] {
+    if (!lebt(arithmetic, Art::kRechnung)) return handleFehler(arithmetic, Art::kRechnung);
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_arithmetic_get_finding: out is null");
+    if (position >= arithmetic->befunde.size()) {
+      return fehler(TAVO_E_ARGUMENT, "the arithmetic checks have " +
+                                         std::to_string(arithmetic->befunde.size()) +
+                                         " findings, there is none at " + std::to_string(position));
+    }
+    const auto& b = arithmetic->befunde[position];
+    out->key = b[0].c_str();
+    out->field = b[1].c_str();
+    out->message = b[2].c_str();
+    return TAVO_OK;
+  });
+}
+
+// --- Case files -------------------------------------------------------------------
+
+tavo_status tavo_reader_open_file(const char* path, tavo_reader** out) {
+  return geschuetzt(nullptr, [&] {
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_reader_open_file: out is null");
+    *out = nullptr;
+    if (path == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_reader_open_file: the path is null");
+    xmlEinmal();
+    return neuerLeser(std::unique_ptr<tavo::host::FallLeser>(new tavo::host::FallLeser(path)), out);
+  });
+}
+
+tavo_status tavo_reader_open_memory(const void* data, size_t size, tavo_reader** out) {
+  return geschuetzt(nullptr, [&] {
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_reader_open_memory: out is null");
+    *out = nullptr;
+    if (data == nullptr && size > 0) {
+      return fehler(TAVO_E_ARGUMENT, "tavo_reader_open_memory: data is null");
+    }
+    xmlEinmal();
+    const std::string inhalt =
+        size == 0 ? std::string() : std::string(static_cast<const char*>(data), size);
+    return neuerLeser(tavo::host::FallLeser::ausText(inhalt), out);
+  });
+}
+
+tavo_status tavo_reader_free(tavo_reader* reader) {
+  return geschuetzt(reader, [&] {
+    if (!vergiss(reader, Art::kLeser)) return handleFehler(reader, Art::kLeser);
+    delete reader;
+    return TAVO_OK;
+  });
+}
+
+const char* tavo_reader_error(const tavo_reader* reader) { return fehlerFuer(reader); }
+
+tavo_status tavo_reader_next(tavo_reader* reader, tavo_entry* out) {
+  return geschuetzt(reader, [&] {
+    if (!lebt(reader, Art::kLeser)) return handleFehler(reader, Art::kLeser);
+    if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_reader_next: out is null");
+    std::memset(out, 0, sizeof(*out));
+    tavo::host::FallEintrag eintrag;
+    if (!reader->leser->naechster(&eintrag)) {
+      out->kind = TAVO_ENTRY_END;
+      return TAVO_OK;
+    }
+    switch (eintrag.art) {
+      case tavo::host::FallEintrag::Art::kFall:
+        out->kind = TAVO_ENTRY_CASE;
+        out->number = eintrag.nummer;
+        break;
+      case tavo::host::FallEintrag::Art::kFehler:
+        out->kind = TAVO_ENTRY_ERROR;
+        break;
+      case tavo::host::FallEintrag::Art::kDateiFehler:
+        out->kind = TAVO_ENTRY_FILE_ERROR;
+        break;
+    }
+    out->line = eintrag.zeile;
+    out->error_line = eintrag.fehlerZeile;
+    reader->fehler = eintrag.fehler;
+    out->error = reader->fehler.empty() ? nullptr : reader->fehler.c_str();
+    if (eintrag.fall != nullptr) {
+      tavo_case* c = neuerFall(std::move(eintrag.fall));
+      c->zeile = eintrag.zeile;
+      c->feldZeilen = std::move(eintrag.feldZeilen);
+      out->c = c;
+    }
+    return TAVO_OK;
+  });
+}
+
+// --- Field information and templates ------------------------------------------
+
+tavo_status tavo_field_info_json(const tavo_plugin* plugin, int kind, int year, const char* name,
+                                 int nr1, int nr2, char** json) {
+  return geschuetzt(plugin, [&] {
+    if (json != nullptr) *json = nullptr;
+    if (!lebt(plugin, Art::kPlugin)) return handleFehler(plugin, Art::kPlugin);
+    if (json == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_field_info_json: json is null");
+    if (name == nullptr) return fehler(TAVO_E_ARGUMENT, "the field name is null");
+    if (!jahrGueltig(year)) {
+      return fehler(TAVO_E_ARGUMENT, "the year " + std::to_string(year) + " is not four digits");
+    }
+    if (nr1 < 0 || nr2 < 0) return fehler(TAVO_E_ARGUMENT, "nr1 and nr2 must not be negative");
+    std::string grund;
+    const IFeldInfoDatenService* dienst =
+        feldInfoService(const_cast<tavo_plugin&>(*plugin), kind, year, &grund);
+    if (dienst == nullptr) return fehler(TAVO_E_PLUGIN, grund);
+    tavo::data::KennzahlMetaInformation info;
+    bool gefunden = false;
+    try {
+      gefunden = dienst->getKennzahlMetaInformation(
+          Unterfallart(kind), Veranlagungszeitraum(year, "YYYY"),
+          FeldSchluessel(0, utf8ToLatin9(name), nr1, nr2), info);
+    } catch (const std::logic_error& e) {
+      return fehler(TAVO_E_UNSUPPORTED, latin9ToUtf8(e.what()));
+    }
+    *json = kopie(tavo::cli::feldInfoJson(gefunden, info));
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_forms_json(const tavo_plugin* plugin, int kind, int year, char** json) {
+  return geschuetzt(plugin, [&] {
+    if (json != nullptr) *json = nullptr;
+    if (!lebt(plugin, Art::kPlugin)) return handleFehler(plugin, Art::kPlugin);
+    if (json == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_forms_json: json is null");
+    if (!jahrGueltig(year)) {
+      return fehler(TAVO_E_ARGUMENT, "the year " + std::to_string(year) + " is not four digits");
+    }
+    std::string grund;
+    const IFeldInfoDatenService* dienst =
+        feldInfoService(const_cast<tavo_plugin&>(*plugin), kind, year, &grund);
+    if (dienst == nullptr) return fehler(TAVO_E_PLUGIN, grund);
+    std::list<tavo::common::Formular> vordrucke;
+    try {
+      vordrucke = dienst->getVordrucke(Unterfallart(kind), Veranlagungszeitraum(year, "YYYY"));
+    } catch (const std::logic_error& e) {
+      return fehler(TAVO_E_UNSUPPORTED, latin9ToUtf8(e.what()));
+    }
+    *json = kopie(tavo::cli::formulareJson(vordrucke));
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_template(const tavo_plugin* plugin, int kind, int year, const char* period,
+                          char** data, size_t* size) {
+  return geschuetzt(plugin, [&] {
+    if (data != nullptr) *data = nullptr;
+    if (size != nullptr) *size = 0;
+    if (!lebt(plugin, Art::kPlugin)) return handleFehler(plugin, Art::kPlugin);
+    if (data == nullptr || size == nullptr) {
+      return fehler(TAVO_E_ARGUMENT, "tavo_template: data or size is null");
+    }
+    if (!jahrGueltig(year)) {
+      return fehler(TAVO_E_ARGUMENT, "the year " + std::to_string(year) + " is not four digits");
+    }
+    Veranlagungszeitraum zeitraum(year, "YYYY");
+    if (period != nullptr) {
+      if (!nurZiffern(period, 6, 6) || std::string(period, 4) != std::to_string(year)) {
+        return fehler(TAVO_E_ARGUMENT, "the period must be six digits of the year " +
+                                           std::to_string(year) + " (YYYYZZ), not '" +
+                                           std::string(period) + "'");
+      }
+      zeitraum = Veranlagungszeitraum(period, "YYYYZZ");
+    }
+    tavo::druck::VorlagenDokument dokument;
+    std::string grund;
+    if (!tavo::druck::holeVorlage(plugin->loader, kind, zeitraum, &dokument, &grund)) {
+      return fehler(TAVO_E_NOT_FOUND, grund);
+    }
+    *data = kopie(dokument.bytes);
+    *size = dokument.bytes.size();
+    return TAVO_OK;
+  });
+}
+
+}  // extern "C"
