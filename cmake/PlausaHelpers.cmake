@@ -12,8 +12,8 @@ endif()
 function(plausa_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main
-                        Threads::Threads plausa_warnings)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} tavo_testing GTest::gtest
+                        GTest::gtest_main Threads::Threads plausa_warnings)
   gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "PLAUSA_TEST_PLUGIN=$<TARGET_FILE:plausa>")
 endfunction()

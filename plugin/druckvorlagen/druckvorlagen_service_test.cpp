@@ -13,6 +13,7 @@
 #include "druckvorlagen/halbjahr_druckvorlagen_service.h"
 #include "druckvorlagen/vorlagen_data.h"
 #include "tavo/logger.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 namespace tavo {
 namespace plausa {

@@ -12,6 +12,7 @@
 #include "tavo/feld_format.h"
 #include "tavo/label.h"
 #include "tavo/logger.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 namespace plausa {
 namespace feldinfo {

@@ -13,6 +13,7 @@
 
 #include "feldinfo/feld_tabelle_data.h"
 #include "tavo/logger.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 namespace plausa {
 namespace {

@@ -11,6 +11,7 @@
 #include "feldinfo/kennzahl_tabelle_data.h"
 #include "tavo/feld_format.h"
 #include "tavo/logger.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 namespace plausa {
 namespace {
