@@ -159,11 +159,8 @@ bool FeldInfoServiceErweiterungImpl::sucheVordruck(const Unterfallart& ufa,
                                                    tavo::common::Formular* vordruck) const {
   // The rows of the one name, without the set and list of the general query;
   // the index holds them under their own name, so each row is one of it.
-  const std::list<const FeldDataContainer*>* zeilen =
-      feldTabelle.findZeilenByFeldkennung(vz, feldkennung);
   bool gefunden = false;
-  if (zeilen == nullptr) return gefunden;
-  for (const FeldDataContainer* zeile : *zeilen) {
+  for (const FeldDataContainer* zeile : feldTabelle.findZeilenByFeldkennung(vz, feldkennung)) {
     const Formular f = formularTabelle.findByJahrAndSortId(vz, zeile->sortId);
     if (f.getUnterfallArt() == ufa.getCode()) {
       if (vordruck != nullptr) *vordruck = hostFormular(f, f.getZusatzwert1(), f.getZusatzwert2());

@@ -54,10 +54,6 @@ std::string text(const char (&feld)[N]) {
   return std::string(feldText(feld));
 }
 
-bool kleinerNachName(const KennzahlDataContainer* a, const KennzahlDataContainer* b) {
-  return feldText(a->feldName) < feldText(b->feldName);
-}
-
 // The name of `record` compared with `name` byte by byte as unsigned
 // characters, as string_view compares: below 0, 0 or above 0. Stops at the
 // first difference, which is what the search by halving needs of it.
@@ -138,23 +134,6 @@ KennzahlTabelle::KennzahlTabelle(const KennzahlJahrDataContainer* jahre, std::si
     : jahre(jahre), jahreAnzahl(anzahl) {
   logger = tavo::tools::Logger::getInstance("tavodata.tavo.master.data.impl.KennzahlTabelle");
   schreibeKonstruktorEinstieg(kKlasse);
-  // The lists are process-wide and already in order; checking first means
-  // that no table writes them once they are, so that other threads may read
-  // them meanwhile.
-  static std::mutex sortierung;
-  {
-    std::lock_guard<std::mutex> sperre(sortierung);
-    for (std::size_t j = 0; j < jahreAnzahl; ++j) {
-      const KennzahlJahrDataContainer& jahr = jahre[j];
-      for (std::size_t b = 0; b < jahr.anzahlBlocks; ++b) {
-        const KennzahlBlockDataContainer& block = *jahr.blocks[b];
-        const auto ende = block.kennzahlen + block.anzahl;
-        if (!std::is_sorted(block.kennzahlen, ende, kleinerNachName)) {
-          std::sort(block.kennzahlen, ende, kleinerNachName);
-        }
-      }
-    }
-  }
   schreibeKonstruktorAusstieg(kKlasse);
 }
 

@@ -26,15 +26,15 @@ std::string_view feldText(const char (&feld)[N]) {
 
 // For every tax year one record per field, with everything the host is told
 // about it, and the host field formats built from the records. The records are
-// compiled in and process-wide; the constructor makes sure each block's list
-// is sorted (under a lock, writing nothing once it is), and queries only read,
-// so tables may be built and queried concurrently.
+// compiled-in constants, sorted as generated; queries only read them, so
+// tables may be built and queried concurrently.
 class KennzahlTabelle : public DataTabelle {
  public:
   // Works on the compiled-in records.
   KennzahlTabelle();
   // Works on `jahre` (2008 onwards, in the order of jahrIndex), which must
-  // outlive the table and whose blocks it sorts; for tests of the look-ups.
+  // outlive the table; for tests of the look-ups. REQUIRES: every block's
+  // records are sorted by feldName, as the generated ones are.
   KennzahlTabelle(const KennzahlJahrDataContainer* jahre, std::size_t anzahl);
   ~KennzahlTabelle() override;
   KennzahlTabelle(const KennzahlTabelle&) = delete;

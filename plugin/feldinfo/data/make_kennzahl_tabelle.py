@@ -132,7 +132,7 @@ def erzeuge():
                        t(MAXMZI, "maxMZI"), MAXLFNR, formate.index(f) + 1))
     for jahr, felder in felder_des_jahres.items():
         aus.append("\n// %d: %d records, sorted by feldName.\n" % (jahr, len(felder)))
-        aus.append("const KennzahlDataContainer* kKennzahlen%d[] = {\n" % jahr)
+        aus.append("const KennzahlDataContainer* const kKennzahlen%d[] = {\n" % jahr)
         for feld in felder:
             aus.append("    &kKz_%s,\n" % feld)
         aus.append("};\n")
