@@ -47,10 +47,6 @@ class FeldInfoServiceErweiterungImpl : public FeldInfoDatenServiceBase {
                              const Veranlagungszeitraum& vz) const override;
 
  private:
-  // Fills `info` from a record the Kennzahl table found, as from the Kennzahl
-  // it would build of it.
-  void fuelle(tavo::data::KennzahlMetaInformation& info, const KennzahlDataContainer& record,
-              const Veranlagungszeitraum& vz, unsigned long lfdNr) const;
   // findeVordruck, with `vordruck` null when only the answer is wanted: the
   // host form is then not built (the host asks hatVordruck for every
   // Kennzahl it validates).

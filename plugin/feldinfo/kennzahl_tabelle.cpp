@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <functional>
 #include <locale>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -134,6 +133,32 @@ KennzahlTabelle::KennzahlTabelle(const KennzahlJahrDataContainer* jahre, std::si
     : jahre(jahre), jahreAnzahl(anzahl) {
   logger = tavo::tools::Logger::getInstance("tavodata.tavo.master.data.impl.KennzahlTabelle");
   schreibeKonstruktorEinstieg(kKlasse);
+  // The years share records: one template per record.
+  std::vector<const KennzahlDataContainer*> records;
+  for (std::size_t j = 0; j < jahreAnzahl; ++j) {
+    for (std::size_t b = 0; b < jahre[j].anzahlBlocks; ++b) {
+      const KennzahlBlockDataContainer& block = *jahre[j].blocks[b];
+      records.insert(records.end(), block.kennzahlen, block.kennzahlen + block.anzahl);
+    }
+  }
+  std::sort(records.begin(), records.end(), std::less<const KennzahlDataContainer*>());
+  records.erase(std::unique(records.begin(), records.end()), records.end());
+  vorlagen.resize(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const KennzahlDataContainer& r = *records[i];
+    RecordVorlage& v = vorlagen[i];
+    v.record = &r;
+    v.feldName = text(r.feldName);
+    v.sachbereich = text(r.sachbereich);
+    v.untersachbereich = text(r.untersachbereich);
+    v.kennzahl = text(r.kennzahl);
+    v.sonderDruck = text(r.sonderDruck);
+    v.maxLaenge = text(r.maxLaenge);
+    v.maxMZI = text(r.maxMZI);
+    v.maxLaengeZahl = std::atoi(v.maxLaenge.c_str());
+    v.maxMZIZahl = std::atoi(v.maxMZI.c_str());
+    v.format = baueFeldFormat(r);
+  }
   schreibeKonstruktorAusstieg(kKlasse);
 }
 
@@ -153,72 +178,62 @@ const KennzahlJahrDataContainer& KennzahlTabelle::jahrDaten(const Veranlagungsze
   return jahre[index];
 }
 
-std::vector<Kennzahl> KennzahlTabelle::findAllByJahrFeldLfdNrVordruck(
-    const Veranlagungszeitraum& vz, const unsigned long& lfdNr, const std::string& feldName) const {
+template <typename Nimm, typename Leere>
+void KennzahlTabelle::sucheVorlagen(const Veranlagungszeitraum& vz, unsigned long lfdNr,
+                                    const std::string& feldName, Nimm nimm, Leere leere) const {
   schreibeEinstieg(kFindAllName);
-  std::vector<Kennzahl> ergebnis;
   const KennzahlJahrDataContainer& jahr = jahrDaten(vz);
   sammle(
       jahr, lfdNr, feldName,
       [&](const KennzahlDataContainer& record) {
-        ergebnis.push_back(createKennzahlFromStruct(record, vz, lfdNr));
+        const RecordVorlage* vorlage = getRecordVorlage(record);
+        // The lines of createFeldFormatFromStruct for the record's format.
+        schreibeFormatZeile(record);
+        if (vorlage->format == nullptr) schreibeFormatFehler(record);
+        nimm(*vorlage);
+      },
+      leere);
+  schreibeAusstieg(kFindAllName);
+}
+
+std::vector<Kennzahl> KennzahlTabelle::findAllByJahrFeldLfdNrVordruck(
+    const Veranlagungszeitraum& vz, const unsigned long& lfdNr, const std::string& feldName) const {
+  std::vector<Kennzahl> ergebnis;
+  sucheVorlagen(
+      vz, lfdNr, feldName,
+      [&](const RecordVorlage& v) {
+        const KennzahlDataContainer& r = *v.record;
+        const std::string eingefKZ(
+            1, static_cast<char>(std::toupper(static_cast<unsigned char>(r.eingefKZ))));
+        ergebnis.emplace_back(vz, v.feldName, r.zeilenindex, static_cast<std::uint32_t>(lfdNr),
+                              v.sachbereich, v.untersachbereich, v.kennzahl, v.format,
+                              r.hatFuehrende0 == 1, v.sonderDruck, v.maxLaenge, eingefKZ,
+                              v.maxMZI);
       },
       [&ergebnis] { ergebnis.clear(); });
-  schreibeAusstieg(kFindAllName);
   return ergebnis;
 }
 
 KennzahlTabelle::RecordTreffer KennzahlTabelle::findRecordsByJahrFeldLfdNrVordruck(
     const Veranlagungszeitraum& vz, unsigned long lfdNr, const std::string& feldName,
     unsigned long zeile) const {
-  schreibeEinstieg(kFindAllName);
   RecordTreffer treffer;
-  const KennzahlJahrDataContainer& jahr = jahrDaten(vz);
-  sammle(
-      jahr, lfdNr, feldName,
-      [&](const KennzahlDataContainer& record) {
-        // The lines createKennzahlFromStruct would write for the format.
-        schreibeFormatZeile(record);
-        if (istAktiv(2) && getFormatVorlage(record) == nullptr) schreibeFormatFehler(record);
-        if (treffer.erster == nullptr) treffer.erster = &record;
+  sucheVorlagen(
+      vz, lfdNr, feldName,
+      [&](const RecordVorlage& v) {
+        if (treffer.erster == nullptr) treffer.erster = &v;
         if (treffer.mitZeile == nullptr &&
-            static_cast<unsigned long>(static_cast<unsigned int>(record.zeilenindex)) == zeile) {
-          treffer.mitZeile = &record;
+            static_cast<unsigned long>(static_cast<unsigned int>(v.record->zeilenindex)) == zeile) {
+          treffer.mitZeile = &v;
         }
       },
       [&treffer] { treffer = RecordTreffer(); });
-  schreibeAusstieg(kFindAllName);
   return treffer;
 }
 
 const KennzahlTabelle::RecordVorlage* KennzahlTabelle::getRecordVorlage(
     const KennzahlDataContainer& record) const {
   const std::less<const KennzahlDataContainer*> kleiner;
-  std::call_once(vorlagenGemacht, [this, &kleiner] {
-    std::vector<const KennzahlDataContainer*> records;
-    for (std::size_t j = 0; j < jahreAnzahl; ++j) {
-      for (std::size_t b = 0; b < jahre[j].anzahlBlocks; ++b) {
-        const KennzahlBlockDataContainer& block = *jahre[j].blocks[b];
-        records.insert(records.end(), block.kennzahlen, block.kennzahlen + block.anzahl);
-      }
-    }
-    std::sort(records.begin(), records.end(), kleiner);
-    records.erase(std::unique(records.begin(), records.end()), records.end());
-    vorlagen.resize(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      const KennzahlDataContainer& r = *records[i];
-      RecordVorlage& v = vorlagen[i];
-      v.record = &r;
-      v.feldName = text(r.feldName);
-      v.sachbereich = text(r.sachbereich);
-      v.untersachbereich = text(r.untersachbereich);
-      v.kennzahl = text(r.kennzahl);
-      v.sonderDruck = text(r.sonderDruck);
-      v.maxLaengeZahl = std::atoi(text(r.maxLaenge).c_str());
-      v.maxMZIZahl = std::atoi(text(r.maxMZI).c_str());
-      v.format = baueFeldFormat(r);
-    }
-  });
   const auto it =
       std::lower_bound(vorlagen.begin(), vorlagen.end(), &record,
                        [&kleiner](const RecordVorlage& v, const KennzahlDataContainer* gesucht) {

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstring>
 #include <list>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,24 +45,11 @@ class KennzahlTabelle : public DataTabelle {
                                                        const unsigned long& lfdNr,
                                                        const std::string& feldName) const;
 
-  // Of the records findAllByJahrFeldLfdNrVordruck turns into Kennzahlen: the
-  // first, and the first whose Zeilenindex (as an unsigned number) is
-  // `zeile`; null when there is none. Writes the same trace lines as that
-  // query, including those of the formats it would build, but builds no
-  // Kennzahl and no format object: the meta information of a field is asked
-  // for several times per field of every validated case.
-  struct RecordTreffer {
-    const KennzahlDataContainer* erster = nullptr;
-    const KennzahlDataContainer* mitZeile = nullptr;
-  };
-  RecordTreffer findRecordsByJahrFeldLfdNrVordruck(const Veranlagungszeitraum& vz,
-                                                   unsigned long lfdNr, const std::string& feldName,
-                                                   unsigned long zeile) const;
-
-  // What createKennzahlFromStruct takes from a record, made once per record
-  // of the table and shared: its texts as strings, its two lengths as
-  // numbers and a host format object equal to what createFeldFormatFromStruct
-  // builds (empty for an unknown type code). Callers copy what they keep.
+  // What createKennzahlFromStruct takes from a record, made for every record
+  // of the table when it is constructed and shared: its texts as strings, its
+  // two lengths as numbers and a host format object equal to what
+  // createFeldFormatFromStruct builds (empty for an unknown type code).
+  // Callers copy what they keep.
   struct RecordVorlage {
     const KennzahlDataContainer* record = nullptr;
     std::string feldName;
@@ -71,12 +57,27 @@ class KennzahlTabelle : public DataTabelle {
     std::string untersachbereich;
     std::string kennzahl;
     std::string sonderDruck;
-    int maxLaengeZahl = 0;  // the record's maxLaenge and maxMZI texts as atoi reads them
+    std::string maxLaenge;
+    std::string maxMZI;
+    int maxLaengeZahl = 0;  // maxLaenge and maxMZI as atoi reads them
     int maxMZIZahl = 0;
     Kennzahl::FormatPtr format;
   };
+
+  // Of the records findAllByJahrFeldLfdNrVordruck turns into Kennzahlen: the
+  // first, and the first whose Zeilenindex (as an unsigned number) is
+  // `zeile`; null when there is none. The same look-up with the same trace
+  // lines, but no Kennzahl is built: the meta information of a field is asked
+  // for several times per field of every validated case.
+  struct RecordTreffer {
+    const RecordVorlage* erster = nullptr;
+    const RecordVorlage* mitZeile = nullptr;
+  };
+  RecordTreffer findRecordsByJahrFeldLfdNrVordruck(const Veranlagungszeitraum& vz,
+                                                   unsigned long lfdNr, const std::string& feldName,
+                                                   unsigned long zeile) const;
+
   // The template of `record`, or null when it is not a record of this table.
-  // Made for all records at the first call; lives as long as the table.
   const RecordVorlage* getRecordVorlage(const KennzahlDataContainer& record) const;
   // The format of getRecordVorlage; null for an unknown type code or a record
   // of another table.
@@ -100,6 +101,12 @@ class KennzahlTabelle : public DataTabelle {
  private:
   // The year of `vz`; throws std::logic_error for an unsupported one.
   const KennzahlJahrDataContainer& jahrDaten(const Veranlagungszeitraum& vz) const;
+  // The look-up behind both record queries: hands `nimm` the template of
+  // every record of the answer in order, `leere` drops what was taken so far,
+  // and writes the query's trace lines, those of the formats included.
+  template <typename Nimm, typename Leere>
+  void sucheVorlagen(const Veranlagungszeitraum& vz, unsigned long lfdNr,
+                     const std::string& feldName, Nimm nimm, Leere leere) const;
 
   // The host format of the record, or null for an unknown type code; no
   // trace lines.
@@ -111,10 +118,8 @@ class KennzahlTabelle : public DataTabelle {
 
   const KennzahlJahrDataContainer* jahre;
   std::size_t jahreAnzahl;
-  // The templates of getRecordVorlage, ascending by record address; made at
-  // its first call and only read afterwards.
-  mutable std::once_flag vorlagenGemacht;
-  mutable std::vector<RecordVorlage> vorlagen;
+  // The templates of every record, ascending by record address.
+  std::vector<RecordVorlage> vorlagen;
 };
 
 }  // namespace plausa

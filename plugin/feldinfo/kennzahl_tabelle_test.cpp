@@ -393,8 +393,8 @@ TEST_F(KennzahlBloeckeTest, RecordQueryAnswersAndLogsAsTheKennzahlQuery) {
           continue;
         }
         ASSERT_NE(nullptr, treffer.erster);
-        EXPECT_EQ(kennzahlen.front().getZeilenindex(), treffer.erster->zeilenindex);
-        EXPECT_EQ(kennzahlen.front().getFeldName(), treffer.erster->feldName);
+        EXPECT_EQ(kennzahlen.front().getZeilenindex(), treffer.erster->record->zeilenindex);
+        EXPECT_EQ(kennzahlen.front().getFeldName(), treffer.erster->record->feldName);
         const Kennzahl* passend = nullptr;
         for (const Kennzahl& k : kennzahlen) {
           if (static_cast<unsigned long>(k.getZeilenindex()) == zeile) {
@@ -404,32 +404,34 @@ TEST_F(KennzahlBloeckeTest, RecordQueryAnswersAndLogsAsTheKennzahlQuery) {
         }
         ASSERT_EQ(passend == nullptr, treffer.mitZeile == nullptr);
         if (passend != nullptr) {
-          EXPECT_EQ(zeile, static_cast<unsigned long>(treffer.mitZeile->zeilenindex));
+          EXPECT_EQ(zeile, static_cast<unsigned long>(treffer.mitZeile->record->zeilenindex));
         }
       }
     }
   }
 }
 
-// The shared formats equal the ones built per call, and are made once.
+// The shared formats, made when the table is built, equal the ones built per
+// call.
 TEST_F(KennzahlBloeckeTest, FormatTemplatesEqualTheBuiltFormats) {
   aLand2_.format = &unbekannt_;
+  const KennzahlTabelle tabelle(&jahr_, 1);
   for (const KennzahlDataContainer* r : {&a35_, &aLand_, &aLand2_, &b35_}) {
     SCOPED_TRACE(r->feldName);
-    const Kennzahl::FormatPtr gebaut = tabelle_.createFeldFormatFromStruct(*r);
-    const tavo::tavoplugin::iface::IFeldFormat* vorlage = tabelle_.getFormatVorlage(*r);
+    const Kennzahl::FormatPtr gebaut = tabelle.createFeldFormatFromStruct(*r);
+    const tavo::tavoplugin::iface::IFeldFormat* vorlage = tabelle.getFormatVorlage(*r);
     ASSERT_EQ(!gebaut, vorlage == nullptr);
     if (!gebaut) continue;
     EXPECT_STREQ(gebaut->getKlasse(), vorlage->getKlasse());
     EXPECT_EQ(gebaut->getTyp(), vorlage->getTyp());
-    EXPECT_EQ(vorlage, tabelle_.getFormatVorlage(*r));
+    EXPECT_EQ(vorlage, tabelle.getFormatVorlage(*r));
   }
-  const auto* zahl = dynamic_cast<const FeldFormatZahl*>(tabelle_.getFormatVorlage(a35_));
+  const auto* zahl = dynamic_cast<const FeldFormatZahl*>(tabelle.getFormatVorlage(a35_));
   ASSERT_NE(nullptr, zahl);
   EXPECT_EQ(13, zahl->getLaenge());
   EXPECT_EQ("NurMinusVorzeichen", zahl->getVorzeichenregel());
   KennzahlDataContainer fremd = record("35", 1, 1, &zahl_);
-  EXPECT_EQ(nullptr, tabelle_.getFormatVorlage(fremd));  // not a record of this table
+  EXPECT_EQ(nullptr, tabelle.getFormatVorlage(fremd));  // not a record of this table
 }
 
 TEST(KennzahlTabelleProtokollTest, WritesItsTraceLines) {
