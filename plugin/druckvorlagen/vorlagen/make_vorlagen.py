@@ -260,63 +260,34 @@ def konfigurationen(v):
 # ---------------------------------------------------------------------------
 # The fields.
 
-# Kennzahlen by how they are printed: whole euros that may be negative (N),
-# euros and cents that may be negative (P), whole euros without sign (U),
-# euros and cents without sign (%), a "1" for yes (J), text (C).
-KZ_ART = {}
-for _kz in ("21 35 41 42 43 44 45 46 48 49 52 60 68 73 76 77 78 81 84 86 89 91 93 94 95").split():
-    KZ_ART[_kz] = "N"
-for _kz in ("36 47 53 59 61 62 63 64 65 66 67 69 74 79 80 83 85 96 98").split():
-    KZ_ART[_kz] = "P"
-KZ_ART.update({"38": "U", "39": "%", "09": "C", "10": "J", "22": "J", "26": "J", "29": "J"})
+# The fields come from the field tables (feldinfo/data/): the Kennzahlen of
+# each form and year, the address and record fields of every form, and each
+# field's type letter and length.
+sys.path.insert(0, os.path.join(HIER, os.pardir, os.pardir, "feldinfo", "data"))
+import tabellen  # noqa: E402
 
-KZ_USt1H = ["09", "10", "26", "29", "38"]
-KZ_USt1A_2008 = ("09 10 22 26 29 35 36 39 41 42 43 44 45 48 49 52 53 59 60 61 62 63 64 65 "
-                 "66 67 69 73 74 76 77 80 81 83 84 85 86 89 91 93 94 95 96 98").split()
-KZ_USt1A_2010 = sorted(KZ_USt1A_2008 + ["21", "46", "47"])
-KZ_USt1A_2011 = sorted(KZ_USt1A_2010 + ["68", "78", "79"])
+_FELDER = tabellen.feld_zeilen()
+_KENNZAHLEN = tabellen.kennzahlen_nach_art()
+_LETZTES_JAHR = max(jahr for jahr, _ in _KENNZAHLEN)
+
+# Kennzahlen by how they are printed, their type letter: whole euros that may
+# be negative (N), euros and cents that may be negative (P), whole euros
+# without sign (U), euros and cents without sign (%), a "1" for yes (J), text
+# (C).
+KZ_ART = {feld: z[1] for feld, z in _FELDER.items() if feld.isdigit()}
 
 
 def kennzahlen_des_jahres(datenart, jahr):
-    if datenart == "57":
-        return KZ_USt1H
-    if jahr <= 2009:
-        return KZ_USt1A_2008
-    if jahr == 2010:
-        return KZ_USt1A_2010
-    return KZ_USt1A_2011
+    """The Kennzahlen of the data kind's form; a year after the tables' last
+    has that year's."""
+    return _KENNZAHLEN[(min(jahr, _LETZTES_JAHR), datenart)]
 
 
-PERSONENFELDER = ["ANSCHRIFTEN_ZUSATZ", "AUSLANDS_PLZ", "BEZEICHNUNG", "EMAIL", "GROSSKUNDEN_PLZ",
-                  "HAUSNUMMER", "HSNR_ZUSATZ", "LAND", "NACHNAME", "NAMENSVORSATZ",
-                  "NAMENSZUSATZ", "ORT", "PLZ", "POSTFACH", "POSTFACH_ORT", "POSTFACH_PLZ",
-                  "STRASSE", "TELEFON", "VORNAME"]
-ADRESSFELDER = (["BERATER_" + f for f in PERSONENFELDER] +
-                ["DATENLIEFERANT_EMAIL", "DATENLIEFERANT_NAME", "DATENLIEFERANT_ORT",
-                 "DATENLIEFERANT_PLZ", "DATENLIEFERANT_STRASSE", "DATENLIEFERANT_TELEFON",
-                 "EDS_TYP", "EDS_TYP_VERSION", "ERSTELLUNGS_DATUM",
-                 "MANDANT_BEARBEITER_KENNZEICHEN", "MANDANT_NAME", "MANDANT_NUMMER",
-                 "MANDANT_VORNAME", "SATZ_4_AZ_JAHR", "SATZ_4_AZ_ZEITRAUM", "SATZ_4_LFNR",
-                 "SATZ_4_STEUERNUMMER"] +
-                ["UNTERNEHMER_" + f for f in PERSONENFELDER])
-assert len(ADRESSFELDER) == 55
+ADRESSFELDER = tabellen.adressfelder()
 
-# Printed length of the address and record fields.
-FELDLAENGE = {"EDS_TYP": 1, "EDS_TYP_VERSION": 6, "ERSTELLUNGS_DATUM": 8, "DATENLIEFERANT_PLZ": 12,
-              "SATZ_4_AZ_JAHR": 4, "SATZ_4_AZ_ZEITRAUM": 2, "SATZ_4_LFNR": 6,
-              "SATZ_4_STEUERNUMMER": 13, "DATENLIEFERANT_NAME": 45, "DATENLIEFERANT_ORT": 30,
-              "DATENLIEFERANT_STRASSE": 30, "DATENLIEFERANT_TELEFON": 20,
-              "DATENLIEFERANT_EMAIL": 70, "MANDANT_BEARBEITER_KENNZEICHEN": 20,
-              "MANDANT_NAME": 60, "MANDANT_NUMMER": 60, "MANDANT_VORNAME": 30}
-for _p in ("BERATER_", "UNTERNEHMER_"):
-    FELDLAENGE.update({_p + "ANSCHRIFTEN_ZUSATZ": 40, _p + "AUSLANDS_PLZ": 13,
-                       _p + "BEZEICHNUNG": 20 if _p == "BERATER_" else 50, _p + "EMAIL": 70,
-                       _p + "GROSSKUNDEN_PLZ": 5, _p + "HAUSNUMMER": 9, _p + "HSNR_ZUSATZ": 15,
-                       _p + "LAND": 20, _p + "NACHNAME": 60, _p + "NAMENSVORSATZ": 20,
-                       _p + "NAMENSZUSATZ": 20, _p + "ORT": 34, _p + "PLZ": 5,
-                       _p + "POSTFACH": 10, _p + "POSTFACH_ORT": 34, _p + "POSTFACH_PLZ": 5,
-                       _p + "STRASSE": 33, _p + "TELEFON": 20, _p + "VORNAME": 30})
-assert sorted(FELDLAENGE) == sorted(ADRESSFELDER)
+# Printed length of the address and record fields: their maximum length.
+FELDLAENGE = {feld: _FELDER[feld][3] for feld in ADRESSFELDER}
+
 
 # German captions of the fields in the list of transmitted data.
 PERSONENTEXTE = {
@@ -331,7 +302,11 @@ PERSONENFOLGE = ["BEZEICHNUNG", "NAMENSVORSATZ", "VORNAME", "NAMENSZUSATZ", "NAC
                  "ANSCHRIFTEN_ZUSATZ", "STRASSE", "HAUSNUMMER", "HSNR_ZUSATZ", "PLZ", "ORT",
                  "AUSLANDS_PLZ", "LAND", "GROSSKUNDEN_PLZ", "POSTFACH", "POSTFACH_PLZ",
                  "POSTFACH_ORT", "TELEFON", "EMAIL"]
-assert sorted(PERSONENFOLGE) == sorted(PERSONENFELDER)
+# The person fields of the tables: BERATER_ and UNTERNEHMER_ have the same.
+PERSONENFELDER = sorted(f[len("BERATER_"):] for f in ADRESSFELDER if f.startswith("BERATER_"))
+assert PERSONENFELDER == sorted(f[len("UNTERNEHMER_"):] for f in ADRESSFELDER
+                                if f.startswith("UNTERNEHMER_"))
+assert sorted(PERSONENFOLGE) == PERSONENFELDER
 
 UEBERMITTLUNGSTEXTE = [
     ("DATENLIEFERANT_NAME", "Name des Datenlieferanten"),

@@ -78,7 +78,7 @@ def kopf(skript, quellen):
 def felder_nach_jahr():
     """{year: [(form name, sort id, field name), ...]} from feld_tabelle.tsv and
     adressfelder.txt, years ascending, the fields of a year in table order."""
-    adressen = [teile[0] for _, teile in zeilen("adressfelder.txt")]
+    adressen = adressfelder()
     if len(set(adressen)) != len(adressen):
         raise Fehler("adressfelder.txt: a field is listed twice")
     formulare = []  # [(name, sortId, {year: set of Kennzahlen})], in order of first row
@@ -112,6 +112,49 @@ def felder_nach_jahr():
             for name in sorted(jahre[jahr]) + adressen:
                 felder.append((vordruck, sort_id, name))
         ergebnis[jahr] = felder
+    return ergebnis
+
+
+def adressfelder():
+    """The address and record fields every form has, in adressfelder.txt order."""
+    return [teile[0] for _, teile in zeilen("adressfelder.txt")]
+
+
+def feld_zeilen():
+    """{field: (line number, feldtyp, hatFuehrende0, maxLaenge, format text)}
+    from kennzahl_tabelle.tsv, in source order; numbers as ints."""
+    quelle = "kennzahl_tabelle.tsv"
+    ergebnis = {}
+    for nummer, teile in zeilen(quelle):
+        felder, feldtyp, fuehrende0, max_laenge, fmt = spalten(quelle, nummer, teile, 5)
+        if len(feldtyp) != 1:
+            raise Fehler("%s:%d: feldtyp must be one character" % (quelle, nummer))
+        fuehrende0 = zahl(quelle, nummer, fuehrende0)
+        max_laenge_zahl = zahl(quelle, nummer, max_laenge)
+        for feld in felder.split(" "):
+            if feld in ergebnis:
+                raise Fehler("%s:%d: %s has a record already" % (quelle, nummer, feld))
+            ergebnis[feld] = (nummer, feldtyp, fuehrende0, max_laenge_zahl, fmt)
+    return ergebnis
+
+
+def kennzahlen_nach_art():
+    """{(year, data kind): [Kennzahlen ascending]} of the forms of
+    formular_tabelle.tsv, with the fields of feld_tabelle.tsv."""
+    art_des_formulars = {}
+    for nummer, teile in zeilen("formular_tabelle.tsv"):
+        jahr, vordruck, art, _, _, _ = spalten("formular_tabelle.tsv", nummer, teile, 6)
+        art_des_formulars[(zahl("formular_tabelle.tsv", nummer, jahr), vordruck)] = art
+    adressen = set(adressfelder())
+    ergebnis = {}
+    for jahr, felder in felder_nach_jahr().items():
+        for vordruck, _, feld in felder:
+            if feld in adressen:
+                continue
+            art = art_des_formulars.get((jahr, vordruck))
+            if art is None:
+                raise Fehler("formular_tabelle.tsv: no form %s in %d" % (vordruck, jahr))
+            ergebnis.setdefault((jahr, art), []).append(feld)
     return ergebnis
 
 
