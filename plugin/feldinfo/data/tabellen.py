@@ -1,7 +1,7 @@
-"""Helpers shared by the table generators of the field information.
+"""Helpers shared by the table generators of the plug-in.
 
-Each generator reads its source texts from this folder and writes one C++ data
-unit into the folder above. With --check it writes nothing and fails when the
+Each generator reads its source texts from its data/ folder (this one for the
+field information) and writes one C++ data unit into the folder above. With --check it writes nothing and fails when the
 committed unit differs from what it would write; with --out DIR it writes the
 unit into DIR instead.
 """
@@ -19,11 +19,11 @@ class Fehler(Exception):
     """A source text that cannot be turned into a table."""
 
 
-def zeilen(name):
+def zeilen(name, ordner=DATEN, kodierung="ascii"):
     """The non-empty, non-comment lines of a source text, split at tabs,
     with their line numbers."""
-    pfad = os.path.join(DATEN, name)
-    with open(pfad, encoding="ascii") as datei:
+    pfad = os.path.join(ordner, name)
+    with open(pfad, encoding=kodierung) as datei:
         for nummer, zeile in enumerate(datei, 1):
             zeile = zeile.rstrip("\n")
             if not zeile.strip() or zeile.startswith("#"):
@@ -158,12 +158,22 @@ def kennzahlen_nach_art():
     return ergebnis
 
 
-def hauptprogramm(skript, ausgabe, erzeuge):
-    """Runs a generator: `erzeuge()` returns the unit's text."""
+def text_in_anfuehrung(name, nummer, text):
+    """The text between the double quotes of a column; the quotes keep
+    leading and trailing blanks visible."""
+    if len(text) < 2 or text[0] != '"' or text[-1] != '"' or '"' in text[1:-1]:
+        raise Fehler('%s:%d: a text in double quotes (none inside) expected: %r'
+                     % (name, nummer, text))
+    return text[1:-1]
+
+
+def hauptprogramm(skript, ausgabe, erzeuge, ziel=ZIEL):
+    """Runs a generator: `erzeuge()` returns the unit's text, which belongs
+    into the folder `ziel`."""
     parser = argparse.ArgumentParser(description="Writes " + ausgabe + ".")
     parser.add_argument("--check", action="store_true",
                         help="compare with the committed unit instead of writing it")
-    parser.add_argument("--out", default=ZIEL, help="folder to write the unit into")
+    parser.add_argument("--out", default=ziel, help="folder to write the unit into")
     args = parser.parse_args()
     try:
         text = erzeuge()
@@ -172,7 +182,7 @@ def hauptprogramm(skript, ausgabe, erzeuge):
         return 2
     pfad = os.path.join(args.out, ausgabe)
     if args.check:
-        pfad = os.path.join(ZIEL, ausgabe)
+        pfad = os.path.join(ziel, ausgabe)
         try:
             with open(pfad, encoding="ascii") as datei:
                 alt = datei.read()
