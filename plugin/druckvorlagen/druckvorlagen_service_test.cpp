@@ -15,7 +15,6 @@
 #include "tavo/logger.h"
 #include "tavo/testing/log_mitschnitt.h"
 
-namespace tavo {
 namespace plausa {
 namespace intern {
 namespace {
@@ -332,4 +331,3 @@ TEST(DruckvorlagenServiceTest, UnexpectedKindIsNotLoggedBelowLevelTwo) {
 }  // namespace
 }  // namespace intern
 }  // namespace plausa
-}  // namespace tavo

@@ -8,7 +8,7 @@
 #define PLAUSA_DRUCKVORLAGEN_FACTORY(datenart, jahr)                          \
   PLAUSA_EXPORT tavo::tavoplugin::iface::IService*                            \
       PLAUSA_FABRIK_DRUCKVORLAGEN(datenart, jahr)() {                         \
-    return tavo::plausa::intern::erzeugeDruckvorlagenService(datenart, jahr); \
+    return plausa::intern::erzeugeDruckvorlagenService(datenart, jahr); \
   }
 
 extern "C" {

@@ -12,7 +12,7 @@ PLAUSA_EXPORT tavo::tavoplugin::iface::IService* PLAUSA_FABRIK_VERARBEITUNGSINFO
   tavo::pluginbasis::intern::Ablaufverfolgung spur(
       tavo::pluginbasis::intern::kPluginKategorie,
       "PlausaPlugin::" PLAUSA_FABRIK_TEXT(PLAUSA_FABRIK_VERARBEITUNGSINFORMATION));
-  return tavo::plausa::intern::erzeugeVerarbeitungsinformationsservice();
+  return plausa::intern::erzeugeVerarbeitungsinformationsservice();
 }
 
 }  // extern "C"

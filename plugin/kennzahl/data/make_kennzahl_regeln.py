@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes kennzahl_tabelle_data.cpp: the rules of the Kennzahlen 0 to 99 and
+"""Writes kennzahl_regeln_data.cpp: the rules of the Kennzahlen 0 to 99 and
 the Kennzahlen that come in pairs."""
 
 import os
@@ -10,7 +10,7 @@ sys.path.insert(0, os.path.join(HIER, os.pardir, os.pardir, "feldinfo", "data"))
 import tabellen  # noqa: E402
 
 SKRIPT = "make_kennzahl_regeln.py"
-AUSGABE = "kennzahl_tabelle_data.cpp"
+AUSGABE = "kennzahl_regeln_data.cpp"
 REGELN = "kennzahl_regeln.tsv"
 PAARE = "kennzahl_paare.tsv"
 # The columns of a rule that are texts, with their widths (zero included).
@@ -36,7 +36,7 @@ def regel(nummer, teile):
 
 def erzeuge():
     aus = [tabellen.kopf(SKRIPT, [REGELN, PAARE]),
-           '#include "kennzahl/kennzahl_tabelle_data.h"\n\n',
+           '#include "kennzahl/kennzahl_regeln_data.h"\n\n',
            "namespace plausa {\n\n",
            "// clang-format off\n",
            "const KennzahlDefinition kennzahlDefinitionen[] = {\n",

@@ -1,4 +1,4 @@
-#include "kennzahl/kennzahl_tabelle_data.h"
+#include "kennzahl/kennzahl_regeln_data.h"
 
 #include <gtest/gtest.h>
 
