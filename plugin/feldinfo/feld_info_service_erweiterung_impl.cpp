@@ -92,12 +92,13 @@ void fuelleAusVorlage(tavo::data::KennzahlMetaInformation& info,
                       const KennzahlTabelle::RecordVorlage& vorlage, const Veranlagungszeitraum& vz,
                       unsigned long lfdNr) {
   const KennzahlDataContainer& record = *vorlage.record;
-  fuelleAus(info, MetaFelder{vorlage.feldName, vz, vorlage.sonderDruck, vorlage.sachbereich,
-                             vorlage.untersachbereich, vorlage.kennzahl, record.zeilenindex,
-                             record.hatFuehrende0 == 1, static_cast<std::uint32_t>(lfdNr),
-                             vorlage.maxLaengeZahl, vorlage.maxMZIZahl,
-                             static_cast<char>(std::toupper(static_cast<unsigned char>(record.eingefKZ))),
-                             vorlage.format.get()});
+  fuelleAus(info,
+            MetaFelder{vorlage.feldName, vz, vorlage.sonderDruck, vorlage.sachbereich,
+                       vorlage.untersachbereich, vorlage.kennzahl, record.zeilenindex,
+                       record.hatFuehrende0 == 1, static_cast<std::uint32_t>(lfdNr),
+                       vorlage.maxLaengeZahl, vorlage.maxMZIZahl,
+                       static_cast<char>(std::toupper(static_cast<unsigned char>(record.eingefKZ))),
+                       vorlage.format.get()});
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ FeldInfoServiceErweiterungImpl::FeldInfoServiceErweiterungImpl() = default;
 
 FeldInfoServiceErweiterungImpl::~FeldInfoServiceErweiterungImpl() = default;
 
-void fuelleMetaInformation(tavo::data::KennzahlMetaInformation& info, const Kennzahl& k) {
+void fuelleMetaInformation(tavo::data::KennzahlMetaInformation& info, const FeldKennzahl& k) {
   const std::string feldName = k.getFeldName();
   const Veranlagungszeitraum vz = k.getVeranlagungszeitraum();
   const std::string sonderDruck = k.getSonderDruck();
@@ -115,7 +116,7 @@ void fuelleMetaInformation(tavo::data::KennzahlMetaInformation& info, const Kenn
   const std::string kennzahl = k.getKennzahl();
   const std::string eingefKZ = k.getEingefKZ();
   // The host copies the format; ours dies with the last Kennzahl.
-  const Kennzahl::FormatPtr format = k.getFormat();
+  const FeldKennzahl::FormatPtr format = k.getFormat();
   fuelleAus(info, MetaFelder{feldName, vz, sonderDruck, sachbereich, untersachbereich, kennzahl,
                              k.getZeilenindex(), k.getHatFuehrende0(), k.getLfdNrVordruck(),
                              std::atoi(k.getMaxLaenge().c_str()), std::atoi(k.getMaxMZI().c_str()),

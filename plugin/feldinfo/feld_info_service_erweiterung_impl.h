@@ -7,7 +7,7 @@
 #include "feldinfo/feld_info_daten_service_base.h"
 #include "feldinfo/feld_tabelle.h"
 #include "feldinfo/formular_tabelle.h"
-#include "feldinfo/kennzahl.h"
+#include "feldinfo/feld_kennzahl.h"
 #include "feldinfo/kennzahl_tabelle.h"
 
 namespace plausa {
@@ -62,7 +62,7 @@ class FeldInfoServiceErweiterungImpl : public FeldInfoDatenServiceBase {
 // J, E and S become the host's codes 0 to 4; another letter leaves the host's
 // code as it was, as does a Kennzahl without format the host's format. The
 // host copies the format object.
-void fuelleMetaInformation(tavo::data::KennzahlMetaInformation& info, const Kennzahl& kennzahl);
+void fuelleMetaInformation(tavo::data::KennzahlMetaInformation& info, const FeldKennzahl& kennzahl);
 
 // The one service object, constructed at the first call (safe when threads
 // race for it) and destroyed when the library is unloaded. Never delete it.

@@ -214,8 +214,9 @@ TEST(FuelleMetaInformationTest, MapsEingefKZAndCopiesTheFormat) {
     SCOPED_TRACE(f.eingefKZ);
     KennzahlMetaInformation info;
     info.setEingefKZ(-7);
-    fuelleMetaInformation(info, Kennzahl(jahr(2011), "F", 1, 1, "", "", "", Kennzahl::FormatPtr(),
-                                         false, "", "", f.eingefKZ, "x"));
+    fuelleMetaInformation(
+        info, FeldKennzahl(jahr(2011), "F", 1, 1, "", "", "", FeldKennzahl::FormatPtr(), false, "",
+                           "", f.eingefKZ, "x"));
     EXPECT_EQ(f.code, info.getEingefKZ());
     EXPECT_EQ(0, info.getMaxLaenge());  // atoi of the empty text
     EXPECT_EQ(0, info.getMaxMZI());
@@ -225,17 +226,17 @@ TEST(FuelleMetaInformationTest, MapsEingefKZAndCopiesTheFormat) {
   const boost::shared_ptr<const tavo::tavoplugin::iface::IFeldFormat> hostFormat(
       new tavo::tavobasis::FeldFormatJa("j", 'H'));
   info.setFormat(hostFormat);
-  fuelleMetaInformation(info, Kennzahl(jahr(2011), "F", 1, 1, "", "", "", Kennzahl::FormatPtr(),
-                                       false, "", "12", " ", "3"));
+  fuelleMetaInformation(info, FeldKennzahl(jahr(2011), "F", 1, 1, "", "", "",
+                                           FeldKennzahl::FormatPtr(), false, "", "12", " ", "3"));
   EXPECT_EQ(hostFormat, info.getFormat());  // no format: not set
   EXPECT_EQ(12, info.getMaxLaenge());
   EXPECT_EQ(3, info.getMaxMZI());
 
   boost::weak_ptr<const tavo::tavoplugin::iface::IFeldFormat> unseres;
   {
-    const Kennzahl k(jahr(2011), "F", 1, 1, "", "", "",
-                     Kennzahl::FormatPtr(new tavo::tavobasis::FeldFormatJa("1", 'J')), false, "",
-                     "1", " ", "1");
+    const FeldKennzahl k(jahr(2011), "F", 1, 1, "", "", "",
+                         FeldKennzahl::FormatPtr(new tavo::tavobasis::FeldFormatJa("1", 'J')),
+                         false, "", "1", " ", "1");
     unseres = k.getFormat();
     fuelleMetaInformation(info, k);
   }
@@ -253,11 +254,11 @@ TEST_F(FeldInfoServiceTest, MetaInformationEqualsWhatTheKennzahlQueryGives) {
                                    KennzahlMetaInformation& info) {
     const unsigned long lfdNr = s.nr2 == 0 ? 1 : static_cast<unsigned int>(s.nr2);
     const unsigned long zeile = s.nr1 == 0 ? 1 : static_cast<unsigned int>(s.nr1);
-    const std::vector<Kennzahl> kennzahlen =
+    const std::vector<FeldKennzahl> kennzahlen =
         tabelle.findAllByJahrFeldLfdNrVordruck(vz, lfdNr, s.name);
     if (kennzahlen.empty()) return false;
     fuelleMetaInformation(info, kennzahlen.front());
-    for (const Kennzahl& k : kennzahlen) {
+    for (const FeldKennzahl& k : kennzahlen) {
       if (static_cast<unsigned int>(k.getZeilenindex()) == zeile) {
         fuelleMetaInformation(info, k);
         break;

@@ -196,9 +196,9 @@ void KennzahlTabelle::sucheVorlagen(const Veranlagungszeitraum& vz, unsigned lon
   schreibeAusstieg(kFindAllName);
 }
 
-std::vector<Kennzahl> KennzahlTabelle::findAllByJahrFeldLfdNrVordruck(
+std::vector<FeldKennzahl> KennzahlTabelle::findAllByJahrFeldLfdNrVordruck(
     const Veranlagungszeitraum& vz, const unsigned long& lfdNr, const std::string& feldName) const {
-  std::vector<Kennzahl> ergebnis;
+  std::vector<FeldKennzahl> ergebnis;
   sucheVorlagen(
       vz, lfdNr, feldName,
       [&](const RecordVorlage& v) {
@@ -272,21 +272,22 @@ std::list<AuswahllistenInformation> KennzahlTabelle::findAuswahllistenByJahrFeld
   return ergebnis;
 }
 
-Kennzahl KennzahlTabelle::createKennzahlFromStruct(const KennzahlDataContainer& record,
-                                                   const Veranlagungszeitraum& vz,
-                                                   unsigned long lfdNr) const {
+FeldKennzahl KennzahlTabelle::createKennzahlFromStruct(const KennzahlDataContainer& record,
+                                                       const Veranlagungszeitraum& vz,
+                                                       unsigned long lfdNr) const {
   const std::string eingefKZ(
       1, static_cast<char>(std::toupper(static_cast<unsigned char>(record.eingefKZ))));
-  return Kennzahl(vz, text(record.feldName), record.zeilenindex, static_cast<std::uint32_t>(lfdNr),
-                  text(record.sachbereich), text(record.untersachbereich), text(record.kennzahl),
-                  createFeldFormatFromStruct(record), record.hatFuehrende0 == 1,
-                  text(record.sonderDruck), text(record.maxLaenge), eingefKZ, text(record.maxMZI));
+  return FeldKennzahl(
+      vz, text(record.feldName), record.zeilenindex, static_cast<std::uint32_t>(lfdNr),
+      text(record.sachbereich), text(record.untersachbereich), text(record.kennzahl),
+      createFeldFormatFromStruct(record), record.hatFuehrende0 == 1, text(record.sonderDruck),
+      text(record.maxLaenge), eingefKZ, text(record.maxMZI));
 }
 
-Kennzahl::FormatPtr KennzahlTabelle::createFeldFormatFromStruct(
+FeldKennzahl::FormatPtr KennzahlTabelle::createFeldFormatFromStruct(
     const KennzahlDataContainer& record) const {
   schreibeFormatZeile(record);
-  Kennzahl::FormatPtr format = baueFeldFormat(record);
+  FeldKennzahl::FormatPtr format = baueFeldFormat(record);
   if (!format) schreibeFormatFehler(record);
   return format;
 }
@@ -312,37 +313,37 @@ void KennzahlTabelle::schreibeFormatFehler(const KennzahlDataContainer& record) 
   protokolliere(2, zeile.str());
 }
 
-Kennzahl::FormatPtr KennzahlTabelle::baueFeldFormat(const KennzahlDataContainer& record) const {
+FeldKennzahl::FormatPtr KennzahlTabelle::baueFeldFormat(const KennzahlDataContainer& record) const {
   const char t = record.feldtyp;
   const int typ = formatTyp(record);
   if (record.format != nullptr) {
     const FeldFormatDataContainer& f = *record.format;
     switch (typ) {
       case kDatum:
-        return Kennzahl::FormatPtr(new FeldFormatDatum(text(f.datumsformat), t));
+        return FeldKennzahl::FormatPtr(new FeldFormatDatum(text(f.datumsformat), t));
       case kDatumBereich:
-        return Kennzahl::FormatPtr(new FeldFormatDatumBereich(text(f.datumsformat), t));
+        return FeldKennzahl::FormatPtr(new FeldFormatDatumBereich(text(f.datumsformat), t));
       case kZahl:
-        return Kennzahl::FormatPtr(
+        return FeldKennzahl::FormatPtr(
             new FeldFormatZahl(f.laenge, text(f.vorzeichenregel), f.nachkommastellen, f.zusatzzahl1,
                                f.zusatzzahl2, f.kennzeichen1, f.kennzeichen2, t));
       case kGeldMitCent:
-        return Kennzahl::FormatPtr(new FeldFormatGeldMitCent(
+        return FeldKennzahl::FormatPtr(new FeldFormatGeldMitCent(
             f.laenge, text(f.vorzeichenregel), f.nachkommastellen, f.zusatzzahl1, f.zusatzzahl2,
             f.kennzeichen1, f.kennzeichen2, t));
       case kGeldOhneCent:
-        return Kennzahl::FormatPtr(new FeldFormatGeldOhneCent(
+        return FeldKennzahl::FormatPtr(new FeldFormatGeldOhneCent(
             f.laenge, text(f.vorzeichenregel), f.nachkommastellen, f.zusatzzahl1, f.zusatzzahl2,
             f.kennzeichen1, f.kennzeichen2, t));
       case kJa:
-        return Kennzahl::FormatPtr(new FeldFormatJa(text(f.jaWert), t));
+        return FeldKennzahl::FormatPtr(new FeldFormatJa(text(f.jaWert), t));
       case kJaNein:
-        return Kennzahl::FormatPtr(new FeldFormatJaNein(text(f.jaWert), text(f.neinWert), t));
+        return FeldKennzahl::FormatPtr(new FeldFormatJaNein(text(f.jaWert), text(f.neinWert), t));
       case kString:
       case kAuswahlliste:
-        return Kennzahl::FormatPtr(new FeldFormatString(f.laenge, text(f.muster), t));
+        return FeldKennzahl::FormatPtr(new FeldFormatString(f.laenge, text(f.muster), t));
       case kVordefiniert:
-        return Kennzahl::FormatPtr(new FeldFormatVordefiniert(f.laenge, text(f.vorgabe), t));
+        return FeldKennzahl::FormatPtr(new FeldFormatVordefiniert(f.laenge, text(f.vorgabe), t));
       case kEnumeration: {
         std::set<std::string> werte;
         if (record.auswahl != nullptr) {
@@ -350,13 +351,13 @@ Kennzahl::FormatPtr KennzahlTabelle::baueFeldFormat(const KennzahlDataContainer&
             werte.insert(record.auswahl->werte[i]);
           }
         }
-        return Kennzahl::FormatPtr(new FeldFormatEnumeration(werte, t));
+        return FeldKennzahl::FormatPtr(new FeldFormatEnumeration(werte, t));
       }
       default:
         break;
     }
   }
-  return Kennzahl::FormatPtr();
+  return FeldKennzahl::FormatPtr();
 }
 
 AuswahllistenInformation KennzahlTabelle::createAuswahllistenInformationFromStruct(

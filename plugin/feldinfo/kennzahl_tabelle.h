@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "feldinfo/data_tabelle.h"
-#include "feldinfo/kennzahl.h"
+#include "feldinfo/feld_kennzahl.h"
 #include "feldinfo/kennzahl_tabelle_data.h"
 #include "tavo/kennzahl_meta_information.h"
 #include "tavo/veranlagungszeitraum.h"
@@ -41,7 +41,7 @@ class KennzahlTabelle : public DataTabelle {
 
   // The records of `feldName` in the year of `vz` for the form-sheet number
   // `lfdNr`. Throws std::logic_error for a year outside 2008 to 2013.
-  std::vector<Kennzahl> findAllByJahrFeldLfdNrVordruck(const Veranlagungszeitraum& vz,
+  std::vector<FeldKennzahl> findAllByJahrFeldLfdNrVordruck(const Veranlagungszeitraum& vz,
                                                        const unsigned long& lfdNr,
                                                        const std::string& feldName) const;
 
@@ -61,7 +61,7 @@ class KennzahlTabelle : public DataTabelle {
     std::string maxMZI;
     int maxLaengeZahl = 0;  // maxLaenge and maxMZI as atoi reads them
     int maxMZIZahl = 0;
-    Kennzahl::FormatPtr format;
+    FeldKennzahl::FormatPtr format;
   };
 
   // Of the records findAllByJahrFeldLfdNrVordruck turns into Kennzahlen: the
@@ -90,11 +90,11 @@ class KennzahlTabelle : public DataTabelle {
   std::list<tavo::data::AuswahllistenInformation> findAuswahllistenByJahrFeld(
       const Veranlagungszeitraum& vz, const std::string& feldName) const;
 
-  Kennzahl createKennzahlFromStruct(const KennzahlDataContainer& record,
+  FeldKennzahl createKennzahlFromStruct(const KennzahlDataContainer& record,
                                     const Veranlagungszeitraum& vz, unsigned long lfdNr) const;
   // A new host format object for the record's format; empty for an unknown
   // type code.
-  Kennzahl::FormatPtr createFeldFormatFromStruct(const KennzahlDataContainer& record) const;
+  FeldKennzahl::FormatPtr createFeldFormatFromStruct(const KennzahlDataContainer& record) const;
   tavo::data::AuswahllistenInformation createAuswahllistenInformationFromStruct(
       const KennzahlDataContainer& record) const;
 
@@ -110,7 +110,7 @@ class KennzahlTabelle : public DataTabelle {
 
   // The host format of the record, or null for an unknown type code; no
   // trace lines.
-  Kennzahl::FormatPtr baueFeldFormat(const KennzahlDataContainer& record) const;
+  FeldKennzahl::FormatPtr baueFeldFormat(const KennzahlDataContainer& record) const;
   // The trace line of createFeldFormatFromStruct, and its line for an unknown
   // type code.
   void schreibeFormatZeile(const KennzahlDataContainer& record) const;

@@ -33,7 +33,7 @@ Veranlagungszeitraum jahr(int j) { return Veranlagungszeitraum(j, "YYYY"); }
 
 class KennzahlTabelleTest : public ::testing::Test {
  protected:
-  std::vector<Kennzahl> finde(int j, unsigned long lfdNr, const std::string& feld) {
+  std::vector<FeldKennzahl> finde(int j, unsigned long lfdNr, const std::string& feld) {
     return tabelle_.findAllByJahrFeldLfdNrVordruck(jahr(j), lfdNr, feld);
   }
   KennzahlTabelle tabelle_;
@@ -125,9 +125,9 @@ TEST_F(KennzahlTabelleTest, BuildsTheRecordsWithTheirFormats) {
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.feld);
-    const std::vector<Kennzahl> treffer = finde(f.jahr, 1, f.feld);
+    const std::vector<FeldKennzahl> treffer = finde(f.jahr, 1, f.feld);
     ASSERT_EQ(1u, treffer.size());
-    const Kennzahl& k = treffer[0];
+    const FeldKennzahl& k = treffer[0];
     EXPECT_EQ(f.feld, k.getFeldName());
     EXPECT_EQ(f.jahr, k.getVeranlagungszeitraum().getJahr());
     EXPECT_EQ(1u, k.getLfdNrVordruck());
@@ -152,7 +152,7 @@ TEST_F(KennzahlTabelleTest, BuildsTheRecordsWithTheirFormats) {
       EXPECT_EQ(f.text, ja->getJaWert());
     }
   }
-  const Kennzahl kz09 = finde(2008, 1, "09").at(0);
+  const FeldKennzahl kz09 = finde(2008, 1, "09").at(0);
   EXPECT_EQ("9", kz09.getKennzahl());
   EXPECT_EQ("1", kz09.getSachbereich());
   EXPECT_EQ("", finde(2008, 1, "BERATER_ORT").at(0).getKennzahl());
@@ -244,7 +244,7 @@ class KennzahlBloeckeTest : public ::testing::Test {
         jahr_{"2008", 2008, 2, bloecke_},
         tabelle_(&jahr_, 1) {}
 
-  std::vector<Kennzahl> finde(unsigned long lfdNr, const std::string& feld) const {
+  std::vector<FeldKennzahl> finde(unsigned long lfdNr, const std::string& feld) const {
     return tabelle_.findAllByJahrFeldLfdNrVordruck(jahr(2008), lfdNr, feld);
   }
 
@@ -263,16 +263,16 @@ class KennzahlBloeckeTest : public ::testing::Test {
 const AuswahlDataContainer KennzahlBloeckeTest::auswahl_ = {3, KennzahlBloeckeTest::kWerte};
 
 TEST_F(KennzahlBloeckeTest, ABlockOfTheExactNumberReplacesTheGeneralOne) {
-  const std::vector<Kennzahl> eins = finde(1, "35");
+  const std::vector<FeldKennzahl> eins = finde(1, "35");
   ASSERT_EQ(1u, eins.size());
   EXPECT_EQ(1, eins[0].getZeilenindex());  // the general block only
 
-  const std::vector<Kennzahl> zwei = finde(2, "35");
+  const std::vector<FeldKennzahl> zwei = finde(2, "35");
   ASSERT_EQ(1u, zwei.size());
   EXPECT_EQ(2, zwei[0].getZeilenindex());  // block 2 replaced the general record
   EXPECT_EQ(2u, zwei[0].getLfdNrVordruck());
 
-  const std::vector<Kennzahl> drei = finde(3, "35");
+  const std::vector<FeldKennzahl> drei = finde(3, "35");
   ASSERT_EQ(1u, drei.size());
   EXPECT_EQ(1, drei[0].getZeilenindex());  // up to maxLfNr the general block serves
   EXPECT_EQ(3u, drei[0].getLfdNrVordruck());
@@ -285,7 +285,7 @@ TEST_F(KennzahlBloeckeTest, ABlockOfTheExactNumberReplacesTheGeneralOne) {
 }
 
 TEST_F(KennzahlBloeckeTest, BuildsKennzahlenFromRecords) {
-  const Kennzahl k = tabelle_.createKennzahlFromStruct(a35_, jahr(2008), 7);
+  const FeldKennzahl k = tabelle_.createKennzahlFromStruct(a35_, jahr(2008), 7);
   EXPECT_EQ("P", k.getEingefKZ());     // upper-cased
   EXPECT_FALSE(k.getHatFuehrende0());  // only 1 means true
   EXPECT_EQ(7u, k.getLfdNrVordruck());
@@ -322,7 +322,7 @@ TEST_F(KennzahlBloeckeTest, BuildsEveryFormatTypeAndLogsUnknownOnes) {
     for (int typ = 1; typ <= 11; ++typ) {
       SCOPED_TRACE(typ);
       format.typ = typ;
-      const Kennzahl::FormatPtr f = protokollierend.createFeldFormatFromStruct(r);
+      const FeldKennzahl::FormatPtr f = protokollierend.createFeldFormatFromStruct(r);
       ASSERT_TRUE(f);
       EXPECT_EQ(erwartet[typ - 1], f->getKlasse());
       EXPECT_EQ('n', f->getTyp());
@@ -375,7 +375,7 @@ TEST_F(KennzahlBloeckeTest, RecordQueryAnswersAndLogsAsTheKennzahlQuery) {
         SCOPED_TRACE(std::string(name) + " lfdNr " + std::to_string(lfdNr) + " zeile " +
                      std::to_string(zeile));
         const std::size_t vorher = mitschnitt.texte().size();
-        const std::vector<Kennzahl> kennzahlen =
+        const std::vector<FeldKennzahl> kennzahlen =
             protokollierend.findAllByJahrFeldLfdNrVordruck(jahr(2008), lfdNr, name);
         std::vector<std::string> zeilenAlle = mitschnitt.texte();
         zeilenAlle.erase(zeilenAlle.begin(), zeilenAlle.begin() + vorher);
@@ -395,8 +395,8 @@ TEST_F(KennzahlBloeckeTest, RecordQueryAnswersAndLogsAsTheKennzahlQuery) {
         ASSERT_NE(nullptr, treffer.erster);
         EXPECT_EQ(kennzahlen.front().getZeilenindex(), treffer.erster->record->zeilenindex);
         EXPECT_EQ(kennzahlen.front().getFeldName(), treffer.erster->record->feldName);
-        const Kennzahl* passend = nullptr;
-        for (const Kennzahl& k : kennzahlen) {
+        const FeldKennzahl* passend = nullptr;
+        for (const FeldKennzahl& k : kennzahlen) {
           if (static_cast<unsigned long>(k.getZeilenindex()) == zeile) {
             passend = &k;
             break;
@@ -418,7 +418,7 @@ TEST_F(KennzahlBloeckeTest, FormatTemplatesEqualTheBuiltFormats) {
   const KennzahlTabelle tabelle(&jahr_, 1);
   for (const KennzahlDataContainer* r : {&a35_, &aLand_, &aLand2_, &b35_}) {
     SCOPED_TRACE(r->feldName);
-    const Kennzahl::FormatPtr gebaut = tabelle.createFeldFormatFromStruct(*r);
+    const FeldKennzahl::FormatPtr gebaut = tabelle.createFeldFormatFromStruct(*r);
     const tavo::tavoplugin::iface::IFeldFormat* vorlage = tabelle.getFormatVorlage(*r);
     ASSERT_EQ(!gebaut, vorlage == nullptr);
     if (!gebaut) continue;

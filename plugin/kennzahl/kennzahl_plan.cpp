@@ -128,7 +128,9 @@ KennzahlPlan::KennzahlError KennzahlPlan::checkKennzahl(const std::string& kennz
       }
       if (wert[0] == '-') {
         minus = true;
-        if (inGruppe(typ, feldtyp::kOhneMinus)) return melde(KZ_NEGATIV, kennzahl, fehlerKatalog, ergebnis);
+        if (inGruppe(typ, feldtyp::kOhneMinus)) {
+          return melde(KZ_NEGATIV, kennzahl, fehlerKatalog, ergebnis);
+        }
       }
     }
     if (!util::isIntegerText(wert))

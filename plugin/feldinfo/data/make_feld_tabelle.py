@@ -48,7 +48,8 @@ def erzeuge():
         aus.append("};\n")
     aus.append("\n}  // namespace\n\nconst FeldJahrDataContainer kFeldJahre[] = {\n")
     for jahr, felder in jahre.items():
-        aus.append("    {%d, %d, kFelder%d, kFelderNachName%d},\n" % (jahr, len(felder), jahr, jahr))
+        aus.append("    {%d, %d, kFelder%d, kFelderNachName%d},\n"
+                   % (jahr, len(felder), jahr, jahr))
     aus.append("};\n\nconst std::size_t kFeldJahreAnzahl = %d;\n\n}  // namespace plausa\n"
                % len(jahre))
     return "".join(aus)

@@ -1,9 +1,9 @@
 """Helpers shared by the table generators of the plug-in.
 
 Each generator reads its source texts from its data/ folder (this one for the
-field information) and writes one C++ data unit into the folder above. With --check it writes nothing and fails when the
-committed unit differs from what it would write; with --out DIR it writes the
-unit into DIR instead.
+field information) and writes one C++ data unit into the folder above. With
+--check it writes nothing and fails when the committed unit differs from what
+it would write; with --out DIR it writes the unit into DIR instead.
 """
 
 import argparse
