@@ -5,9 +5,9 @@
 #include <string>
 
 #include "feldinfo/feld_info_daten_service_base.h"
+#include "feldinfo/feld_kennzahl.h"
 #include "feldinfo/feld_tabelle.h"
 #include "feldinfo/formular_tabelle.h"
-#include "feldinfo/feld_kennzahl.h"
 #include "feldinfo/kennzahl_tabelle.h"
 
 namespace plausa {

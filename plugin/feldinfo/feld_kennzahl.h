@@ -19,10 +19,11 @@ class FeldKennzahl {
 
   FeldKennzahl();
   FeldKennzahl(const Veranlagungszeitraum& veranlagungszeitraum, const std::string& feldName,
-           std::int32_t zeilenindex, std::uint32_t lfdNrVordruck, const std::string& sachbereich,
-           const std::string& untersachbereich, const std::string& kennzahl,
-           const FormatPtr& format, bool hatFuehrende0, const std::string& sonderDruck,
-           const std::string& maxLaenge, const std::string& eingefKZ, const std::string& maxMZI);
+               std::int32_t zeilenindex, std::uint32_t lfdNrVordruck,
+               const std::string& sachbereich, const std::string& untersachbereich,
+               const std::string& kennzahl, const FormatPtr& format, bool hatFuehrende0,
+               const std::string& sonderDruck, const std::string& maxLaenge,
+               const std::string& eingefKZ, const std::string& maxMZI);
   virtual ~FeldKennzahl();
   FeldKennzahl(const FeldKennzahl& other);
   FeldKennzahl& operator=(FeldKennzahl other);  // copy and swap

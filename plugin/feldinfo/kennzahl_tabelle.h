@@ -42,8 +42,8 @@ class KennzahlTabelle : public DataTabelle {
   // The records of `feldName` in the year of `vz` for the form-sheet number
   // `lfdNr`. Throws std::logic_error for a year outside 2008 to 2013.
   std::vector<FeldKennzahl> findAllByJahrFeldLfdNrVordruck(const Veranlagungszeitraum& vz,
-                                                       const unsigned long& lfdNr,
-                                                       const std::string& feldName) const;
+                                                           const unsigned long& lfdNr,
+                                                           const std::string& feldName) const;
 
   // What createKennzahlFromStruct takes from a record, made for every record
   // of the table when it is constructed and shared: its texts as strings, its
@@ -91,7 +91,7 @@ class KennzahlTabelle : public DataTabelle {
       const Veranlagungszeitraum& vz, const std::string& feldName) const;
 
   FeldKennzahl createKennzahlFromStruct(const KennzahlDataContainer& record,
-                                    const Veranlagungszeitraum& vz, unsigned long lfdNr) const;
+                                        const Veranlagungszeitraum& vz, unsigned long lfdNr) const;
   // A new host format object for the record's format; empty for an unknown
   // type code.
   FeldKennzahl::FormatPtr createFeldFormatFromStruct(const KennzahlDataContainer& record) const;

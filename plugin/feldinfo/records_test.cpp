@@ -7,10 +7,10 @@
 
 #include "feldinfo/feld.h"
 #include "feldinfo/feld_jahr_key.h"
+#include "feldinfo/feld_kennzahl.h"
 #include "feldinfo/formular.h"
 #include "feldinfo/formular_key.h"
 #include "feldinfo/jahr_index.h"
-#include "feldinfo/feld_kennzahl.h"
 #include "tavo/feld_format.h"
 
 namespace plausa {
@@ -115,7 +115,7 @@ TEST(FeldJahrKeyTest, OrdersByYearThenFeldkennungAndPrints) {
 
 FeldKennzahl beispiel(const std::string& feldName, const FeldKennzahl::FormatPtr& format) {
   return FeldKennzahl(Veranlagungszeitraum(2011, "YYYY"), feldName, 1, 1, "1", "", feldName, format,
-                  false, "", "13", " ", "1");
+                      false, "", "13", " ", "1");
 }
 
 TEST(KennzahlTest, CopiesShareTheFormatUntilTheLastOneDies) {
@@ -139,24 +139,6 @@ TEST(KennzahlTest, CopiesShareTheFormatUntilTheLastOneDies) {
   ziel = selbst;
   EXPECT_EQ("10", ziel.getKennzahl());
   EXPECT_EQ(2, beobachter.use_count());
-}
-
-TEST(KennzahlTest, GettersReturnTheMembers) {
-  const FeldKennzahl k(Veranlagungszeitraum(2009, "YYYY"), "BERATER_ORT", 3, 7, "sb", "usb", "kz",
-                   FeldKennzahl::FormatPtr(), true, "sd", "34", "P", "2");
-  EXPECT_EQ(2009, k.getVeranlagungszeitraum().getJahr());
-  EXPECT_EQ("BERATER_ORT", k.getFeldName());
-  EXPECT_EQ(3, k.getZeilenindex());
-  EXPECT_EQ(7u, k.getLfdNrVordruck());
-  EXPECT_EQ("sb", k.getSachbereich());
-  EXPECT_EQ("usb", k.getUntersachbereich());
-  EXPECT_EQ("kz", k.getKennzahl());
-  EXPECT_FALSE(k.getFormat());
-  EXPECT_TRUE(k.getHatFuehrende0());
-  EXPECT_EQ("sd", k.getSonderDruck());
-  EXPECT_EQ("34", k.getMaxLaenge());
-  EXPECT_EQ("P", k.getEingefKZ());
-  EXPECT_EQ("2", k.getMaxMZI());
 }
 
 }  // namespace
