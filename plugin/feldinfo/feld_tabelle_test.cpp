@@ -100,6 +100,23 @@ TEST_F(FeldTabelleTest, RowsFollowTheirLayout) {
   }
 }
 
+// The look-ups halve each year's name order: it must hold the year's rows,
+// sorted by Feldkennung, the rows of one Feldkennung in row order.
+TEST_F(FeldTabelleTest, NameOrderHoldsTheYearsRowsSorted) {
+  for (std::size_t j = 0; j < kFeldJahreAnzahl; ++j) {
+    const FeldJahrDataContainer& jahr = kFeldJahre[j];
+    SCOPED_TRACE(jahr.jahr);
+    std::vector<const FeldDataContainer*> erwartet(jahr.felder, jahr.felder + jahr.anzahl);
+    std::stable_sort(erwartet.begin(), erwartet.end(),
+                     [](const FeldDataContainer* a, const FeldDataContainer* b) {
+                       return std::string(a->feldkennung) < std::string(b->feldkennung);
+                     });
+    const std::vector<const FeldDataContainer*> nachName(jahr.nachName,
+                                                         jahr.nachName + jahr.anzahl);
+    EXPECT_EQ(erwartet, nachName);
+  }
+}
+
 TEST_F(FeldTabelleTest, FindsTheFormsOfFields) {
   const struct {
     int jahr;
