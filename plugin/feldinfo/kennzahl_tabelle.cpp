@@ -304,12 +304,11 @@ void KennzahlTabelle::schreibeFormatFehler(const KennzahlDataContainer& record) 
   if (!istAktiv(2)) return;
   std::ostringstream zeile;
   zeile.imbue(std::locale::classic());
+  // The line ends in the fixed text " (99, 99)": it names no value of the
+  // record, but readers of the trace match the line as a whole.
   zeile << kFormatName << "   "
-        << "falscher Feldtypenname in KennzahlDataContainer: " << formatTyp(record) << " ("
-        << "99"
-        << ", "
-        << "99"
-        << ")";
+        << "falscher Feldtypenname in KennzahlDataContainer: " << formatTyp(record)
+        << " (99, 99)";
   protokolliere(2, zeile.str());
 }
 
