@@ -363,52 +363,71 @@ TEST_F(KennzahlBloeckeTest, BuildsEveryFormatTypeAndLogsUnknownOnes) {
   EXPECT_EQ((std::set<std::string>{"Apfel", "Zebra", kAepfel}), liste->getWerte());
 }
 
-// The record query behind the service's meta information answers with the
-// records the Kennzahl query builds on, and writes the very same lines.
-TEST_F(KennzahlBloeckeTest, RecordQueryAnswersAndLogsAsTheKennzahlQuery) {
-  aLand2_.format = &unbekannt_;  // a format the table cannot build: its level-2 line
-  tavo::tools::LogMitschnitt mitschnitt({kKategorie});
-  const KennzahlTabelle protokollierend(&jahr_, 1);
-  for (const unsigned long lfdNr : {0ul, 1ul, 2ul, 3ul, 4ul}) {
-    for (const char* name : {"35", "36", "LAND", "FEHLT"}) {
-      for (const unsigned long zeile : {1ul, 2ul}) {
-        SCOPED_TRACE(std::string(name) + " lfdNr " + std::to_string(lfdNr) + " zeile " +
-                     std::to_string(zeile));
-        const std::size_t vorher = mitschnitt.texte().size();
-        const std::vector<FeldKennzahl> kennzahlen =
-            protokollierend.findAllByJahrFeldLfdNrVordruck(jahr(2008), lfdNr, name);
-        std::vector<std::string> zeilenAlle = mitschnitt.texte();
-        zeilenAlle.erase(zeilenAlle.begin(), zeilenAlle.begin() + vorher);
-
-        const std::size_t mitte = mitschnitt.texte().size();
-        const KennzahlTabelle::RecordTreffer treffer =
-            protokollierend.findRecordsByJahrFeldLfdNrVordruck(jahr(2008), lfdNr, name, zeile);
-        std::vector<std::string> zeilenRecords = mitschnitt.texte();
-        zeilenRecords.erase(zeilenRecords.begin(), zeilenRecords.begin() + mitte);
-        EXPECT_EQ(zeilenAlle, zeilenRecords);
-
-        if (kennzahlen.empty()) {
-          EXPECT_EQ(nullptr, treffer.erster);
-          EXPECT_EQ(nullptr, treffer.mitZeile);
-          continue;
-        }
-        ASSERT_NE(nullptr, treffer.erster);
-        EXPECT_EQ(kennzahlen.front().getZeilenindex(), treffer.erster->record->zeilenindex);
-        EXPECT_EQ(kennzahlen.front().getFeldName(), treffer.erster->record->feldName);
-        const FeldKennzahl* passend = nullptr;
-        for (const FeldKennzahl& k : kennzahlen) {
-          if (static_cast<unsigned long>(k.getZeilenindex()) == zeile) {
-            passend = &k;
-            break;
-          }
-        }
-        ASSERT_EQ(passend == nullptr, treffer.mitZeile == nullptr);
-        if (passend != nullptr) {
-          EXPECT_EQ(zeile, static_cast<unsigned long>(treffer.mitZeile->record->zeilenindex));
-        }
-      }
+// Both queries run on one look-up: which records answer a form-sheet number,
+// and which of them has the asked row. Each row: lfdNr, name, then the
+// Zeilenindex of the first record (0: none) and of the record for rows 1 and
+// 2 (0: none). Block A (lfnr 1) serves 35 up to sheet 3, 36 and LAND (rows 1
+// and 2) sheet 1 only; block B (lfnr 2) replaces 35 with its row-2 record.
+TEST_F(KennzahlBloeckeTest, QueriesAnswerBySheetAndRow) {
+  const struct {
+    unsigned long lfdNr;
+    const char* name;
+    int erster, zeile1, zeile2;
+  } kFaelle[] = {
+      {0, "35", 0, 0, 0}, {0, "LAND", 0, 0, 0},  // sheet 0 stops at the first record
+      {1, "35", 1, 1, 0}, {1, "36", 1, 1, 0},    {1, "LAND", 1, 1, 2}, {1, "FEHLT", 0, 0, 0},
+      {2, "35", 2, 0, 2}, {2, "36", 0, 0, 0},    {2, "LAND", 0, 0, 0}, {2, "FEHLT", 0, 0, 0},
+      {3, "35", 1, 1, 0}, {3, "36", 0, 0, 0},    {3, "LAND", 0, 0, 0}, {4, "35", 0, 0, 0},
+      {4, "36", 0, 0, 0}, {4, "FEHLT", 0, 0, 0},
+  };
+  const auto zeileVon = [](const KennzahlTabelle::RecordVorlage* v) {
+    return v == nullptr ? 0 : v->record->zeilenindex;
+  };
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(std::string(f.name) + " lfdNr " + std::to_string(f.lfdNr));
+    const std::vector<FeldKennzahl> kennzahlen = finde(f.lfdNr, f.name);
+    EXPECT_EQ(f.erster, kennzahlen.empty() ? 0 : kennzahlen.front().getZeilenindex());
+    for (const FeldKennzahl& k : kennzahlen) {
+      EXPECT_EQ(f.name, k.getFeldName());
+      EXPECT_EQ(f.lfdNr, k.getLfdNrVordruck());
     }
+    const auto zeile1 = tabelle_.findRecordsByJahrFeldLfdNrVordruck(jahr(2008), f.lfdNr, f.name, 1);
+    const auto zeile2 = tabelle_.findRecordsByJahrFeldLfdNrVordruck(jahr(2008), f.lfdNr, f.name, 2);
+    EXPECT_EQ(f.erster, zeileVon(zeile1.erster));
+    EXPECT_EQ(f.erster, zeileVon(zeile2.erster));
+    EXPECT_EQ(f.zeile1, zeileVon(zeile1.mitZeile));
+    EXPECT_EQ(f.zeile2, zeileVon(zeile2.mitZeile));
   }
+}
+
+// A query writes its entry, one format line per record taken (and the
+// level-2 line for a format it cannot build), and its exit; the record query
+// the same as the Kennzahl query.
+TEST_F(KennzahlBloeckeTest, QueriesWriteTheirTraceLines) {
+  aLand2_.format = &unbekannt_;
+  std::vector<std::string> zeilenAlle;
+  std::vector<std::string> zeilenRecords;
+  {
+    tavo::tools::LogMitschnitt mitschnitt({kKategorie});
+    const KennzahlTabelle protokollierend(&jahr_, 1);
+    const std::size_t vorher = mitschnitt.texte().size();
+    protokollierend.findAllByJahrFeldLfdNrVordruck(jahr(2008), 1, "LAND");
+    zeilenAlle = mitschnitt.texte();
+    zeilenAlle.erase(zeilenAlle.begin(), zeilenAlle.begin() + vorher);
+    const std::size_t mitte = mitschnitt.texte().size();
+    protokollierend.findRecordsByJahrFeldLfdNrVordruck(jahr(2008), 1, "LAND", 2);
+    zeilenRecords = mitschnitt.texte();
+    zeilenRecords.erase(zeilenRecords.begin(), zeilenRecords.begin() + mitte);
+  }
+  const std::vector<std::string> erwartet = {
+      "Einstieg >>findAllByJahrFeldLfdNrVordruck<< {{",
+      "createFeldFormatFromStruct: erzeuge FeldFormat-Objekt vom Typ: n",
+      "createFeldFormatFromStruct: erzeuge FeldFormat-Objekt vom Typ: n",
+      "createFeldFormatFromStruct   falscher Feldtypenname in KennzahlDataContainer: 12 (99, 99)",
+      "}} Ausstieg >>findAllByJahrFeldLfdNrVordruck<<",
+  };
+  EXPECT_EQ(erwartet, zeilenAlle);
+  EXPECT_EQ(erwartet, zeilenRecords);
 }
 
 // The shared formats, made when the table is built, equal the ones built per
