@@ -374,11 +374,12 @@ TEST_F(KennzahlBloeckeTest, QueriesAnswerBySheetAndRow) {
     const char* name;
     int erster, zeile1, zeile2;
   } kFaelle[] = {
-      {0, "35", 0, 0, 0}, {0, "LAND", 0, 0, 0},  // sheet 0 stops at the first record
-      {1, "35", 1, 1, 0}, {1, "36", 1, 1, 0},    {1, "LAND", 1, 1, 2}, {1, "FEHLT", 0, 0, 0},
-      {2, "35", 2, 0, 2}, {2, "36", 0, 0, 0},    {2, "LAND", 0, 0, 0}, {2, "FEHLT", 0, 0, 0},
-      {3, "35", 1, 1, 0}, {3, "36", 0, 0, 0},    {3, "LAND", 0, 0, 0}, {4, "35", 0, 0, 0},
-      {4, "36", 0, 0, 0}, {4, "FEHLT", 0, 0, 0},
+      // Sheet 0 stops at the first record.
+      {0, "35", 0, 0, 0}, {0, "36", 0, 0, 0}, {0, "LAND", 0, 0, 0}, {0, "FEHLT", 0, 0, 0},
+      {1, "35", 1, 1, 0}, {1, "36", 1, 1, 0}, {1, "LAND", 1, 1, 2}, {1, "FEHLT", 0, 0, 0},
+      {2, "35", 2, 0, 2}, {2, "36", 0, 0, 0}, {2, "LAND", 0, 0, 0}, {2, "FEHLT", 0, 0, 0},
+      {3, "35", 1, 1, 0}, {3, "36", 0, 0, 0}, {3, "LAND", 0, 0, 0}, {3, "FEHLT", 0, 0, 0},
+      {4, "35", 0, 0, 0}, {4, "36", 0, 0, 0}, {4, "LAND", 0, 0, 0}, {4, "FEHLT", 0, 0, 0},
   };
   const auto zeileVon = [](const KennzahlTabelle::RecordVorlage* v) {
     return v == nullptr ? 0 : v->record->zeilenindex;
