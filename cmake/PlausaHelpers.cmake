@@ -12,8 +12,36 @@ endif()
 function(plausa_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main
-                        Threads::Threads plausa_warnings)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} tavo_testing GTest::gtest
+                        GTest::gtest_main Threads::Threads plausa_warnings)
   gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "PLAUSA_TEST_PLUGIN=$<TARGET_FILE:plausa>")
+endfunction()
+
+# plausa_tabellen(NAME x GENERATOREN data/a.py ...)
+# Generated data units committed beside the code: the target regenerate-x
+# (part of regenerate-tables) rewrites them, and with tests on a test per
+# generator fails when a committed unit differs from what it would write.
+function(plausa_tabellen)
+  cmake_parse_arguments(ARG "" "NAME" "GENERATOREN" ${ARGN})
+  find_package(Python3 COMPONENTS Interpreter)
+  if(NOT Python3_Interpreter_FOUND)
+    return()
+  endif()
+  set(befehle "")
+  foreach(generator IN LISTS ARG_GENERATOREN)
+    get_filename_component(ordner "${CMAKE_CURRENT_SOURCE_DIR}/${generator}" DIRECTORY)
+    list(APPEND befehle COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/${generator})
+    if(PLAUSA_BUILD_TESTS)
+      get_filename_component(name "${generator}" NAME)
+      add_test(NAME ${ARG_NAME}_tabellen_aktuell.${name}
+               COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/${generator} --check)
+    endif()
+  endforeach()
+  add_custom_target(regenerate-${ARG_NAME}-tables ${befehle}
+                    COMMENT "Regenerating the ${ARG_NAME} tables" VERBATIM)
+  if(NOT TARGET regenerate-tables)
+    add_custom_target(regenerate-tables)
+  endif()
+  add_dependencies(regenerate-tables regenerate-${ARG_NAME}-tables)
 endfunction()

@@ -14,7 +14,8 @@
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/logger.h"
-#include "validation/test_faelle.h"
+#include "tavo/testing/log_mitschnitt.h"
+#include "plausa/testing/test_faelle.h"
 
 namespace plausa {
 namespace {

@@ -13,6 +13,7 @@
 #include "plugin_fixture.h"
 #include "tavo/iface/service.h"
 #include "tavo/logger.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 namespace plausa {
 namespace {

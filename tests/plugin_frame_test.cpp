@@ -10,6 +10,7 @@
 #include "plugin_pfad.h"
 #include "tavo/logger.h"
 #include "tavo/plugin_loader.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "plugin_fixture.h"
 #include "tavo/iface/verarbeitungsinformations_service.h"
 #include "tavo/logger.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 namespace plausa {
 namespace {

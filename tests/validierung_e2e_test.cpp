@@ -10,7 +10,8 @@
 #include "plugin_fixture.h"
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/logger.h"
-#include "validation/test_faelle.h"
+#include "tavo/testing/log_mitschnitt.h"
+#include "plausa/testing/test_faelle.h"
 
 namespace plausa {
 namespace {

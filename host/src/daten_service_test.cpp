@@ -14,10 +14,10 @@
 #include "tavo/erweiterung.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/tavo_plugin.h"
+#include "tavo/testing/leerer_feldinfo_dienst.h"
 
 namespace {
 
-using tavo::data::AuswahllistenInformation;
 using tavo::data::KennzahlMetaInformation;
 using tavo::service::FeldInfoQuelle;
 using tavo::service::getUfaVzDatenService;
@@ -29,7 +29,7 @@ using tavo::tavoplugin::iface::IService;
 
 // Knows "35" (a Kennzahl of 58), "38" (a Kennzahl of 57) and "BERATER_ORT"
 // (on both forms, no Kennzahl); refuses the year 2014 as the plug-in does.
-class FakeFeldInfo : public IFeldInfoDatenService {
+class FakeFeldInfo : public tavo::testhilfe::LeererFeldInfoDienst<IFeldInfoDatenService> {
  public:
   bool isAlive() const override { return true; }
 
@@ -54,27 +54,12 @@ class FakeFeldInfo : public IFeldInfoDatenService {
     }
     return false;
   }
-  bool getAuswahllisten(const Unterfallart&, const Veranlagungszeitraum&, const std::string&,
-                        std::list<AuswahllistenInformation>&) const override {
-    return false;
-  }
   bool hatVordruck(const Unterfallart& ufa, const Veranlagungszeitraum& vz,
                    const std::string& name) const override {
     if (vz.getJahr() == 2014) return false;
     if (name == "35") return ufa.getCode() == 58;
     if (name == "38") return ufa.getCode() == 57;
     return name == "BERATER_ORT";
-  }
-  std::list<tavo::common::Formular> getVordrucke(const Unterfallart&,
-                                                 const Veranlagungszeitraum&) const override {
-    return {};
-  }
-  bool findeVordruck(const Unterfallart&, const Veranlagungszeitraum&, const std::string&,
-                     tavo::common::Formular&) const override {
-    return false;
-  }
-  std::string getBezeichnung(const Unterfallart&, const Veranlagungszeitraum&) const override {
-    return std::string();
   }
 
   mutable FeldSchluessel letzterSchluessel;

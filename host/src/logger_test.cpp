@@ -1,4 +1,5 @@
 #include "tavo/logger.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 #include <gtest/gtest.h>
 

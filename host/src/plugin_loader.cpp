@@ -1,23 +1,13 @@
 #include "tavo/plugin_loader.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
-#include <vector>
 
 #include "tavo/daten_service.h"
-
-#ifndef TAVOHOST_PLUGIN_BUILD_DIR
-#define TAVOHOST_PLUGIN_BUILD_DIR ""
-#endif
-#ifndef TAVOHOST_BUILD_DIR
-#define TAVOHOST_BUILD_DIR ""
-#endif
 
 extern "C" {
 // The registration export every plug-in offers.
@@ -32,7 +22,6 @@ namespace host {
 namespace {
 
 constexpr char kInitialisierung[] = "tavo_plugin_initialize";
-constexpr char kPluginDatei[] = "libplausa.so";
 
 void setzeFehler(std::string* fehler, const std::string& text) {
   if (fehler != nullptr) *fehler = text;
@@ -70,43 +59,6 @@ bool entferne(const PluginLoader* loader) {
   const bool warQuelle = it + 1 == liste.end();
   liste.erase(it);
   return warQuelle;
-}
-
-std::string verzeichnisVon(const std::string& pfad) {
-  const auto schraeg = pfad.rfind('/');
-  if (schraeg == std::string::npos) return std::string();
-  return schraeg == 0 ? std::string("/") : pfad.substr(0, schraeg);
-}
-
-// The directory the running host library was loaded from.
-const int kAnker = 0;
-std::string hostBibliothekVerzeichnis() {
-  Dl_info info;
-  if (dladdr(&kAnker, &info) == 0 || info.dli_fname == nullptr) return std::string();
-  return verzeichnisVon(info.dli_fname);
-}
-
-// Whether two paths name the same existing directory.
-bool gleichesVerzeichnis(const std::string& a, const std::string& b) {
-  struct stat sa;
-  struct stat sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
-// The directory of the running program: from its path when that names one,
-// else (a program found through PATH) from /proc/self/exe.
-std::string programmVerzeichnis(const std::string& programmPfad) {
-  std::string verzeichnis = verzeichnisVon(programmPfad);
-  if (!verzeichnis.empty()) return verzeichnis;
-  std::vector<char> puffer(4096);
-  const ssize_t laenge = readlink("/proc/self/exe", puffer.data(), puffer.size());
-  if (laenge <= 0 || static_cast<std::size_t>(laenge) >= puffer.size()) return std::string();
-  return verzeichnisVon(std::string(puffer.data(), static_cast<std::size_t>(laenge)));
-}
-
-std::string dateiIn(const std::string& verzeichnis, const char* datei) {
-  return verzeichnis == "/" ? verzeichnis + datei : verzeichnis + "/" + datei;
 }
 
 }  // namespace
@@ -209,29 +161,6 @@ tavo::tavoplugin::iface::IService* PluginLoader::erzeugeService(const std::strin
     setzeFehler(fehler, "factory '" + factoryName + "' of '" + pfad_ + "' returned no service");
   }
   return service;
-}
-
-std::list<std::string> PluginLoader::standardPfade(const std::string& programmPfad) {
-  std::list<std::string> pfade;
-  const char* umgebung = std::getenv("TAVO_PLUGIN");
-  if (umgebung != nullptr && *umgebung != '\0') pfade.push_back(umgebung);
-  const std::string verzeichnis = programmVerzeichnis(programmPfad);
-  if (!verzeichnis.empty()) {
-    pfade.push_back(dateiIn(verzeichnis, kPluginDatei));
-    pfade.push_back(dateiIn(verzeichnis, "../lib/libplausa.so"));
-  }
-  // Installed side by side with the host library, whatever the library folder
-  // is called.
-  const std::string hostVerzeichnis = hostBibliothekVerzeichnis();
-  if (!hostVerzeichnis.empty()) pfade.push_back(dateiIn(hostVerzeichnis, kPluginDatei));
-  // The build tree's plug-in, only for the build tree's own host library: an
-  // installed copy must not quietly fall back to it.
-  const std::string bauVerzeichnis = TAVOHOST_PLUGIN_BUILD_DIR;
-  if (!bauVerzeichnis.empty() && !hostVerzeichnis.empty() &&
-      gleichesVerzeichnis(hostVerzeichnis, TAVOHOST_BUILD_DIR)) {
-    pfade.push_back(dateiIn(bauVerzeichnis, kPluginDatei));
-  }
-  return pfade;
 }
 
 }  // namespace host

@@ -8,36 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "tavo/testing/umgebung.h"
+
 namespace tavo {
 namespace host {
 namespace {
 
 using testing::HasSubstr;
-
-// Sets an environment variable for one test and restores it afterwards.
-class Umgebung {
- public:
-  Umgebung(const char* name, const char* wert) : name_(name) {
-    const char* alt = std::getenv(name);
-    if (alt != nullptr) alt_.reset(new std::string(alt));
-    if (wert != nullptr) {
-      setenv(name, wert, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~Umgebung() {
-    if (alt_) {
-      setenv(name_, alt_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::unique_ptr<std::string> alt_;
-};
+using tavo::testhilfe::Umgebung;
 
 TEST(PluginLoaderTest, MissingFileNamesPathAndLoaderError) {
   PluginLoader loader;
@@ -130,35 +108,6 @@ TEST(PluginLoaderTest, ServicesComeFromNamedFactories) {
     fehler.clear();
     EXPECT_EQ(nullptr, loader.erzeugeService(f.fabrik, &fehler));
     EXPECT_THAT(fehler, HasSubstr(f.text));
-  }
-}
-
-TEST(PluginLoaderTest, StandardPathsInOrder) {
-  {
-    Umgebung umgebung("TAVO_PLUGIN", "/anders/libx.so");
-    const auto pfade = PluginLoader::standardPfade("/opt/tavo/bin/tavo");
-    ASSERT_EQ(5u, pfade.size());
-    auto it = pfade.begin();
-    EXPECT_EQ("/anders/libx.so", *it++);
-    EXPECT_EQ("/opt/tavo/bin/libplausa.so", *it++);
-    EXPECT_EQ("/opt/tavo/bin/../lib/libplausa.so", *it++);
-    // Beside the host library, then (for the build tree's host library) the
-    // build tree's plug-in.
-    EXPECT_EQ(std::string(HOST_BAUVERZEICHNIS) + "/libplausa.so", *it++);
-    EXPECT_EQ(std::string(PLUGIN_BAUVERZEICHNIS) + "/libplausa.so", *it);
-  }
-  {
-    Umgebung umgebung("TAVO_PLUGIN", "");  // empty counts as unset
-    const auto pfade = PluginLoader::standardPfade("/tavo");
-    ASSERT_EQ(4u, pfade.size());
-    EXPECT_EQ("/libplausa.so", pfade.front());
-  }
-  {
-    // A program found through PATH: its directory comes from the process.
-    Umgebung umgebung("TAVO_PLUGIN", nullptr);
-    const auto pfade = PluginLoader::standardPfade("tavo");
-    ASSERT_EQ(4u, pfade.size());
-    EXPECT_EQ('/', pfade.front().front());
   }
 }
 

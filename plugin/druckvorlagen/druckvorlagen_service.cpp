@@ -3,7 +3,6 @@
 #include "druckvorlagen/druckvorlagen_speicher.h"
 #include "druckvorlagen/halbjahr_druckvorlagen_service.h"
 
-namespace tavo {
 namespace plausa {
 namespace intern {
 
@@ -37,4 +36,3 @@ tavo::tavoplugin::iface::IService* erzeugeDruckvorlagenService(int datenart, int
 
 }  // namespace intern
 }  // namespace plausa
-}  // namespace tavo

@@ -6,7 +6,6 @@
 #include "tavo/unterfallart.h"
 #include "tavo/veranlagungszeitraum.h"
 
-namespace tavo {
 namespace plausa {
 namespace intern {
 
@@ -44,6 +43,5 @@ tavo::tavoplugin::iface::IService* erzeugeDruckvorlagenService(int datenart, int
 
 }  // namespace intern
 }  // namespace plausa
-}  // namespace tavo
 
 #endif  // PLAUSA_DRUCKVORLAGEN_DRUCKVORLAGEN_SERVICE_H_

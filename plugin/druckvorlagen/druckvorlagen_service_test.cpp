@@ -13,8 +13,8 @@
 #include "druckvorlagen/halbjahr_druckvorlagen_service.h"
 #include "druckvorlagen/vorlagen_data.h"
 #include "tavo/logger.h"
+#include "tavo/testing/log_mitschnitt.h"
 
-namespace tavo {
 namespace plausa {
 namespace intern {
 namespace {
@@ -331,4 +331,3 @@ TEST(DruckvorlagenServiceTest, UnexpectedKindIsNotLoggedBelowLevelTwo) {
 }  // namespace
 }  // namespace intern
 }  // namespace plausa
-}  // namespace tavo

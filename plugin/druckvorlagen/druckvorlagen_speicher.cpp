@@ -2,7 +2,6 @@
 
 #include "util/text.h"
 
-namespace tavo {
 namespace plausa {
 namespace intern {
 
@@ -25,4 +24,3 @@ const Druckvorlage* findDruckvorlage(const std::string& dateiname) {
 
 }  // namespace intern
 }  // namespace plausa
-}  // namespace tavo

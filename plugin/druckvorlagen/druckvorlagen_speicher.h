@@ -5,7 +5,6 @@
 
 #include "druckvorlagen/vorlagen_data.h"
 
-namespace tavo {
 namespace plausa {
 namespace intern {
 
@@ -20,6 +19,5 @@ const Druckvorlage* findDruckvorlage(const std::string& dateiname);
 
 }  // namespace intern
 }  // namespace plausa
-}  // namespace tavo
 
 #endif  // PLAUSA_DRUCKVORLAGEN_DRUCKVORLAGEN_SPEICHER_H_

@@ -9,7 +9,6 @@
 #include "tavo/logger.h"
 #include "tavo/unterfallart.h"
 
-namespace tavo {
 namespace plausa {
 namespace intern {
 namespace {
@@ -19,7 +18,7 @@ constexpr char kZweitesHalbjahr[] = "2011_58.xml";
 
 // Visible only here; it holds nothing and reads the two 2011 entries of the
 // store on every call. The factory has made sure that both exist.
-class DruckvorlagenService : public tavo::tavoplugin::iface::IDruckvorlagenService {
+class HalbjahrDruckvorlagenService : public tavo::tavoplugin::iface::IDruckvorlagenService {
  public:
   bool getDruckvorlage(const Unterfallart&, const Veranlagungszeitraum& zeitraum,
                        const unsigned char*& strom, int& stromLaenge) override {
@@ -75,9 +74,8 @@ tavo::tavoplugin::iface::IService* erzeugeHalbjahrDruckvorlagenService() {
       findDruckvorlage(kZweitesHalbjahr) == nullptr) {
     return nullptr;
   }
-  return new DruckvorlagenService();
+  return new HalbjahrDruckvorlagenService();
 }
 
 }  // namespace intern
 }  // namespace plausa
-}  // namespace tavo

@@ -7,7 +7,6 @@
 // The print-template service of data kind 58 for 2011, whose form changed in
 // the middle of the year: periods of the first half-year receive the template
 // "2011HJ1_58.xml", all others "2011_58.xml".
-namespace tavo {
 namespace plausa {
 namespace intern {
 
@@ -24,6 +23,5 @@ tavo::tavoplugin::iface::IService* erzeugeHalbjahrDruckvorlagenService();
 
 }  // namespace intern
 }  // namespace plausa
-}  // namespace tavo
 
 #endif  // PLAUSA_DRUCKVORLAGEN_HALBJAHR_DRUCKVORLAGEN_SERVICE_H_

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "frame/fabrik_namen.h"
 #include "frame/registrierung.h"
 #include "tavo/erweiterung.h"
 #include "tavo/unterfallart.h"
@@ -18,7 +19,7 @@ void registriereDruckvorlagen(tavo::tavoplugin::TavoPlugin& plugin) {
       erweiterung.addUnterstuetzteUnterfallArt(Unterfallart(datenart),
                                                Veranlagungszeitraum(jahr, "YYYY"));
       erweiterung.setzeFlag(TAVO_ERWEITERUNG_FLAG_STANDARD, true);
-      erweiterung.setServiceFactoryName("tavo_plugin_get_druckvorlagen_service_" +
+      erweiterung.setServiceFactoryName(fabrik::kDruckvorlagenPraefix +
                                         util::toString(datenart) + "_" + util::toString(jahr));
       plugin.addErweiterung(erweiterung);
     }

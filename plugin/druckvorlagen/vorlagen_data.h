@@ -5,7 +5,6 @@
 
 #include "tavo/iface/druckvorlagen_service.h"
 
-namespace tavo {
 namespace plausa {
 namespace intern {
 
@@ -28,6 +27,5 @@ extern const std::size_t kDruckvorlagenAnzahl;
 
 }  // namespace intern
 }  // namespace plausa
-}  // namespace tavo
 
 #endif  // PLAUSA_DRUCKVORLAGEN_VORLAGEN_DATA_H_

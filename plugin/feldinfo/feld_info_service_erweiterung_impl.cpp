@@ -50,27 +50,55 @@ void setzeEingefKZ(tavo::data::KennzahlMetaInformation& info, char buchstabe) {
   }
 }
 
-// Fills `info` exactly as fuelleMetaInformation does from the Kennzahl that
-// createKennzahlFromStruct makes of the template's record for `vz` and
-// `lfdNr`, but from the template's shared strings and format, without making
-// that Kennzahl.
+// What the host is told of a field, from a Kennzahl or from a record
+// template of the Kennzahl table.
+struct MetaFelder {
+  const std::string& feldName;
+  const Veranlagungszeitraum& vz;
+  const std::string& sonderDruck;
+  const std::string& sachbereich;
+  const std::string& untersachbereich;
+  const std::string& kennzahl;
+  std::int32_t zeilenindex;
+  bool hatFuehrende0;
+  std::uint32_t lfdNr;
+  int maxLaenge;
+  int maxMZI;
+  char eingefKZ;
+  const tavo::tavoplugin::iface::IFeldFormat* format;  // null: the host keeps its own
+};
+
+void fuelleAus(tavo::data::KennzahlMetaInformation& info, const MetaFelder& f) {
+  info.setFeldName(f.feldName);
+  info.setVeranlagungszeitraum(f.vz);
+  info.setSonderDruck(f.sonderDruck);
+  info.setSachbereich(f.sachbereich);
+  info.setUntersachbereich(f.untersachbereich);
+  info.setKennzahl(f.kennzahl);
+  info.setZeilenindex(f.zeilenindex);
+  info.setHatFuehrende0(f.hatFuehrende0);
+  info.setLfdNrVordruck(f.lfdNr);
+  info.setMaxLaenge(f.maxLaenge);
+  info.setMaxMZI(f.maxMZI);
+  setzeEingefKZ(info, f.eingefKZ);
+  // The host copies the format.
+  if (f.format != nullptr) info.setFormat(*f.format);
+}
+
+// Fills `info` as fuelleMetaInformation does from the Kennzahl that
+// findAllByJahrFeldLfdNrVordruck makes of the template's record for `vz` and
+// `lfdNr`, without making that Kennzahl.
 void fuelleAusVorlage(tavo::data::KennzahlMetaInformation& info,
                       const KennzahlTabelle::RecordVorlage& vorlage, const Veranlagungszeitraum& vz,
                       unsigned long lfdNr) {
   const KennzahlDataContainer& record = *vorlage.record;
-  info.setFeldName(vorlage.feldName);
-  info.setVeranlagungszeitraum(vz);
-  info.setSonderDruck(vorlage.sonderDruck);
-  info.setSachbereich(vorlage.sachbereich);
-  info.setUntersachbereich(vorlage.untersachbereich);
-  info.setKennzahl(vorlage.kennzahl);
-  info.setZeilenindex(record.zeilenindex);
-  info.setHatFuehrende0(record.hatFuehrende0 == 1);
-  info.setLfdNrVordruck(static_cast<std::uint32_t>(lfdNr));
-  info.setMaxLaenge(vorlage.maxLaengeZahl);
-  info.setMaxMZI(vorlage.maxMZIZahl);
-  setzeEingefKZ(info, static_cast<char>(std::toupper(static_cast<unsigned char>(record.eingefKZ))));
-  if (vorlage.format) info.setFormat(*vorlage.format);
+  fuelleAus(info,
+            MetaFelder{vorlage.feldName, vz, vorlage.sonderDruck, vorlage.sachbereich,
+                       vorlage.untersachbereich, vorlage.kennzahl, record.zeilenindex,
+                       record.hatFuehrende0 == 1, static_cast<std::uint32_t>(lfdNr),
+                       vorlage.maxLaengeZahl, vorlage.maxMZIZahl,
+                       static_cast<char>(std::toupper(static_cast<unsigned char>(record.eingefKZ))),
+                       vorlage.format.get()});
 }
 
 }  // namespace
@@ -79,23 +107,20 @@ FeldInfoServiceErweiterungImpl::FeldInfoServiceErweiterungImpl() = default;
 
 FeldInfoServiceErweiterungImpl::~FeldInfoServiceErweiterungImpl() = default;
 
-void fuelleMetaInformation(tavo::data::KennzahlMetaInformation& info, const Kennzahl& k) {
-  info.setFeldName(k.getFeldName());
-  info.setVeranlagungszeitraum(k.getVeranlagungszeitraum());
-  info.setSonderDruck(k.getSonderDruck());
-  info.setSachbereich(k.getSachbereich());
-  info.setUntersachbereich(k.getUntersachbereich());
-  info.setKennzahl(k.getKennzahl());
-  info.setZeilenindex(k.getZeilenindex());
-  info.setHatFuehrende0(k.getHatFuehrende0());
-  info.setLfdNrVordruck(k.getLfdNrVordruck());
-  info.setMaxLaenge(std::atoi(k.getMaxLaenge().c_str()));
-  info.setMaxMZI(std::atoi(k.getMaxMZI().c_str()));
+void fuelleMetaInformation(tavo::data::KennzahlMetaInformation& info, const FeldKennzahl& k) {
+  const std::string feldName = k.getFeldName();
+  const Veranlagungszeitraum vz = k.getVeranlagungszeitraum();
+  const std::string sonderDruck = k.getSonderDruck();
+  const std::string sachbereich = k.getSachbereich();
+  const std::string untersachbereich = k.getUntersachbereich();
+  const std::string kennzahl = k.getKennzahl();
   const std::string eingefKZ = k.getEingefKZ();
-  setzeEingefKZ(info, eingefKZ.empty() ? '\0' : eingefKZ[0]);
   // The host copies the format; ours dies with the last Kennzahl.
-  const Kennzahl::FormatPtr format = k.getFormat();
-  if (format) info.setFormat(*format);
+  const FeldKennzahl::FormatPtr format = k.getFormat();
+  fuelleAus(info, MetaFelder{feldName, vz, sonderDruck, sachbereich, untersachbereich, kennzahl,
+                             k.getZeilenindex(), k.getHatFuehrende0(), k.getLfdNrVordruck(),
+                             std::atoi(k.getMaxLaenge().c_str()), std::atoi(k.getMaxMZI().c_str()),
+                             eingefKZ.empty() ? '\0' : eingefKZ[0], format.get()});
 }
 
 bool FeldInfoServiceErweiterungImpl::getKennzahlMetaInformation(
@@ -108,26 +133,14 @@ bool FeldInfoServiceErweiterungImpl::getKennzahlMetaInformation(
   const KennzahlTabelle::RecordTreffer treffer =
       kennzahlTabelle.findRecordsByJahrFeldLfdNrVordruck(vz, lfdNr, schluessel.name, zeile);
   if (treffer.erster == nullptr) return false;
-  fuelle(info, *treffer.erster, vz, lfdNr);
+  fuelleAusVorlage(info, *treffer.erster, vz, lfdNr);
   // The record of the asked Zeilenindex replaces the first one's values; when
   // it is the first one, they are already there.
   if (treffer.mitZeile != nullptr && treffer.mitZeile != treffer.erster) {
-    fuelle(info, *treffer.mitZeile, vz, lfdNr);
+    fuelleAusVorlage(info, *treffer.mitZeile, vz, lfdNr);
   }
   if (info.getKennzahl().size() == 1) info.setKennzahl("0" + info.getKennzahl());
   return true;
-}
-
-void FeldInfoServiceErweiterungImpl::fuelle(tavo::data::KennzahlMetaInformation& info,
-                                            const KennzahlDataContainer& record,
-                                            const Veranlagungszeitraum& vz,
-                                            unsigned long lfdNr) const {
-  if (const KennzahlTabelle::RecordVorlage* vorlage = kennzahlTabelle.getRecordVorlage(record)) {
-    fuelleAusVorlage(info, *vorlage, vz, lfdNr);
-  } else {
-    // The table answers with its own records only; this is the long way.
-    fuelleMetaInformation(info, kennzahlTabelle.createKennzahlFromStruct(record, vz, lfdNr));
-  }
 }
 
 bool FeldInfoServiceErweiterungImpl::hatVordruck(const Unterfallart& ufa,
@@ -159,11 +172,8 @@ bool FeldInfoServiceErweiterungImpl::sucheVordruck(const Unterfallart& ufa,
                                                    tavo::common::Formular* vordruck) const {
   // The rows of the one name, without the set and list of the general query;
   // the index holds them under their own name, so each row is one of it.
-  const std::list<const FeldDataContainer*>* zeilen =
-      feldTabelle.findZeilenByFeldkennung(vz, feldkennung);
   bool gefunden = false;
-  if (zeilen == nullptr) return gefunden;
-  for (const FeldDataContainer* zeile : *zeilen) {
+  for (const FeldDataContainer* zeile : feldTabelle.findZeilenByFeldkennung(vz, feldkennung)) {
     const Formular f = formularTabelle.findByJahrAndSortId(vz, zeile->sortId);
     if (f.getUnterfallArt() == ufa.getCode()) {
       if (vordruck != nullptr) *vordruck = hostFormular(f, f.getZusatzwert1(), f.getZusatzwert2());

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "feldinfo/feld_info_daten_service_base.h"
+#include "feldinfo/feld_kennzahl.h"
 #include "feldinfo/feld_tabelle.h"
 #include "feldinfo/formular_tabelle.h"
-#include "feldinfo/kennzahl.h"
 #include "feldinfo/kennzahl_tabelle.h"
 
 namespace plausa {
@@ -47,10 +47,6 @@ class FeldInfoServiceErweiterungImpl : public FeldInfoDatenServiceBase {
                              const Veranlagungszeitraum& vz) const override;
 
  private:
-  // Fills `info` from a record the Kennzahl table found, as from the Kennzahl
-  // it would build of it.
-  void fuelle(tavo::data::KennzahlMetaInformation& info, const KennzahlDataContainer& record,
-              const Veranlagungszeitraum& vz, unsigned long lfdNr) const;
   // findeVordruck, with `vordruck` null when only the answer is wanted: the
   // host form is then not built (the host asks hatVordruck for every
   // Kennzahl it validates).
@@ -66,7 +62,7 @@ class FeldInfoServiceErweiterungImpl : public FeldInfoDatenServiceBase {
 // J, E and S become the host's codes 0 to 4; another letter leaves the host's
 // code as it was, as does a Kennzahl without format the host's format. The
 // host copies the format object.
-void fuelleMetaInformation(tavo::data::KennzahlMetaInformation& info, const Kennzahl& kennzahl);
+void fuelleMetaInformation(tavo::data::KennzahlMetaInformation& info, const FeldKennzahl& kennzahl);
 
 // The one service object, constructed at the first call (safe when threads
 // race for it) and destroyed when the library is unloaded. Never delete it.

@@ -12,6 +12,7 @@
 #include "tavo/feld_format.h"
 #include "tavo/label.h"
 #include "tavo/logger.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 namespace plausa {
 namespace feldinfo {
@@ -202,6 +203,25 @@ TEST_F(FeldInfoServiceTest, LabelsKindAndPeriod) {
       dienst_.getBezeichnung(Unterfallart("Sonder"), Veranlagungszeitraum("201103", "YYYYZZ")));
 }
 
+// What the host is told of a Kennzahl object, member by member.
+TEST(FuelleMetaInformationTest, CopiesEveryMember) {
+  KennzahlMetaInformation info;
+  fuelleMetaInformation(info, FeldKennzahl(jahr(2009), "BERATER_ORT", 3, 7, "sb", "usb", "kz",
+                                           FeldKennzahl::FormatPtr(), true, "sd", "34", "P", "2"));
+  EXPECT_EQ("BERATER_ORT", info.getFeldName());
+  EXPECT_EQ(2009, info.getVeranlagungszeitraum().getJahr());
+  EXPECT_EQ(3, info.getZeilenindex());
+  EXPECT_EQ(7u, info.getLfdNrVordruck());
+  EXPECT_EQ("sb", info.getSachbereich());
+  EXPECT_EQ("usb", info.getUntersachbereich());
+  EXPECT_EQ("kz", info.getKennzahl());
+  EXPECT_TRUE(info.getHatFuehrende0());
+  EXPECT_EQ("sd", info.getSonderDruck());
+  EXPECT_EQ(34, info.getMaxLaenge());
+  EXPECT_EQ(KennzahlMetaInformation::kEingefP, info.getEingefKZ());
+  EXPECT_EQ(2, info.getMaxMZI());
+}
+
 // The host's codes for the EingefKZ letters; a Kennzahl without a letter the
 // host knows, or without a format, leaves the host's value.
 TEST(FuelleMetaInformationTest, MapsEingefKZAndCopiesTheFormat) {
@@ -213,8 +233,9 @@ TEST(FuelleMetaInformationTest, MapsEingefKZAndCopiesTheFormat) {
     SCOPED_TRACE(f.eingefKZ);
     KennzahlMetaInformation info;
     info.setEingefKZ(-7);
-    fuelleMetaInformation(info, Kennzahl(jahr(2011), "F", 1, 1, "", "", "", Kennzahl::FormatPtr(),
-                                         false, "", "", f.eingefKZ, "x"));
+    fuelleMetaInformation(
+        info, FeldKennzahl(jahr(2011), "F", 1, 1, "", "", "", FeldKennzahl::FormatPtr(), false, "",
+                           "", f.eingefKZ, "x"));
     EXPECT_EQ(f.code, info.getEingefKZ());
     EXPECT_EQ(0, info.getMaxLaenge());  // atoi of the empty text
     EXPECT_EQ(0, info.getMaxMZI());
@@ -224,17 +245,17 @@ TEST(FuelleMetaInformationTest, MapsEingefKZAndCopiesTheFormat) {
   const boost::shared_ptr<const tavo::tavoplugin::iface::IFeldFormat> hostFormat(
       new tavo::tavobasis::FeldFormatJa("j", 'H'));
   info.setFormat(hostFormat);
-  fuelleMetaInformation(info, Kennzahl(jahr(2011), "F", 1, 1, "", "", "", Kennzahl::FormatPtr(),
-                                       false, "", "12", " ", "3"));
+  fuelleMetaInformation(info, FeldKennzahl(jahr(2011), "F", 1, 1, "", "", "",
+                                           FeldKennzahl::FormatPtr(), false, "", "12", " ", "3"));
   EXPECT_EQ(hostFormat, info.getFormat());  // no format: not set
   EXPECT_EQ(12, info.getMaxLaenge());
   EXPECT_EQ(3, info.getMaxMZI());
 
   boost::weak_ptr<const tavo::tavoplugin::iface::IFeldFormat> unseres;
   {
-    const Kennzahl k(jahr(2011), "F", 1, 1, "", "", "",
-                     Kennzahl::FormatPtr(new tavo::tavobasis::FeldFormatJa("1", 'J')), false, "",
-                     "1", " ", "1");
+    const FeldKennzahl k(jahr(2011), "F", 1, 1, "", "", "",
+                         FeldKennzahl::FormatPtr(new tavo::tavobasis::FeldFormatJa("1", 'J')),
+                         false, "", "1", " ", "1");
     unseres = k.getFormat();
     fuelleMetaInformation(info, k);
   }
@@ -243,77 +264,46 @@ TEST(FuelleMetaInformationTest, MapsEingefKZAndCopiesTheFormat) {
   EXPECT_EQ('J', info.getFormat()->getTyp());
 }
 
-// The operation fills from the records directly; what it fills must be what
-// the Kennzahl objects of the table's query give, for every field of every
-// year and the position numbers that pick or miss a record.
-TEST_F(FeldInfoServiceTest, MetaInformationEqualsWhatTheKennzahlQueryGives) {
-  const KennzahlTabelle tabelle;
-  const auto erwartet = [&tabelle](const Veranlagungszeitraum& vz, const FeldSchluessel& s,
-                                   KennzahlMetaInformation& info) {
-    const unsigned long lfdNr = s.nr2 == 0 ? 1 : static_cast<unsigned int>(s.nr2);
-    const unsigned long zeile = s.nr1 == 0 ? 1 : static_cast<unsigned int>(s.nr1);
-    const std::vector<Kennzahl> kennzahlen =
-        tabelle.findAllByJahrFeldLfdNrVordruck(vz, lfdNr, s.name);
-    if (kennzahlen.empty()) return false;
-    fuelleMetaInformation(info, kennzahlen.front());
-    for (const Kennzahl& k : kennzahlen) {
-      if (static_cast<unsigned int>(k.getZeilenindex()) == zeile) {
-        fuelleMetaInformation(info, k);
-        break;
-      }
-    }
-    if (info.getKennzahl().size() == 1) info.setKennzahl("0" + info.getKennzahl());
-    return true;
-  };
+// Every field of every year answers from its record, whichever row number
+// is asked (each field has one record, of row 1), and none serves a second
+// form sheet.
+TEST_F(FeldInfoServiceTest, EveryFieldAnswersFromItsRecord) {
   for (std::size_t j = 0; j < kKennzahlJahreAnzahl; ++j) {
-    const Veranlagungszeitraum vz = jahr(kKennzahlJahre[j].jahr);
+    const int jahrDaten = kKennzahlJahre[j].jahr;
     const KennzahlBlockDataContainer& block = *kKennzahlJahre[j].blocks[0];
     for (std::size_t i = 0; i < block.anzahl; ++i) {
-      for (const auto& nr : {std::make_pair(0, 0), std::make_pair(1, 1), std::make_pair(4, 1),
-                             std::make_pair(1, 2)}) {
-        const FeldSchluessel s(0, block.kennzahlen[i]->feldName, nr.first, nr.second);
-        SCOPED_TRACE(std::to_string(vz.getJahr()) + " " + s.name + " " + std::to_string(nr.first) +
-                     "/" + std::to_string(nr.second));
-        KennzahlMetaInformation soll;
-        KennzahlMetaInformation ist;
-        const bool gefunden = erwartet(vz, s, soll);
-        ASSERT_EQ(gefunden, dienst_.getKennzahlMetaInformation(Unterfallart(58), vz, s, ist));
-        EXPECT_EQ(soll.getFeldName(), ist.getFeldName());
-        EXPECT_EQ(0, soll.getVeranlagungszeitraum().compare(ist.getVeranlagungszeitraum()));
-        EXPECT_EQ(soll.getVeranlagungszeitraum().getWert(),
-                  ist.getVeranlagungszeitraum().getWert());
-        EXPECT_EQ(soll.getSonderDruck(), ist.getSonderDruck());
-        EXPECT_EQ(soll.getSachbereich(), ist.getSachbereich());
-        EXPECT_EQ(soll.getUntersachbereich(), ist.getUntersachbereich());
-        EXPECT_EQ(soll.getKennzahl(), ist.getKennzahl());
-        EXPECT_EQ(soll.getZeilenindex(), ist.getZeilenindex());
-        EXPECT_EQ(soll.getHatFuehrende0(), ist.getHatFuehrende0());
-        EXPECT_EQ(soll.getLfdNrVordruck(), ist.getLfdNrVordruck());
-        EXPECT_EQ(soll.getMaxLaenge(), ist.getMaxLaenge());
-        EXPECT_EQ(soll.getMaxMZI(), ist.getMaxMZI());
-        EXPECT_EQ(soll.getEingefKZ(), ist.getEingefKZ());
-        ASSERT_EQ(!soll.getFormat(), !ist.getFormat());
-        if (!soll.getFormat()) continue;
-        EXPECT_STREQ(soll.getFormat()->getKlasse(), ist.getFormat()->getKlasse());
-        EXPECT_EQ(soll.getFormat()->getTyp(), ist.getFormat()->getTyp());
-        const auto* zahlSoll =
-            dynamic_cast<const tavo::tavobasis::FeldFormatZahl*>(soll.getFormat().get());
-        const auto* zahlIst =
-            dynamic_cast<const tavo::tavobasis::FeldFormatZahl*>(ist.getFormat().get());
-        if (zahlSoll != nullptr && zahlIst != nullptr) {
-          EXPECT_EQ(zahlSoll->getLaenge(), zahlIst->getLaenge());
-          EXPECT_EQ(zahlSoll->getVorzeichenregel(), zahlIst->getVorzeichenregel());
-          EXPECT_EQ(zahlSoll->getNachkommastellen(), zahlIst->getNachkommastellen());
+      const KennzahlDataContainer& r = *block.kennzahlen[i];
+      const std::string name = r.feldName;
+      SCOPED_TRACE(std::to_string(jahrDaten) + " " + name);
+      const std::string kennzahl = r.kennzahl;
+      for (const auto& nr : {std::make_pair(0, 0), std::make_pair(1, 1), std::make_pair(4, 1)}) {
+        KennzahlMetaInformation info;
+        ASSERT_TRUE(meta(58, jahrDaten, name, nr.first, nr.second, info));
+        EXPECT_EQ(name, info.getFeldName());
+        EXPECT_EQ(jahrDaten, info.getVeranlagungszeitraum().getJahr());
+        EXPECT_EQ(kennzahl.size() == 1 ? "0" + kennzahl : kennzahl, info.getKennzahl());
+        EXPECT_EQ(r.sachbereich, info.getSachbereich());
+        EXPECT_EQ(1, info.getZeilenindex());
+        EXPECT_EQ(1u, info.getLfdNrVordruck());
+        EXPECT_EQ(r.hatFuehrende0 == 1, info.getHatFuehrende0());
+        EXPECT_EQ(std::stoi(r.maxLaenge), info.getMaxLaenge());
+        EXPECT_EQ(1, info.getMaxMZI());
+        EXPECT_EQ(KennzahlMetaInformation::kEingefLeer, info.getEingefKZ());
+        ASSERT_TRUE(info.getFormat());
+        EXPECT_EQ(r.feldtyp, info.getFormat()->getTyp());
+        const auto* zahl =
+            dynamic_cast<const tavo::tavobasis::FeldFormatZahl*>(info.getFormat().get());
+        const auto* text =
+            dynamic_cast<const tavo::tavobasis::FeldFormatString*>(info.getFormat().get());
+        if (zahl != nullptr) {
+          EXPECT_EQ(info.getMaxLaenge(), zahl->getLaenge());
         }
-        const auto* textSoll =
-            dynamic_cast<const tavo::tavobasis::FeldFormatString*>(soll.getFormat().get());
-        const auto* textIst =
-            dynamic_cast<const tavo::tavobasis::FeldFormatString*>(ist.getFormat().get());
-        if (textSoll != nullptr && textIst != nullptr) {
-          EXPECT_EQ(textSoll->getLaenge(), textIst->getLaenge());
-          EXPECT_EQ(textSoll->getMuster(), textIst->getMuster());
+        if (text != nullptr) {
+          EXPECT_EQ(info.getMaxLaenge(), text->getLaenge());
         }
       }
+      KennzahlMetaInformation zweitesBlatt;
+      EXPECT_FALSE(meta(58, jahrDaten, name, 1, 2, zweitesBlatt));
     }
   }
 }

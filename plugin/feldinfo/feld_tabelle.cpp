@@ -1,6 +1,8 @@
 #include "feldinfo/feld_tabelle.h"
 
-#include <mutex>
+#include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "feldinfo/feld_tabelle_data.h"
 #include "util/text.h"
@@ -12,37 +14,29 @@ namespace {
 const char kKlasse[] = "FeldTabelle()";
 const char kSortIdName[] = "findVordruckSortIdByFeldkennung";
 
-// Year -> Feldkennung -> the rows of that field, in the order they were added.
-using FelderIndex = std::map<int, std::map<std::string, std::list<const FeldDataContainer*>>>;
-
-// The index belongs to no table object. It is filled once: a second table
-// must not add the rows again, or every field would appear twice.
-FelderIndex& felderIndex() {
-  static FelderIndex index;
-  return index;
+// The rows of the period's year, or null.
+const FeldJahrDataContainer* jahrDaten(const Veranlagungszeitraum& vz) {
+  for (std::size_t j = 0; j < kFeldJahreAnzahl; ++j) {
+    if (kFeldJahre[j].jahr == vz.getJahr()) return &kFeldJahre[j];
+  }
+  return nullptr;
 }
 
-void fuelleIndex() {
-  static std::once_flag gefuellt;
-  std::call_once(gefuellt, [] {
-    FelderIndex& index = felderIndex();
-    for (std::size_t j = 0; j < kFeldJahreAnzahl; ++j) {
-      const FeldJahrDataContainer& jahr = kFeldJahre[j];
-      auto& felder = index[jahr.jahr];
-      for (std::size_t i = 0; i < jahr.anzahl; ++i) {
-        const FeldDataContainer* zeile = jahr.felder[i];
-        felder[zeile->feldkennung].push_back(zeile);
-      }
-    }
-  });
+std::string_view kennungVon(const FeldDataContainer* zeile) {
+  return std::string_view(zeile->feldkennung,
+                          strnlen(zeile->feldkennung, sizeof(zeile->feldkennung)));
 }
 
-// The fields of the period's year, or null; never adds the year.
-const std::map<std::string, std::list<const FeldDataContainer*>>* felderDesJahres(
-    const Veranlagungszeitraum& vz) {
-  const FelderIndex& index = felderIndex();
-  const auto jahr = index.find(vz.getJahr());
-  return jahr == index.end() ? nullptr : &jahr->second;
+// The rows of `feldkennung` in the year, found by halving its name order.
+FeldZeilen zeilenVon(const FeldJahrDataContainer& jahr, std::string_view feldkennung) {
+  const auto* anfang = jahr.nachName;
+  const auto* ende = jahr.nachName + jahr.anzahl;
+  const auto unten = std::lower_bound(
+      anfang, ende, feldkennung,
+      [](const FeldDataContainer* z, std::string_view n) { return kennungVon(z) < n; });
+  auto oben = unten;
+  while (oben != ende && kennungVon(*oben) == feldkennung) ++oben;
+  return FeldZeilen{unten, oben};
 }
 
 }  // namespace
@@ -50,7 +44,6 @@ const std::map<std::string, std::list<const FeldDataContainer*>>* felderDesJahre
 FeldTabelle::FeldTabelle() {
   logger = tavo::tools::Logger::getInstance("tavodata.tavo.master.data.impl.FeldTabelle");
   schreibeKonstruktorEinstieg(kKlasse);
-  fuelleIndex();
   schreibeKonstruktorAusstieg(kKlasse);
 }
 
@@ -63,11 +56,9 @@ std::list<std::pair<std::string, unsigned long>> FeldTabelle::findVordruckSortId
     const Veranlagungszeitraum& vz, const std::set<std::string>& feldkennungen) const {
   schreibeEinstieg(kSortIdName);
   std::list<std::pair<std::string, unsigned long>> ergebnis;
-  if (const auto* felder = felderDesJahres(vz)) {
+  if (const FeldJahrDataContainer* jahr = jahrDaten(vz)) {
     for (const std::string& feldkennung : feldkennungen) {
-      const auto feld = felder->find(feldkennung);
-      if (feld == felder->end()) continue;
-      for (const FeldDataContainer* zeile : feld->second) {
+      for (const FeldDataContainer* zeile : zeilenVon(*jahr, feldkennung)) {
         ergebnis.emplace_back(zeile->feldkennung, zeile->sortId);
       }
     }
@@ -76,14 +67,11 @@ std::list<std::pair<std::string, unsigned long>> FeldTabelle::findVordruckSortId
   return ergebnis;
 }
 
-const std::list<const FeldDataContainer*>* FeldTabelle::findZeilenByFeldkennung(
-    const Veranlagungszeitraum& vz, const std::string& feldkennung) const {
+FeldZeilen FeldTabelle::findZeilenByFeldkennung(const Veranlagungszeitraum& vz,
+                                                const std::string& feldkennung) const {
   schreibeEinstieg(kSortIdName);
-  const std::list<const FeldDataContainer*>* zeilen = nullptr;
-  if (const auto* felder = felderDesJahres(vz)) {
-    const auto feld = felder->find(feldkennung);
-    if (feld != felder->end()) zeilen = &feld->second;
-  }
+  FeldZeilen zeilen;
+  if (const FeldJahrDataContainer* jahr = jahrDaten(vz)) zeilen = zeilenVon(*jahr, feldkennung);
   schreibeAusstieg(kSortIdName);
   return zeilen;
 }
@@ -93,11 +81,10 @@ std::vector<std::string> FeldTabelle::findFelderByJahrAndVordruckIndex(
   static const char kName[] = "findFelderByJahrAndVordruckIndex";
   schreibeEinstieg(kName);
   std::vector<std::string> ergebnis;
-  if (const auto* felder = felderDesJahres(vz)) {
-    for (const auto& feld : *felder) {
-      for (const FeldDataContainer* zeile : feld.second) {
-        if (zeile->sortId == formular.getSortId()) ergebnis.push_back(feld.first);
-      }
+  if (const FeldJahrDataContainer* jahr = jahrDaten(vz)) {
+    for (std::size_t i = 0; i < jahr->anzahl; ++i) {
+      const FeldDataContainer* zeile = jahr->nachName[i];
+      if (zeile->sortId == formular.getSortId()) ergebnis.emplace_back(kennungVon(zeile));
     }
   }
   schreibeAusstieg(kName);
@@ -108,13 +95,11 @@ std::map<FeldJahrKey, Feld> FeldTabelle::findFelderByJahrAndFeldkennungen(
     const Veranlagungszeitraum& vz,
     const std::list<std::pair<std::string, unsigned long>>& gesucht) const {
   std::map<FeldJahrKey, Feld> ergebnis;
-  const auto* felder = felderDesJahres(vz);
-  if (felder == nullptr) return ergebnis;
+  const FeldJahrDataContainer* jahr = jahrDaten(vz);
+  if (jahr == nullptr) return ergebnis;
   const std::string jahrText = util::toString(vz.getJahr());
   for (const auto& paar : gesucht) {
-    const auto feld = felder->find(paar.first);
-    if (feld == felder->end()) continue;
-    for (const FeldDataContainer* zeile : feld->second) {
+    for (const FeldDataContainer* zeile : zeilenVon(*jahr, paar.first)) {
       if (zeile->sortId != paar.second) continue;
       Feld eintrag(jahrText, zeile->feldkennung);
       eintrag.setSortId(zeile->sortId);

@@ -18,11 +18,20 @@ namespace plausa {
 
 struct FeldDataContainer;
 
-// Which fields (Feldkennungen) each form has in each tax year. The rows are
-// compiled in; they are indexed by year and Feldkennung in one process-wide
-// index, built once by the first table constructed (thread-safe) and
-// read-only afterwards, so that any number of tables may be built and
-// queried concurrently. Queries use the year of the period only; a year or
+// The rows of one Feldkennung in a year, in row order; they belong to the
+// compiled-in data and stay valid.
+struct FeldZeilen {
+  const FeldDataContainer* const* anfang = nullptr;
+  const FeldDataContainer* const* ende = nullptr;
+  const FeldDataContainer* const* begin() const { return anfang; }
+  const FeldDataContainer* const* end() const { return ende; }
+  bool empty() const { return anfang == ende; }
+};
+
+// Which fields (Feldkennungen) each form has in each tax year. The rows and
+// their per-year order by Feldkennung are compiled-in constants that the
+// queries only read, so that any number of tables may be built and queried
+// concurrently. Queries use the year of the period only; a year or
 // field the table does not know gives an empty answer.
 class FeldTabelle : public DataTabelle {
  public:
@@ -38,10 +47,10 @@ class FeldTabelle : public DataTabelle {
 
   // The rows behind findVordruckSortIdByFeldkennung for the set of the one
   // name `feldkennung`, in the same order and with the same trace lines, but
-  // without building the set and the list; null when the year lacks the
-  // field. The rows belong to the process-wide index and stay valid.
-  const std::list<const FeldDataContainer*>* findZeilenByFeldkennung(
-      const Veranlagungszeitraum& vz, const std::string& feldkennung) const;
+  // without building the set and the list; empty when the year lacks the
+  // field.
+  FeldZeilen findZeilenByFeldkennung(const Veranlagungszeitraum& vz,
+                                     const std::string& feldkennung) const;
 
   // The Feldkennungen of the year on the form with the sort id of `formular`,
   // ascending.

@@ -16,11 +16,14 @@ struct FeldDataContainer {
 };
 
 // One tax year: first the rows of "USt1H", then those of "USt1A"; each form's
-// Kennzahlen ascending, then its address and record fields.
+// Kennzahlen ascending, then its address and record fields. `nachName` holds
+// the same rows ordered by Feldkennung (byte-wise), the rows of one
+// Feldkennung in the order of `felder`: the index the look-ups search.
 struct FeldJahrDataContainer {
   std::int32_t jahr;
   std::size_t anzahl;
   const FeldDataContainer* const* felder;
+  const FeldDataContainer* const* nachName;
 };
 
 // The years 2008 to 2013, in this order.

@@ -13,6 +13,7 @@
 
 #include "feldinfo/feld_tabelle_data.h"
 #include "tavo/logger.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 namespace plausa {
 namespace {
@@ -96,6 +97,23 @@ TEST_F(FeldTabelleTest, RowsFollowTheirLayout) {
   EXPECT_EQ("UNTERNEHMER_VORNAME", adressen.back());
   for (std::size_t i = 0; i < 19; ++i) {
     EXPECT_EQ("UNTERNEHMER_" + adressen[i].substr(8), adressen[36 + i]);  // "BERATER_" replaced
+  }
+}
+
+// The look-ups halve each year's name order: it must hold the year's rows,
+// sorted by Feldkennung, the rows of one Feldkennung in row order.
+TEST_F(FeldTabelleTest, NameOrderHoldsTheYearsRowsSorted) {
+  for (std::size_t j = 0; j < kFeldJahreAnzahl; ++j) {
+    const FeldJahrDataContainer& jahr = kFeldJahre[j];
+    SCOPED_TRACE(jahr.jahr);
+    std::vector<const FeldDataContainer*> erwartet(jahr.felder, jahr.felder + jahr.anzahl);
+    std::stable_sort(erwartet.begin(), erwartet.end(),
+                     [](const FeldDataContainer* a, const FeldDataContainer* b) {
+                       return std::string(a->feldkennung) < std::string(b->feldkennung);
+                     });
+    const std::vector<const FeldDataContainer*> nachName(jahr.nachName,
+                                                         jahr.nachName + jahr.anzahl);
+    EXPECT_EQ(erwartet, nachName);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "feldinfo/formular_tabelle_data.h"
 #include "tavo/logger.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 namespace plausa {
 namespace {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <functional>
 #include <locale>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -52,10 +51,6 @@ enum FormatTyp {
 template <std::size_t N>
 std::string text(const char (&feld)[N]) {
   return std::string(feldText(feld));
-}
-
-bool kleinerNachName(const KennzahlDataContainer* a, const KennzahlDataContainer* b) {
-  return feldText(a->feldName) < feldText(b->feldName);
 }
 
 // The name of `record` compared with `name` byte by byte as unsigned
@@ -138,22 +133,31 @@ KennzahlTabelle::KennzahlTabelle(const KennzahlJahrDataContainer* jahre, std::si
     : jahre(jahre), jahreAnzahl(anzahl) {
   logger = tavo::tools::Logger::getInstance("tavodata.tavo.master.data.impl.KennzahlTabelle");
   schreibeKonstruktorEinstieg(kKlasse);
-  // The lists are process-wide and already in order; checking first means
-  // that no table writes them once they are, so that other threads may read
-  // them meanwhile.
-  static std::mutex sortierung;
-  {
-    std::lock_guard<std::mutex> sperre(sortierung);
-    for (std::size_t j = 0; j < jahreAnzahl; ++j) {
-      const KennzahlJahrDataContainer& jahr = jahre[j];
-      for (std::size_t b = 0; b < jahr.anzahlBlocks; ++b) {
-        const KennzahlBlockDataContainer& block = *jahr.blocks[b];
-        const auto ende = block.kennzahlen + block.anzahl;
-        if (!std::is_sorted(block.kennzahlen, ende, kleinerNachName)) {
-          std::sort(block.kennzahlen, ende, kleinerNachName);
-        }
-      }
+  // The years share records: one template per record.
+  std::vector<const KennzahlDataContainer*> records;
+  for (std::size_t j = 0; j < jahreAnzahl; ++j) {
+    for (std::size_t b = 0; b < jahre[j].anzahlBlocks; ++b) {
+      const KennzahlBlockDataContainer& block = *jahre[j].blocks[b];
+      records.insert(records.end(), block.kennzahlen, block.kennzahlen + block.anzahl);
     }
+  }
+  std::sort(records.begin(), records.end(), std::less<const KennzahlDataContainer*>());
+  records.erase(std::unique(records.begin(), records.end()), records.end());
+  vorlagen.resize(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const KennzahlDataContainer& r = *records[i];
+    RecordVorlage& v = vorlagen[i];
+    v.record = &r;
+    v.feldName = text(r.feldName);
+    v.sachbereich = text(r.sachbereich);
+    v.untersachbereich = text(r.untersachbereich);
+    v.kennzahl = text(r.kennzahl);
+    v.sonderDruck = text(r.sonderDruck);
+    v.maxLaenge = text(r.maxLaenge);
+    v.maxMZI = text(r.maxMZI);
+    v.maxLaengeZahl = std::atoi(v.maxLaenge.c_str());
+    v.maxMZIZahl = std::atoi(v.maxMZI.c_str());
+    v.format = baueFeldFormat(r);
   }
   schreibeKonstruktorAusstieg(kKlasse);
 }
@@ -174,72 +178,62 @@ const KennzahlJahrDataContainer& KennzahlTabelle::jahrDaten(const Veranlagungsze
   return jahre[index];
 }
 
-std::vector<Kennzahl> KennzahlTabelle::findAllByJahrFeldLfdNrVordruck(
-    const Veranlagungszeitraum& vz, const unsigned long& lfdNr, const std::string& feldName) const {
+template <typename Nimm, typename Leere>
+void KennzahlTabelle::sucheVorlagen(const Veranlagungszeitraum& vz, unsigned long lfdNr,
+                                    const std::string& feldName, Nimm nimm, Leere leere) const {
   schreibeEinstieg(kFindAllName);
-  std::vector<Kennzahl> ergebnis;
   const KennzahlJahrDataContainer& jahr = jahrDaten(vz);
   sammle(
       jahr, lfdNr, feldName,
       [&](const KennzahlDataContainer& record) {
-        ergebnis.push_back(createKennzahlFromStruct(record, vz, lfdNr));
+        const RecordVorlage* vorlage = getRecordVorlage(record);
+        // The lines of createFeldFormatFromStruct for the record's format.
+        schreibeFormatZeile(record);
+        if (vorlage->format == nullptr) schreibeFormatFehler(record);
+        nimm(*vorlage);
+      },
+      leere);
+  schreibeAusstieg(kFindAllName);
+}
+
+std::vector<FeldKennzahl> KennzahlTabelle::findAllByJahrFeldLfdNrVordruck(
+    const Veranlagungszeitraum& vz, const unsigned long& lfdNr, const std::string& feldName) const {
+  std::vector<FeldKennzahl> ergebnis;
+  sucheVorlagen(
+      vz, lfdNr, feldName,
+      [&](const RecordVorlage& v) {
+        const KennzahlDataContainer& r = *v.record;
+        const std::string eingefKZ(
+            1, static_cast<char>(std::toupper(static_cast<unsigned char>(r.eingefKZ))));
+        ergebnis.emplace_back(vz, v.feldName, r.zeilenindex, static_cast<std::uint32_t>(lfdNr),
+                              v.sachbereich, v.untersachbereich, v.kennzahl, v.format,
+                              r.hatFuehrende0 == 1, v.sonderDruck, v.maxLaenge, eingefKZ,
+                              v.maxMZI);
       },
       [&ergebnis] { ergebnis.clear(); });
-  schreibeAusstieg(kFindAllName);
   return ergebnis;
 }
 
 KennzahlTabelle::RecordTreffer KennzahlTabelle::findRecordsByJahrFeldLfdNrVordruck(
     const Veranlagungszeitraum& vz, unsigned long lfdNr, const std::string& feldName,
     unsigned long zeile) const {
-  schreibeEinstieg(kFindAllName);
   RecordTreffer treffer;
-  const KennzahlJahrDataContainer& jahr = jahrDaten(vz);
-  sammle(
-      jahr, lfdNr, feldName,
-      [&](const KennzahlDataContainer& record) {
-        // The lines createKennzahlFromStruct would write for the format.
-        schreibeFormatZeile(record);
-        if (istAktiv(2) && getFormatVorlage(record) == nullptr) schreibeFormatFehler(record);
-        if (treffer.erster == nullptr) treffer.erster = &record;
+  sucheVorlagen(
+      vz, lfdNr, feldName,
+      [&](const RecordVorlage& v) {
+        if (treffer.erster == nullptr) treffer.erster = &v;
         if (treffer.mitZeile == nullptr &&
-            static_cast<unsigned long>(static_cast<unsigned int>(record.zeilenindex)) == zeile) {
-          treffer.mitZeile = &record;
+            static_cast<unsigned long>(static_cast<unsigned int>(v.record->zeilenindex)) == zeile) {
+          treffer.mitZeile = &v;
         }
       },
       [&treffer] { treffer = RecordTreffer(); });
-  schreibeAusstieg(kFindAllName);
   return treffer;
 }
 
 const KennzahlTabelle::RecordVorlage* KennzahlTabelle::getRecordVorlage(
     const KennzahlDataContainer& record) const {
   const std::less<const KennzahlDataContainer*> kleiner;
-  std::call_once(vorlagenGemacht, [this, &kleiner] {
-    std::vector<const KennzahlDataContainer*> records;
-    for (std::size_t j = 0; j < jahreAnzahl; ++j) {
-      for (std::size_t b = 0; b < jahre[j].anzahlBlocks; ++b) {
-        const KennzahlBlockDataContainer& block = *jahre[j].blocks[b];
-        records.insert(records.end(), block.kennzahlen, block.kennzahlen + block.anzahl);
-      }
-    }
-    std::sort(records.begin(), records.end(), kleiner);
-    records.erase(std::unique(records.begin(), records.end()), records.end());
-    vorlagen.resize(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      const KennzahlDataContainer& r = *records[i];
-      RecordVorlage& v = vorlagen[i];
-      v.record = &r;
-      v.feldName = text(r.feldName);
-      v.sachbereich = text(r.sachbereich);
-      v.untersachbereich = text(r.untersachbereich);
-      v.kennzahl = text(r.kennzahl);
-      v.sonderDruck = text(r.sonderDruck);
-      v.maxLaengeZahl = std::atoi(text(r.maxLaenge).c_str());
-      v.maxMZIZahl = std::atoi(text(r.maxMZI).c_str());
-      v.format = baueFeldFormat(r);
-    }
-  });
   const auto it =
       std::lower_bound(vorlagen.begin(), vorlagen.end(), &record,
                        [&kleiner](const RecordVorlage& v, const KennzahlDataContainer* gesucht) {
@@ -278,21 +272,22 @@ std::list<AuswahllistenInformation> KennzahlTabelle::findAuswahllistenByJahrFeld
   return ergebnis;
 }
 
-Kennzahl KennzahlTabelle::createKennzahlFromStruct(const KennzahlDataContainer& record,
-                                                   const Veranlagungszeitraum& vz,
-                                                   unsigned long lfdNr) const {
+FeldKennzahl KennzahlTabelle::createKennzahlFromStruct(const KennzahlDataContainer& record,
+                                                       const Veranlagungszeitraum& vz,
+                                                       unsigned long lfdNr) const {
   const std::string eingefKZ(
       1, static_cast<char>(std::toupper(static_cast<unsigned char>(record.eingefKZ))));
-  return Kennzahl(vz, text(record.feldName), record.zeilenindex, static_cast<std::uint32_t>(lfdNr),
-                  text(record.sachbereich), text(record.untersachbereich), text(record.kennzahl),
-                  createFeldFormatFromStruct(record), record.hatFuehrende0 == 1,
-                  text(record.sonderDruck), text(record.maxLaenge), eingefKZ, text(record.maxMZI));
+  return FeldKennzahl(
+      vz, text(record.feldName), record.zeilenindex, static_cast<std::uint32_t>(lfdNr),
+      text(record.sachbereich), text(record.untersachbereich), text(record.kennzahl),
+      createFeldFormatFromStruct(record), record.hatFuehrende0 == 1, text(record.sonderDruck),
+      text(record.maxLaenge), eingefKZ, text(record.maxMZI));
 }
 
-Kennzahl::FormatPtr KennzahlTabelle::createFeldFormatFromStruct(
+FeldKennzahl::FormatPtr KennzahlTabelle::createFeldFormatFromStruct(
     const KennzahlDataContainer& record) const {
   schreibeFormatZeile(record);
-  Kennzahl::FormatPtr format = baueFeldFormat(record);
+  FeldKennzahl::FormatPtr format = baueFeldFormat(record);
   if (!format) schreibeFormatFehler(record);
   return format;
 }
@@ -309,46 +304,45 @@ void KennzahlTabelle::schreibeFormatFehler(const KennzahlDataContainer& record) 
   if (!istAktiv(2)) return;
   std::ostringstream zeile;
   zeile.imbue(std::locale::classic());
+  // The line ends in the fixed text " (99, 99)": it names no value of the
+  // record, but readers of the trace match the line as a whole.
   zeile << kFormatName << "   "
-        << "falscher Feldtypenname in KennzahlDataContainer: " << formatTyp(record) << " ("
-        << "99"
-        << ", "
-        << "99"
-        << ")";
+        << "falscher Feldtypenname in KennzahlDataContainer: " << formatTyp(record)
+        << " (99, 99)";
   protokolliere(2, zeile.str());
 }
 
-Kennzahl::FormatPtr KennzahlTabelle::baueFeldFormat(const KennzahlDataContainer& record) const {
+FeldKennzahl::FormatPtr KennzahlTabelle::baueFeldFormat(const KennzahlDataContainer& record) const {
   const char t = record.feldtyp;
   const int typ = formatTyp(record);
   if (record.format != nullptr) {
     const FeldFormatDataContainer& f = *record.format;
     switch (typ) {
       case kDatum:
-        return Kennzahl::FormatPtr(new FeldFormatDatum(text(f.datumsformat), t));
+        return FeldKennzahl::FormatPtr(new FeldFormatDatum(text(f.datumsformat), t));
       case kDatumBereich:
-        return Kennzahl::FormatPtr(new FeldFormatDatumBereich(text(f.datumsformat), t));
+        return FeldKennzahl::FormatPtr(new FeldFormatDatumBereich(text(f.datumsformat), t));
       case kZahl:
-        return Kennzahl::FormatPtr(
+        return FeldKennzahl::FormatPtr(
             new FeldFormatZahl(f.laenge, text(f.vorzeichenregel), f.nachkommastellen, f.zusatzzahl1,
                                f.zusatzzahl2, f.kennzeichen1, f.kennzeichen2, t));
       case kGeldMitCent:
-        return Kennzahl::FormatPtr(new FeldFormatGeldMitCent(
+        return FeldKennzahl::FormatPtr(new FeldFormatGeldMitCent(
             f.laenge, text(f.vorzeichenregel), f.nachkommastellen, f.zusatzzahl1, f.zusatzzahl2,
             f.kennzeichen1, f.kennzeichen2, t));
       case kGeldOhneCent:
-        return Kennzahl::FormatPtr(new FeldFormatGeldOhneCent(
+        return FeldKennzahl::FormatPtr(new FeldFormatGeldOhneCent(
             f.laenge, text(f.vorzeichenregel), f.nachkommastellen, f.zusatzzahl1, f.zusatzzahl2,
             f.kennzeichen1, f.kennzeichen2, t));
       case kJa:
-        return Kennzahl::FormatPtr(new FeldFormatJa(text(f.jaWert), t));
+        return FeldKennzahl::FormatPtr(new FeldFormatJa(text(f.jaWert), t));
       case kJaNein:
-        return Kennzahl::FormatPtr(new FeldFormatJaNein(text(f.jaWert), text(f.neinWert), t));
+        return FeldKennzahl::FormatPtr(new FeldFormatJaNein(text(f.jaWert), text(f.neinWert), t));
       case kString:
       case kAuswahlliste:
-        return Kennzahl::FormatPtr(new FeldFormatString(f.laenge, text(f.muster), t));
+        return FeldKennzahl::FormatPtr(new FeldFormatString(f.laenge, text(f.muster), t));
       case kVordefiniert:
-        return Kennzahl::FormatPtr(new FeldFormatVordefiniert(f.laenge, text(f.vorgabe), t));
+        return FeldKennzahl::FormatPtr(new FeldFormatVordefiniert(f.laenge, text(f.vorgabe), t));
       case kEnumeration: {
         std::set<std::string> werte;
         if (record.auswahl != nullptr) {
@@ -356,13 +350,13 @@ Kennzahl::FormatPtr KennzahlTabelle::baueFeldFormat(const KennzahlDataContainer&
             werte.insert(record.auswahl->werte[i]);
           }
         }
-        return Kennzahl::FormatPtr(new FeldFormatEnumeration(werte, t));
+        return FeldKennzahl::FormatPtr(new FeldFormatEnumeration(werte, t));
       }
       default:
         break;
     }
   }
-  return Kennzahl::FormatPtr();
+  return FeldKennzahl::FormatPtr();
 }
 
 AuswahllistenInformation KennzahlTabelle::createAuswahllistenInformationFromStruct(

@@ -4,13 +4,12 @@
 #include <cstddef>
 #include <cstring>
 #include <list>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "feldinfo/data_tabelle.h"
-#include "feldinfo/kennzahl.h"
+#include "feldinfo/feld_kennzahl.h"
 #include "feldinfo/kennzahl_tabelle_data.h"
 #include "tavo/kennzahl_meta_information.h"
 #include "tavo/veranlagungszeitraum.h"
@@ -26,15 +25,15 @@ std::string_view feldText(const char (&feld)[N]) {
 
 // For every tax year one record per field, with everything the host is told
 // about it, and the host field formats built from the records. The records are
-// compiled in and process-wide; the constructor makes sure each block's list
-// is sorted (under a lock, writing nothing once it is), and queries only read,
-// so tables may be built and queried concurrently.
+// compiled-in constants, sorted as generated; queries only read them, so
+// tables may be built and queried concurrently.
 class KennzahlTabelle : public DataTabelle {
  public:
   // Works on the compiled-in records.
   KennzahlTabelle();
   // Works on `jahre` (2008 onwards, in the order of jahrIndex), which must
-  // outlive the table and whose blocks it sorts; for tests of the look-ups.
+  // outlive the table; for tests of the look-ups. REQUIRES: every block's
+  // records are sorted by feldName, as the generated ones are.
   KennzahlTabelle(const KennzahlJahrDataContainer* jahre, std::size_t anzahl);
   ~KennzahlTabelle() override;
   KennzahlTabelle(const KennzahlTabelle&) = delete;
@@ -42,28 +41,15 @@ class KennzahlTabelle : public DataTabelle {
 
   // The records of `feldName` in the year of `vz` for the form-sheet number
   // `lfdNr`. Throws std::logic_error for a year outside 2008 to 2013.
-  std::vector<Kennzahl> findAllByJahrFeldLfdNrVordruck(const Veranlagungszeitraum& vz,
-                                                       const unsigned long& lfdNr,
-                                                       const std::string& feldName) const;
+  std::vector<FeldKennzahl> findAllByJahrFeldLfdNrVordruck(const Veranlagungszeitraum& vz,
+                                                           const unsigned long& lfdNr,
+                                                           const std::string& feldName) const;
 
-  // Of the records findAllByJahrFeldLfdNrVordruck turns into Kennzahlen: the
-  // first, and the first whose Zeilenindex (as an unsigned number) is
-  // `zeile`; null when there is none. Writes the same trace lines as that
-  // query, including those of the formats it would build, but builds no
-  // Kennzahl and no format object: the meta information of a field is asked
-  // for several times per field of every validated case.
-  struct RecordTreffer {
-    const KennzahlDataContainer* erster = nullptr;
-    const KennzahlDataContainer* mitZeile = nullptr;
-  };
-  RecordTreffer findRecordsByJahrFeldLfdNrVordruck(const Veranlagungszeitraum& vz,
-                                                   unsigned long lfdNr, const std::string& feldName,
-                                                   unsigned long zeile) const;
-
-  // What createKennzahlFromStruct takes from a record, made once per record
-  // of the table and shared: its texts as strings, its two lengths as
-  // numbers and a host format object equal to what createFeldFormatFromStruct
-  // builds (empty for an unknown type code). Callers copy what they keep.
+  // What createKennzahlFromStruct takes from a record, made for every record
+  // of the table when it is constructed and shared: its texts as strings, its
+  // two lengths as numbers and a host format object equal to what
+  // createFeldFormatFromStruct builds (empty for an unknown type code).
+  // Callers copy what they keep.
   struct RecordVorlage {
     const KennzahlDataContainer* record = nullptr;
     std::string feldName;
@@ -71,12 +57,27 @@ class KennzahlTabelle : public DataTabelle {
     std::string untersachbereich;
     std::string kennzahl;
     std::string sonderDruck;
-    int maxLaengeZahl = 0;  // the record's maxLaenge and maxMZI texts as atoi reads them
+    std::string maxLaenge;
+    std::string maxMZI;
+    int maxLaengeZahl = 0;  // maxLaenge and maxMZI as atoi reads them
     int maxMZIZahl = 0;
-    Kennzahl::FormatPtr format;
+    FeldKennzahl::FormatPtr format;
   };
+
+  // Of the records findAllByJahrFeldLfdNrVordruck turns into Kennzahlen: the
+  // first, and the first whose Zeilenindex (as an unsigned number) is
+  // `zeile`; null when there is none. The same look-up with the same trace
+  // lines, but no Kennzahl is built: the meta information of a field is asked
+  // for several times per field of every validated case.
+  struct RecordTreffer {
+    const RecordVorlage* erster = nullptr;
+    const RecordVorlage* mitZeile = nullptr;
+  };
+  RecordTreffer findRecordsByJahrFeldLfdNrVordruck(const Veranlagungszeitraum& vz,
+                                                   unsigned long lfdNr, const std::string& feldName,
+                                                   unsigned long zeile) const;
+
   // The template of `record`, or null when it is not a record of this table.
-  // Made for all records at the first call; lives as long as the table.
   const RecordVorlage* getRecordVorlage(const KennzahlDataContainer& record) const;
   // The format of getRecordVorlage; null for an unknown type code or a record
   // of another table.
@@ -89,21 +90,27 @@ class KennzahlTabelle : public DataTabelle {
   std::list<tavo::data::AuswahllistenInformation> findAuswahllistenByJahrFeld(
       const Veranlagungszeitraum& vz, const std::string& feldName) const;
 
-  Kennzahl createKennzahlFromStruct(const KennzahlDataContainer& record,
-                                    const Veranlagungszeitraum& vz, unsigned long lfdNr) const;
+  FeldKennzahl createKennzahlFromStruct(const KennzahlDataContainer& record,
+                                        const Veranlagungszeitraum& vz, unsigned long lfdNr) const;
   // A new host format object for the record's format; empty for an unknown
   // type code.
-  Kennzahl::FormatPtr createFeldFormatFromStruct(const KennzahlDataContainer& record) const;
+  FeldKennzahl::FormatPtr createFeldFormatFromStruct(const KennzahlDataContainer& record) const;
   tavo::data::AuswahllistenInformation createAuswahllistenInformationFromStruct(
       const KennzahlDataContainer& record) const;
 
  private:
   // The year of `vz`; throws std::logic_error for an unsupported one.
   const KennzahlJahrDataContainer& jahrDaten(const Veranlagungszeitraum& vz) const;
+  // The look-up behind both record queries: hands `nimm` the template of
+  // every record of the answer in order, `leere` drops what was taken so far,
+  // and writes the query's trace lines, those of the formats included.
+  template <typename Nimm, typename Leere>
+  void sucheVorlagen(const Veranlagungszeitraum& vz, unsigned long lfdNr,
+                     const std::string& feldName, Nimm nimm, Leere leere) const;
 
   // The host format of the record, or null for an unknown type code; no
   // trace lines.
-  Kennzahl::FormatPtr baueFeldFormat(const KennzahlDataContainer& record) const;
+  FeldKennzahl::FormatPtr baueFeldFormat(const KennzahlDataContainer& record) const;
   // The trace line of createFeldFormatFromStruct, and its line for an unknown
   // type code.
   void schreibeFormatZeile(const KennzahlDataContainer& record) const;
@@ -111,10 +118,8 @@ class KennzahlTabelle : public DataTabelle {
 
   const KennzahlJahrDataContainer* jahre;
   std::size_t jahreAnzahl;
-  // The templates of getRecordVorlage, ascending by record address; made at
-  // its first call and only read afterwards.
-  mutable std::once_flag vorlagenGemacht;
-  mutable std::vector<RecordVorlage> vorlagen;
+  // The templates of every record, ascending by record address.
+  std::vector<RecordVorlage> vorlagen;
 };
 
 }  // namespace plausa

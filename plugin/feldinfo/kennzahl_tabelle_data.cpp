@@ -420,7 +420,7 @@ const KennzahlDataContainer kKz_UNTERNEHMER_VORNAME = {
     &kFormat20, &kOhneAuswahl};
 
 // 2008: 100 records, sorted by feldName.
-const KennzahlDataContainer* kKennzahlen2008[] = {
+const KennzahlDataContainer* const kKennzahlen2008[] = {
     &kKz_09,
     &kKz_10,
     &kKz_22,
@@ -526,7 +526,7 @@ const KennzahlBlockDataContainer kBlock2008 = {"2008_00001", 1, 100, kKennzahlen
 const KennzahlBlockDataContainer* const kBlocks2008[] = {&kBlock2008};
 
 // 2009: 100 records, sorted by feldName.
-const KennzahlDataContainer* kKennzahlen2009[] = {
+const KennzahlDataContainer* const kKennzahlen2009[] = {
     &kKz_09,
     &kKz_10,
     &kKz_22,
@@ -632,7 +632,7 @@ const KennzahlBlockDataContainer kBlock2009 = {"2009_00001", 1, 100, kKennzahlen
 const KennzahlBlockDataContainer* const kBlocks2009[] = {&kBlock2009};
 
 // 2010: 103 records, sorted by feldName.
-const KennzahlDataContainer* kKennzahlen2010[] = {
+const KennzahlDataContainer* const kKennzahlen2010[] = {
     &kKz_09,
     &kKz_10,
     &kKz_21,
@@ -741,7 +741,7 @@ const KennzahlBlockDataContainer kBlock2010 = {"2010_00001", 1, 103, kKennzahlen
 const KennzahlBlockDataContainer* const kBlocks2010[] = {&kBlock2010};
 
 // 2011: 106 records, sorted by feldName.
-const KennzahlDataContainer* kKennzahlen2011[] = {
+const KennzahlDataContainer* const kKennzahlen2011[] = {
     &kKz_09,
     &kKz_10,
     &kKz_21,
@@ -853,7 +853,7 @@ const KennzahlBlockDataContainer kBlock2011 = {"2011_00001", 1, 106, kKennzahlen
 const KennzahlBlockDataContainer* const kBlocks2011[] = {&kBlock2011};
 
 // 2012: 106 records, sorted by feldName.
-const KennzahlDataContainer* kKennzahlen2012[] = {
+const KennzahlDataContainer* const kKennzahlen2012[] = {
     &kKz_09,
     &kKz_10,
     &kKz_21,
@@ -965,7 +965,7 @@ const KennzahlBlockDataContainer kBlock2012 = {"2012_00001", 1, 106, kKennzahlen
 const KennzahlBlockDataContainer* const kBlocks2012[] = {&kBlock2012};
 
 // 2013: 106 records, sorted by feldName.
-const KennzahlDataContainer* kKennzahlen2013[] = {
+const KennzahlDataContainer* const kKennzahlen2013[] = {
     &kKz_09,
     &kKz_10,
     &kKz_21,

@@ -56,14 +56,13 @@ struct KennzahlDataContainer {
   const AuswahlDataContainer* auswahl;
 };
 
-// The records of a year for one running number of the form sheet. The record
-// list is sorted by feldName (byte-wise); it is the only part of the data that
-// is written, by the table's constructor, which only confirms that order.
+// The records of a year for one running number of the form sheet, sorted by
+// feldName (byte-wise) as generated; the table searches them by halving.
 struct KennzahlBlockDataContainer {
   char name[12];      // "2008_00001"; read by nothing
   std::int32_t lfnr;  // 1: serves every number up to each record's maxLfNr
   std::size_t anzahl;
-  const KennzahlDataContainer** kennzahlen;
+  const KennzahlDataContainer* const* kennzahlen;
 };
 
 struct KennzahlJahrDataContainer {

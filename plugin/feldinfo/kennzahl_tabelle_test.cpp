@@ -11,6 +11,7 @@
 #include "feldinfo/kennzahl_tabelle_data.h"
 #include "tavo/feld_format.h"
 #include "tavo/logger.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 namespace plausa {
 namespace {
@@ -32,7 +33,7 @@ Veranlagungszeitraum jahr(int j) { return Veranlagungszeitraum(j, "YYYY"); }
 
 class KennzahlTabelleTest : public ::testing::Test {
  protected:
-  std::vector<Kennzahl> finde(int j, unsigned long lfdNr, const std::string& feld) {
+  std::vector<FeldKennzahl> finde(int j, unsigned long lfdNr, const std::string& feld) {
     return tabelle_.findAllByJahrFeldLfdNrVordruck(jahr(j), lfdNr, feld);
   }
   KennzahlTabelle tabelle_;
@@ -124,9 +125,9 @@ TEST_F(KennzahlTabelleTest, BuildsTheRecordsWithTheirFormats) {
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.feld);
-    const std::vector<Kennzahl> treffer = finde(f.jahr, 1, f.feld);
+    const std::vector<FeldKennzahl> treffer = finde(f.jahr, 1, f.feld);
     ASSERT_EQ(1u, treffer.size());
-    const Kennzahl& k = treffer[0];
+    const FeldKennzahl& k = treffer[0];
     EXPECT_EQ(f.feld, k.getFeldName());
     EXPECT_EQ(f.jahr, k.getVeranlagungszeitraum().getJahr());
     EXPECT_EQ(1u, k.getLfdNrVordruck());
@@ -151,7 +152,7 @@ TEST_F(KennzahlTabelleTest, BuildsTheRecordsWithTheirFormats) {
       EXPECT_EQ(f.text, ja->getJaWert());
     }
   }
-  const Kennzahl kz09 = finde(2008, 1, "09").at(0);
+  const FeldKennzahl kz09 = finde(2008, 1, "09").at(0);
   EXPECT_EQ("9", kz09.getKennzahl());
   EXPECT_EQ("1", kz09.getSachbereich());
   EXPECT_EQ("", finde(2008, 1, "BERATER_ORT").at(0).getKennzahl());
@@ -235,16 +236,15 @@ class KennzahlBloeckeTest : public ::testing::Test {
         aLand2_(record("LAND", 2, 1, &liste_)),
         b35_(record("35", 2, 1, &zahl_)),
         b36_(record("36", 1, 1, &zahl_)),
-        // Deliberately out of order: the constructor sorts.
-        listeA_{&aLand_, &a36_, &a35_, &aLand2_},
-        listeB_{&b36_, &b35_},
+        listeA_{&a35_, &a36_, &aLand_, &aLand2_},
+        listeB_{&b35_, &b36_},
         blockA_{"2008_00001", 1, 4, listeA_},
         blockB_{"2008_00002", 2, 2, listeB_},
         bloecke_{&blockA_, &blockB_},
         jahr_{"2008", 2008, 2, bloecke_},
         tabelle_(&jahr_, 1) {}
 
-  std::vector<Kennzahl> finde(unsigned long lfdNr, const std::string& feld) const {
+  std::vector<FeldKennzahl> finde(unsigned long lfdNr, const std::string& feld) const {
     return tabelle_.findAllByJahrFeldLfdNrVordruck(jahr(2008), lfdNr, feld);
   }
 
@@ -263,19 +263,16 @@ class KennzahlBloeckeTest : public ::testing::Test {
 const AuswahlDataContainer KennzahlBloeckeTest::auswahl_ = {3, KennzahlBloeckeTest::kWerte};
 
 TEST_F(KennzahlBloeckeTest, ABlockOfTheExactNumberReplacesTheGeneralOne) {
-  EXPECT_EQ(&a35_, listeA_[0]);  // sorted by the constructor
-  EXPECT_EQ(&aLand2_, listeA_[3]);
-
-  const std::vector<Kennzahl> eins = finde(1, "35");
+  const std::vector<FeldKennzahl> eins = finde(1, "35");
   ASSERT_EQ(1u, eins.size());
   EXPECT_EQ(1, eins[0].getZeilenindex());  // the general block only
 
-  const std::vector<Kennzahl> zwei = finde(2, "35");
+  const std::vector<FeldKennzahl> zwei = finde(2, "35");
   ASSERT_EQ(1u, zwei.size());
   EXPECT_EQ(2, zwei[0].getZeilenindex());  // block 2 replaced the general record
   EXPECT_EQ(2u, zwei[0].getLfdNrVordruck());
 
-  const std::vector<Kennzahl> drei = finde(3, "35");
+  const std::vector<FeldKennzahl> drei = finde(3, "35");
   ASSERT_EQ(1u, drei.size());
   EXPECT_EQ(1, drei[0].getZeilenindex());  // up to maxLfNr the general block serves
   EXPECT_EQ(3u, drei[0].getLfdNrVordruck());
@@ -288,7 +285,7 @@ TEST_F(KennzahlBloeckeTest, ABlockOfTheExactNumberReplacesTheGeneralOne) {
 }
 
 TEST_F(KennzahlBloeckeTest, BuildsKennzahlenFromRecords) {
-  const Kennzahl k = tabelle_.createKennzahlFromStruct(a35_, jahr(2008), 7);
+  const FeldKennzahl k = tabelle_.createKennzahlFromStruct(a35_, jahr(2008), 7);
   EXPECT_EQ("P", k.getEingefKZ());     // upper-cased
   EXPECT_FALSE(k.getHatFuehrende0());  // only 1 means true
   EXPECT_EQ(7u, k.getLfdNrVordruck());
@@ -325,7 +322,7 @@ TEST_F(KennzahlBloeckeTest, BuildsEveryFormatTypeAndLogsUnknownOnes) {
     for (int typ = 1; typ <= 11; ++typ) {
       SCOPED_TRACE(typ);
       format.typ = typ;
-      const Kennzahl::FormatPtr f = protokollierend.createFeldFormatFromStruct(r);
+      const FeldKennzahl::FormatPtr f = protokollierend.createFeldFormatFromStruct(r);
       ASSERT_TRUE(f);
       EXPECT_EQ(erwartet[typ - 1], f->getKlasse());
       EXPECT_EQ('n', f->getTyp());
@@ -366,73 +363,95 @@ TEST_F(KennzahlBloeckeTest, BuildsEveryFormatTypeAndLogsUnknownOnes) {
   EXPECT_EQ((std::set<std::string>{"Apfel", "Zebra", kAepfel}), liste->getWerte());
 }
 
-// The record query behind the service's meta information answers with the
-// records the Kennzahl query builds on, and writes the very same lines.
-TEST_F(KennzahlBloeckeTest, RecordQueryAnswersAndLogsAsTheKennzahlQuery) {
-  aLand2_.format = &unbekannt_;  // a format the table cannot build: its level-2 line
-  tavo::tools::LogMitschnitt mitschnitt({kKategorie});
-  const KennzahlTabelle protokollierend(&jahr_, 1);
-  for (const unsigned long lfdNr : {0ul, 1ul, 2ul, 3ul, 4ul}) {
-    for (const char* name : {"35", "36", "LAND", "FEHLT"}) {
-      for (const unsigned long zeile : {1ul, 2ul}) {
-        SCOPED_TRACE(std::string(name) + " lfdNr " + std::to_string(lfdNr) + " zeile " +
-                     std::to_string(zeile));
-        const std::size_t vorher = mitschnitt.texte().size();
-        const std::vector<Kennzahl> kennzahlen =
-            protokollierend.findAllByJahrFeldLfdNrVordruck(jahr(2008), lfdNr, name);
-        std::vector<std::string> zeilenAlle = mitschnitt.texte();
-        zeilenAlle.erase(zeilenAlle.begin(), zeilenAlle.begin() + vorher);
-
-        const std::size_t mitte = mitschnitt.texte().size();
-        const KennzahlTabelle::RecordTreffer treffer =
-            protokollierend.findRecordsByJahrFeldLfdNrVordruck(jahr(2008), lfdNr, name, zeile);
-        std::vector<std::string> zeilenRecords = mitschnitt.texte();
-        zeilenRecords.erase(zeilenRecords.begin(), zeilenRecords.begin() + mitte);
-        EXPECT_EQ(zeilenAlle, zeilenRecords);
-
-        if (kennzahlen.empty()) {
-          EXPECT_EQ(nullptr, treffer.erster);
-          EXPECT_EQ(nullptr, treffer.mitZeile);
-          continue;
-        }
-        ASSERT_NE(nullptr, treffer.erster);
-        EXPECT_EQ(kennzahlen.front().getZeilenindex(), treffer.erster->zeilenindex);
-        EXPECT_EQ(kennzahlen.front().getFeldName(), treffer.erster->feldName);
-        const Kennzahl* passend = nullptr;
-        for (const Kennzahl& k : kennzahlen) {
-          if (static_cast<unsigned long>(k.getZeilenindex()) == zeile) {
-            passend = &k;
-            break;
-          }
-        }
-        ASSERT_EQ(passend == nullptr, treffer.mitZeile == nullptr);
-        if (passend != nullptr) {
-          EXPECT_EQ(zeile, static_cast<unsigned long>(treffer.mitZeile->zeilenindex));
-        }
-      }
+// Both queries run on one look-up: which records answer a form-sheet number,
+// and which of them has the asked row. Each row: lfdNr, name, then the
+// Zeilenindex of the first record (0: none) and of the record for rows 1 and
+// 2 (0: none). Block A (lfnr 1) serves 35 up to sheet 3, 36 and LAND (rows 1
+// and 2) sheet 1 only; block B (lfnr 2) replaces 35 with its row-2 record.
+TEST_F(KennzahlBloeckeTest, QueriesAnswerBySheetAndRow) {
+  const struct {
+    unsigned long lfdNr;
+    const char* name;
+    int erster, zeile1, zeile2;
+  } kFaelle[] = {
+      // Sheet 0 stops at the first record.
+      {0, "35", 0, 0, 0}, {0, "36", 0, 0, 0}, {0, "LAND", 0, 0, 0}, {0, "FEHLT", 0, 0, 0},
+      {1, "35", 1, 1, 0}, {1, "36", 1, 1, 0}, {1, "LAND", 1, 1, 2}, {1, "FEHLT", 0, 0, 0},
+      {2, "35", 2, 0, 2}, {2, "36", 0, 0, 0}, {2, "LAND", 0, 0, 0}, {2, "FEHLT", 0, 0, 0},
+      {3, "35", 1, 1, 0}, {3, "36", 0, 0, 0}, {3, "LAND", 0, 0, 0}, {3, "FEHLT", 0, 0, 0},
+      {4, "35", 0, 0, 0}, {4, "36", 0, 0, 0}, {4, "LAND", 0, 0, 0}, {4, "FEHLT", 0, 0, 0},
+  };
+  const auto zeileVon = [](const KennzahlTabelle::RecordVorlage* v) {
+    return v == nullptr ? 0 : v->record->zeilenindex;
+  };
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(std::string(f.name) + " lfdNr " + std::to_string(f.lfdNr));
+    const std::vector<FeldKennzahl> kennzahlen = finde(f.lfdNr, f.name);
+    EXPECT_EQ(f.erster, kennzahlen.empty() ? 0 : kennzahlen.front().getZeilenindex());
+    for (const FeldKennzahl& k : kennzahlen) {
+      EXPECT_EQ(f.name, k.getFeldName());
+      EXPECT_EQ(f.lfdNr, k.getLfdNrVordruck());
     }
+    const auto zeile1 = tabelle_.findRecordsByJahrFeldLfdNrVordruck(jahr(2008), f.lfdNr, f.name, 1);
+    const auto zeile2 = tabelle_.findRecordsByJahrFeldLfdNrVordruck(jahr(2008), f.lfdNr, f.name, 2);
+    EXPECT_EQ(f.erster, zeileVon(zeile1.erster));
+    EXPECT_EQ(f.erster, zeileVon(zeile2.erster));
+    EXPECT_EQ(f.zeile1, zeileVon(zeile1.mitZeile));
+    EXPECT_EQ(f.zeile2, zeileVon(zeile2.mitZeile));
   }
 }
 
-// The shared formats equal the ones built per call, and are made once.
+// A query writes its entry, one format line per record taken (and the
+// level-2 line for a format it cannot build), and its exit; the record query
+// the same as the Kennzahl query.
+TEST_F(KennzahlBloeckeTest, QueriesWriteTheirTraceLines) {
+  aLand2_.format = &unbekannt_;
+  std::vector<std::string> zeilenAlle;
+  std::vector<std::string> zeilenRecords;
+  {
+    tavo::tools::LogMitschnitt mitschnitt({kKategorie});
+    const KennzahlTabelle protokollierend(&jahr_, 1);
+    const std::size_t vorher = mitschnitt.texte().size();
+    protokollierend.findAllByJahrFeldLfdNrVordruck(jahr(2008), 1, "LAND");
+    zeilenAlle = mitschnitt.texte();
+    zeilenAlle.erase(zeilenAlle.begin(), zeilenAlle.begin() + vorher);
+    const std::size_t mitte = mitschnitt.texte().size();
+    protokollierend.findRecordsByJahrFeldLfdNrVordruck(jahr(2008), 1, "LAND", 2);
+    zeilenRecords = mitschnitt.texte();
+    zeilenRecords.erase(zeilenRecords.begin(), zeilenRecords.begin() + mitte);
+  }
+  const std::vector<std::string> erwartet = {
+      "Einstieg >>findAllByJahrFeldLfdNrVordruck<< {{",
+      "createFeldFormatFromStruct: erzeuge FeldFormat-Objekt vom Typ: n",
+      "createFeldFormatFromStruct: erzeuge FeldFormat-Objekt vom Typ: n",
+      "createFeldFormatFromStruct   falscher Feldtypenname in KennzahlDataContainer: 12 (99, 99)",
+      "}} Ausstieg >>findAllByJahrFeldLfdNrVordruck<<",
+  };
+  EXPECT_EQ(erwartet, zeilenAlle);
+  EXPECT_EQ(erwartet, zeilenRecords);
+}
+
+// The shared formats, made when the table is built, equal the ones built per
+// call.
 TEST_F(KennzahlBloeckeTest, FormatTemplatesEqualTheBuiltFormats) {
   aLand2_.format = &unbekannt_;
+  const KennzahlTabelle tabelle(&jahr_, 1);
   for (const KennzahlDataContainer* r : {&a35_, &aLand_, &aLand2_, &b35_}) {
     SCOPED_TRACE(r->feldName);
-    const Kennzahl::FormatPtr gebaut = tabelle_.createFeldFormatFromStruct(*r);
-    const tavo::tavoplugin::iface::IFeldFormat* vorlage = tabelle_.getFormatVorlage(*r);
+    const FeldKennzahl::FormatPtr gebaut = tabelle.createFeldFormatFromStruct(*r);
+    const tavo::tavoplugin::iface::IFeldFormat* vorlage = tabelle.getFormatVorlage(*r);
     ASSERT_EQ(!gebaut, vorlage == nullptr);
     if (!gebaut) continue;
     EXPECT_STREQ(gebaut->getKlasse(), vorlage->getKlasse());
     EXPECT_EQ(gebaut->getTyp(), vorlage->getTyp());
-    EXPECT_EQ(vorlage, tabelle_.getFormatVorlage(*r));
+    EXPECT_EQ(vorlage, tabelle.getFormatVorlage(*r));
   }
-  const auto* zahl = dynamic_cast<const FeldFormatZahl*>(tabelle_.getFormatVorlage(a35_));
+  const auto* zahl = dynamic_cast<const FeldFormatZahl*>(tabelle.getFormatVorlage(a35_));
   ASSERT_NE(nullptr, zahl);
   EXPECT_EQ(13, zahl->getLaenge());
   EXPECT_EQ("NurMinusVorzeichen", zahl->getVorzeichenregel());
   KennzahlDataContainer fremd = record("35", 1, 1, &zahl_);
-  EXPECT_EQ(nullptr, tabelle_.getFormatVorlage(fremd));  // not a record of this table
+  EXPECT_EQ(nullptr, tabelle.getFormatVorlage(fremd));  // not a record of this table
 }
 
 TEST(KennzahlTabelleProtokollTest, WritesItsTraceLines) {

@@ -7,10 +7,10 @@
 
 #include "feldinfo/feld.h"
 #include "feldinfo/feld_jahr_key.h"
+#include "feldinfo/feld_kennzahl.h"
 #include "feldinfo/formular.h"
 #include "feldinfo/formular_key.h"
 #include "feldinfo/jahr_index.h"
-#include "feldinfo/kennzahl.h"
 #include "tavo/feld_format.h"
 
 namespace plausa {
@@ -113,49 +113,32 @@ TEST(FeldJahrKeyTest, OrdersByYearThenFeldkennungAndPrints) {
   EXPECT_EQ(58001u, kopie.getSortId());
 }
 
-Kennzahl beispiel(const std::string& feldName, const Kennzahl::FormatPtr& format) {
-  return Kennzahl(Veranlagungszeitraum(2011, "YYYY"), feldName, 1, 1, "1", "", feldName, format,
-                  false, "", "13", " ", "1");
+FeldKennzahl beispiel(const std::string& feldName, const FeldKennzahl::FormatPtr& format) {
+  return FeldKennzahl(Veranlagungszeitraum(2011, "YYYY"), feldName, 1, 1, "1", "", feldName, format,
+                      false, "", "13", " ", "1");
 }
 
 TEST(KennzahlTest, CopiesShareTheFormatUntilTheLastOneDies) {
-  Kennzahl::FormatPtr format(new tavo::tavobasis::FeldFormatJa("1", 'J'));
+  FeldKennzahl::FormatPtr format(new tavo::tavobasis::FeldFormatJa("1", 'J'));
   boost::weak_ptr<const tavo::tavoplugin::iface::IFeldFormat> beobachter(format);
-  Kennzahl* erste = new Kennzahl(beispiel("10", format));
+  FeldKennzahl* erste = new FeldKennzahl(beispiel("10", format));
   format.reset();
-  const Kennzahl kopie(*erste);
+  const FeldKennzahl kopie(*erste);
   EXPECT_EQ(2, beobachter.use_count());
   delete erste;
   ASSERT_FALSE(beobachter.expired());
   EXPECT_EQ('J', kopie.getFormat()->getTyp());
   EXPECT_EQ(kopie.getFormat().get(), beobachter.lock().get());  // the same object, not a copy
 
-  Kennzahl ziel = beispiel("26", Kennzahl::FormatPtr(new tavo::tavobasis::FeldFormatJa("1", 'X')));
+  FeldKennzahl ziel =
+      beispiel("26", FeldKennzahl::FormatPtr(new tavo::tavobasis::FeldFormatJa("1", 'X')));
   ziel = kopie;  // drops the old format, shares the new one
   EXPECT_EQ("10", ziel.getFeldName());
   EXPECT_EQ(2, beobachter.use_count());
-  const Kennzahl& selbst = ziel;
+  const FeldKennzahl& selbst = ziel;
   ziel = selbst;
   EXPECT_EQ("10", ziel.getKennzahl());
   EXPECT_EQ(2, beobachter.use_count());
-}
-
-TEST(KennzahlTest, GettersReturnTheMembers) {
-  const Kennzahl k(Veranlagungszeitraum(2009, "YYYY"), "BERATER_ORT", 3, 7, "sb", "usb", "kz",
-                   Kennzahl::FormatPtr(), true, "sd", "34", "P", "2");
-  EXPECT_EQ(2009, k.getVeranlagungszeitraum().getJahr());
-  EXPECT_EQ("BERATER_ORT", k.getFeldName());
-  EXPECT_EQ(3, k.getZeilenindex());
-  EXPECT_EQ(7u, k.getLfdNrVordruck());
-  EXPECT_EQ("sb", k.getSachbereich());
-  EXPECT_EQ("usb", k.getUntersachbereich());
-  EXPECT_EQ("kz", k.getKennzahl());
-  EXPECT_FALSE(k.getFormat());
-  EXPECT_TRUE(k.getHatFuehrende0());
-  EXPECT_EQ("sd", k.getSonderDruck());
-  EXPECT_EQ("34", k.getMaxLaenge());
-  EXPECT_EQ("P", k.getEingefKZ());
-  EXPECT_EQ("2", k.getMaxMZI());
 }
 
 }  // namespace

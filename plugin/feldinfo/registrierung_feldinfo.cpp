@@ -2,6 +2,7 @@
 #include <map>
 
 #include "feldinfo/formular_tabelle.h"
+#include "frame/fabrik_namen.h"
 #include "frame/registrierung.h"
 #include "tavo/erweiterung.h"
 #include "tavo/unterfallart.h"
@@ -25,7 +26,7 @@ bool registriereFeldInfo(tavo::tavoplugin::TavoPlugin& plugin) {
     feldInfoZeitraeume.insert(std::make_pair(unterfallArt, zeitraeume));
   }
   tavo::tavoplugin::TaVoFeldInfoDatenServiceErweiterung erweiterung(feldInfoZeitraeume);
-  erweiterung.setServiceFactoryName("PLUGIN_NAMESPACE_get_feldinfo_service_instance");
+  erweiterung.setServiceFactoryName(fabrik::kFeldInfo);
   plugin.addErweiterung(erweiterung);
   return true;
 }

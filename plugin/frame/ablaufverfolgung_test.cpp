@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tavo/logger.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 namespace tavo {
 namespace pluginbasis {

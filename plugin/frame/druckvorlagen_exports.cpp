@@ -1,13 +1,14 @@
 // The factory exports of the print-template services, one per data kind and
 // year. Each makes a new service, owned by the host; none writes trace lines.
 #include "druckvorlagen/druckvorlagen_service.h"
+#include "frame/fabrik_namen.h"
 #include "frame/plausa_export.h"
 #include "tavo/iface/service.h"
 
 #define PLAUSA_DRUCKVORLAGEN_FACTORY(datenart, jahr)                          \
   PLAUSA_EXPORT tavo::tavoplugin::iface::IService*                            \
-      tavo_plugin_get_druckvorlagen_service_##datenart##_##jahr() {           \
-    return tavo::plausa::intern::erzeugeDruckvorlagenService(datenart, jahr); \
+      PLAUSA_FABRIK_DRUCKVORLAGEN(datenart, jahr)() {                         \
+    return plausa::intern::erzeugeDruckvorlagenService(datenart, jahr); \
   }
 
 extern "C" {

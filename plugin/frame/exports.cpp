@@ -10,6 +10,7 @@
 #include "frame/ablaufverfolgung.h"
 #include "frame/plausa_export.h"
 #include "frame/registrierung.h"
+#include "frame/version.h"
 #include "tavo/tavo_plugin.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 using tavo::pluginbasis::intern::Ablaufverfolgung;
 using tavo::pluginbasis::intern::kPluginKategorie;
 
-constexpr char kProduktVersion[] = "27, 6, 4, 0";
+constexpr char kProduktVersion[] = PLAUSA_PRODUKT_VERSION;
 constexpr char kFileVersion[] = "2018, 4, 15, 0";
 constexpr int kPluginTyp = 1;
 

@@ -1,3 +1,4 @@
+#include "frame/fabrik_namen.h"
 #include "frame/registrierung.h"
 #include "tavo/erweiterung.h"
 #include "tavo/unterfallart.h"
@@ -9,7 +10,7 @@ void registriereVerarbeitungsinformation(tavo::tavoplugin::TavoPlugin& plugin,
                                          const std::list<Veranlagungszeitraum>& jahre) {
   tavo::tavoplugin::TaVoVerarbeitungsinformationserweiterung erweiterung;
   erweiterung.setzeFlag(TAVO_ERWEITERUNG_FLAG_STANDARD, true);
-  erweiterung.setServiceFactoryName("tavo_plugin_get_verarbeitungsinformationsservice");
+  erweiterung.setServiceFactoryName(fabrik::kVerarbeitungsinformation);
   for (const Veranlagungszeitraum& jahr : jahre) {
     erweiterung.fuegeAnwendungsfallHinzu("SorbelAnmeldung", "UStVA", Unterfallart(58), jahr);
     erweiterung.fuegeAnwendungsfallHinzu("SorbelAnmeldung", "UStVA", Unterfallart(57), jahr);

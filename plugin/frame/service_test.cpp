@@ -7,6 +7,7 @@
 #include "frame/feldinfo_daten_service.h"
 #include "frame/validierungs_service.h"
 #include "frame/verarbeitungsinformations_service_base.h"
+#include "tavo/testing/leerer_feldinfo_dienst.h"
 
 namespace tavo {
 namespace pluginbasis {
@@ -42,34 +43,10 @@ class TestValidierung : public ValidierungsService {
   Zerstoerung* z_;
 };
 
-class TestFeldInfo : public FeldInfoDatenService {
+class TestFeldInfo : public tavo::testhilfe::LeererFeldInfoDienst<FeldInfoDatenService> {
  public:
   explicit TestFeldInfo(Zerstoerung* z) : z_(z) {}
   ~TestFeldInfo() override { z_->zerstoert = true; }
-  bool getKennzahlMetaInformation(const Unterfallart&, const Veranlagungszeitraum&,
-                                  const FeldSchluessel&,
-                                  tavo::data::KennzahlMetaInformation&) const override {
-    return false;
-  }
-  bool getAuswahllisten(const Unterfallart&, const Veranlagungszeitraum&, const std::string&,
-                        std::list<tavo::data::AuswahllistenInformation>&) const override {
-    return false;
-  }
-  bool hatVordruck(const Unterfallart&, const Veranlagungszeitraum&,
-                   const std::string&) const override {
-    return false;
-  }
-  std::list<tavo::common::Formular> getVordrucke(const Unterfallart&,
-                                                 const Veranlagungszeitraum&) const override {
-    return {};
-  }
-  bool findeVordruck(const Unterfallart&, const Veranlagungszeitraum&, const std::string&,
-                     tavo::common::Formular&) const override {
-    return false;
-  }
-  std::string getBezeichnung(const Unterfallart&, const Veranlagungszeitraum&) const override {
-    return std::string();
-  }
 
  private:
   Zerstoerung* z_;

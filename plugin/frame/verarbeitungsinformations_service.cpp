@@ -4,7 +4,6 @@
 
 #include "util/text.h"
 
-namespace tavo {
 namespace plausa {
 namespace intern {
 
@@ -22,4 +21,3 @@ tavo::tavoplugin::iface::IService* erzeugeVerarbeitungsinformationsservice() {
 
 }  // namespace intern
 }  // namespace plausa
-}  // namespace tavo

@@ -4,7 +4,6 @@
 #include "frame/verarbeitungsinformations_service_base.h"
 #include "tavo/iface/service.h"
 
-namespace tavo {
 namespace plausa {
 namespace intern {
 
@@ -23,6 +22,5 @@ tavo::tavoplugin::iface::IService* erzeugeVerarbeitungsinformationsservice();
 
 }  // namespace intern
 }  // namespace plausa
-}  // namespace tavo
 
 #endif  // PLAUSA_FRAME_VERARBEITUNGSINFORMATIONS_SERVICE_H_

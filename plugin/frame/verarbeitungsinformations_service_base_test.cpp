@@ -96,7 +96,7 @@ TEST(VerarbeitungsinformationsserviceTest, FactoryLeavesNothingWhenMemoryRunsOut
     fehlschlagIn = n;
     try {
       std::unique_ptr<tavo::tavoplugin::iface::IService> dienst(
-          tavo::plausa::intern::erzeugeVerarbeitungsinformationsservice());
+          plausa::intern::erzeugeVerarbeitungsinformationsservice());
     } catch (const std::bad_alloc&) {
       ausgegangen = true;
     }

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "domain/befund.h"
+#include "domain/feld_typen.h"
+#include "domain/zeitraum_regeln.h"
 #include "util/text.h"
 
 namespace plausa {
@@ -13,63 +16,48 @@ namespace {
 using tavo::data::TaVoSteuerFallBase;
 using tavo::data::anmst::TaVoAnmeldeSteuerFall;
 
-// Groups of field-format type letters.
-constexpr char kNumerisch[] = "%FGJMNOPRSUVY";
-constexpr char kOhnePlus[] = "%FGMNOPRSUV";
-constexpr char kOhneMinus[] = "%FGJORUY";
-constexpr char kNullenGanzzahl[] = "GMNOU";
-constexpr char kNullenCent[] = "%PRS";
-constexpr char kOhneNull[] = "GJMRS";
-constexpr char kMindestens3[] = "%FPRSV";
-
-// Whether `typ` is one of `gruppe`; the letter 0 (no format) belongs to none.
-bool inGruppe(char typ, const char* gruppe) {
-  return typ != '\0' && std::strchr(gruppe, typ) != nullptr;
-}
+using feldtyp::inGruppe;
 
 std::size_t mindestLaenge(char typ) {
-  if (inGruppe(typ, kMindestens3)) return 3;
-  if (typ == 'C') return 5;
+  if (inGruppe(typ, feldtyp::kMindestens3)) return 3;
+  if (typ == feldtyp::kText5) return 5;
   return 1;
 }
 
-const char* meldungsSchluessel(KennzahlPlan::KennzahlError fehler) {
+// The finding a check result stands for; null for KZ_OK.
+const Befund* befundVon(KennzahlPlan::KennzahlError fehler) {
   switch (fehler) {
     case KennzahlPlan::KZ_UNGUELTIG:
-      return "Kennzahl_UStVA_Ungueltig";
+      return &befund::kKennzahlUngueltig;
     case KennzahlPlan::KZ_LAND_SPEZ102:
-      return "Kennzahl_UStVA_Land_spez102";
+      return &befund::kLandSpez102;
     case KennzahlPlan::KZ_UNGUELTIGER_ZEITRAUM:
-      return "Kennzahl_UStVA_Ungueltiger_Zeitraum";
+      return &befund::kUngueltigerZeitraum;
     case KennzahlPlan::KZ_POSITIVES_VORZEICHEN:
-      return "Kennzahl_UStVA_Unzulaessiges_Positives_Vorzeichen";
+      return &befund::kPositivesVorzeichen;
     case KennzahlPlan::KZ_FUEHRENDE_NULL:
-      return "Kennzahl_UStVA_Unzulaessige_Fuehrende_Null";
+      return &befund::kFuehrendeNull;
     case KennzahlPlan::KZ_NEGATIV:
-      return "Kennzahl_UStVA_Negativ";
+      return &befund::kNegativ;
     case KennzahlPlan::KZ_WERT_KLEINER_MIN:
-      return "Kennzahl_UStVA_Wert_Kleiner_Min";
+      return &befund::kWertKleinerMin;
     case KennzahlPlan::KZ_NULL:
-      return "Kennzahl_UStVA_Null";
+      return &befund::kNull;
     case KennzahlPlan::KZ_NICHT_NUMERISCH:
-      return "Kennzahl_UStVA_Nicht_Numerisch";
+      return &befund::kNichtNumerisch;
     case KennzahlPlan::KZ_WERT_GROESSER_MAX:
-      return "Kennzahl_UStVA_Wert_Groesser_Max";
+      return &befund::kWertGroesserMax;
     case KennzahlPlan::KZ_WERT_ZULANG2:
-      return "Kennzahl_UStVA_Wert_Zulang2";
+      return &befund::kWertZulang2;
     case KennzahlPlan::KZ_LAND_SPEZ211:
-      return "Kennzahl_UStVA_Land_spez211";
+      return &befund::kLandSpez211;
     case KennzahlPlan::KZ_LAND_SPEZ212:
-      return "Kennzahl_UStVA_Land_spez212";
+      return &befund::kLandSpez212;
     case KennzahlPlan::KZ_OK:
       break;
   }
-  return "";
+  return nullptr;
 }
-
-// Messages of an unknown Kennzahl come from the record part of the catalogue,
-// under this code.
-constexpr int kSatzMeldungUngueltig = 60;
 
 bool istSvzAnmeldung(const TaVoSteuerFallBase& fall) {
   const auto* anmeldung = dynamic_cast<const TaVoAnmeldeSteuerFall*>(&fall);
@@ -84,13 +72,7 @@ bool istUnterfallart57(const TaVoSteuerFallBase& fall) {
 // `fehler`.
 KennzahlPlan::KennzahlError melde(KennzahlPlan::KennzahlError fehler, const std::string& kennzahl,
                                   FehlerKatalog& katalog, PruefErgebnis& ergebnis) {
-  const bool ungueltig = fehler == KennzahlPlan::KZ_UNGUELTIG;
-  const int nummer = ungueltig ? kSatzMeldungUngueltig : static_cast<int>(fehler);
-  const std::string& text =
-      ungueltig ? katalog.getSatzMeldungRef(nummer) : katalog.getKennzahlMeldungRef(nummer);
-  ergebnis.addFehler(MeldungsSchluessel(meldungsSchluessel(fehler)),
-                     FehlerNummer(nummer, util::toString(nummer)), FeldSchluesselListe(kennzahl), 0,
-                     1, 1, text);
+  if (const Befund* b = befundVon(fehler)) plausa::melde(*b, kennzahl, katalog, ergebnis);
   return fehler;
 }
 
@@ -122,9 +104,7 @@ KennzahlPlan::KennzahlError KennzahlPlan::checkKennzahl(const std::string& kennz
                                                         tavo::data::KennzahlMetaInformation& info,
                                                         PruefErgebnis& ergebnis,
                                                         const TaVoSteuerFallBase& fall) {
-  // Kennzahlen 68, 78 and 79 exist from July 2011 on.
-  if ((kennzahl == "68" || kennzahl == "78" || kennzahl == "79") && jahr == 2011 && monat >= 1 &&
-      monat <= 6) {
+  if (zeitraumregel::istKennzahlAbJuli2011(kennzahl) && zeitraumregel::vorJuli2011(jahr, monat)) {
     return melde(KZ_UNGUELTIGER_ZEITRAUM, kennzahl, fehlerKatalog, ergebnis);
   }
 
@@ -139,31 +119,33 @@ KennzahlPlan::KennzahlError KennzahlPlan::checkKennzahl(const std::string& kennz
   const char typ = format ? format->getTyp() : '\0';
   const std::size_t laenge = wert.size();
   bool minus = false;
-  const bool numerisch = inGruppe(typ, kNumerisch);
+  const bool numerisch = inGruppe(typ, feldtyp::kNumerisch);
 
   if (numerisch) {
     if (laenge > 0) {
-      if (inGruppe(typ, kOhnePlus) && laenge > 1 && wert[0] == '+') {
+      if (inGruppe(typ, feldtyp::kOhnePlus) && laenge > 1 && wert[0] == '+') {
         return melde(KZ_POSITIVES_VORZEICHEN, kennzahl, fehlerKatalog, ergebnis);
       }
       if (wert[0] == '-') {
         minus = true;
-        if (inGruppe(typ, kOhneMinus)) return melde(KZ_NEGATIV, kennzahl, fehlerKatalog, ergebnis);
+        if (inGruppe(typ, feldtyp::kOhneMinus)) {
+          return melde(KZ_NEGATIV, kennzahl, fehlerKatalog, ergebnis);
+        }
       }
     }
     if (!util::isIntegerText(wert))
       return melde(KZ_NICHT_NUMERISCH, kennzahl, fehlerKatalog, ergebnis);
     // Whole numbers: no zero in front from two characters on. Amounts in
     // cents: "000" is 0.00, so from four characters on.
-    if (inGruppe(typ, kNullenGanzzahl) && laenge > 1 &&
+    if (inGruppe(typ, feldtyp::kNullenGanzzahl) && laenge > 1 &&
         (wert[0] == '0' || (wert[0] == '-' && laenge > 2 && wert[1] == '0'))) {
       return melde(KZ_FUEHRENDE_NULL, kennzahl, fehlerKatalog, ergebnis);
     }
-    if (inGruppe(typ, kNullenCent) && laenge >= 4 &&
+    if (inGruppe(typ, feldtyp::kCent) && laenge >= 4 &&
         (wert[0] == '0' || (wert[0] == '-' && laenge > 4 && wert[1] == '0'))) {
       return melde(KZ_FUEHRENDE_NULL, kennzahl, fehlerKatalog, ergebnis);
     }
-    if (laenge > 0 && inGruppe(typ, kOhneNull) && util::toInt(wert) == 0) {
+    if (laenge > 0 && inGruppe(typ, feldtyp::kOhneNull) && util::toInt(wert) == 0) {
       return melde(KZ_NULL, kennzahl, fehlerKatalog, ergebnis);
     }
   }
@@ -250,20 +232,6 @@ bool KennzahlPlan::isNumeric(const std::string& s, bool trimmen) {
   return !rest.empty() && util::isAllDigits(rest);
 }
 
-int KennzahlPlan::zeitraum2Monat(int zeitraum) {
-  if (zeitraum >= 0 && zeitraum <= 12) return zeitraum;
-  switch (zeitraum) {
-    case 41:
-      return 3;
-    case 42:
-      return 6;
-    case 43:
-      return 9;
-    case 44:
-      return 12;
-    default:
-      return -1;
-  }
-}
+int KennzahlPlan::zeitraum2Monat(int zeitraum) { return zeitraumregel::monatVon(zeitraum); }
 
 }  // namespace plausa

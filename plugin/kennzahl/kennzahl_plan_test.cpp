@@ -36,24 +36,6 @@ using tavo::data::anmst::TaVoAnmeldeSteuerFall;
 
 const char kLetters[] = "%FGJMNOPRSUVY";  // the numeric letters, in this order
 
-const char* erwarteterSchluessel(int code) {
-  switch (code) {
-    case 100: return "Kennzahl_UStVA_Ungueltig";
-    case 160: return "Kennzahl_UStVA_Ungueltiger_Zeitraum";
-    case 198: return "Kennzahl_UStVA_Unzulaessiges_Positives_Vorzeichen";
-    case 199: return "Kennzahl_UStVA_Unzulaessige_Fuehrende_Null";
-    case 201: return "Kennzahl_UStVA_Negativ";
-    case 202: return "Kennzahl_UStVA_Wert_Kleiner_Min";
-    case 207: return "Kennzahl_UStVA_Null";
-    case 208: return "Kennzahl_UStVA_Nicht_Numerisch";
-    case 209: return "Kennzahl_UStVA_Wert_Groesser_Max";
-    case 210: return "Kennzahl_UStVA_Wert_Zulang2";
-    case 211: return "Kennzahl_UStVA_Land_spez211";
-    case 212: return "Kennzahl_UStVA_Land_spez212";
-    default: return "?";
-  }
-}
-
 // Meta information as the field-information service fills it: a format of
 // type letter `typ` (none for '\0') and a maximum length.
 KennzahlMetaInformation infoFuer(char typ, int maxLaenge) {
@@ -70,7 +52,8 @@ class KennzahlPlanTest : public ::testing::Test {
  protected:
   // Runs one check and verifies what every check promises: nothing reported
   // on success, otherwise exactly one finding of the returned code, in the
-  // list form, about `kennzahl`, with the catalogue's message.
+  // list form, about `kennzahl`, with the catalogue's message. The key of
+  // each code is checked once, in FindingsCarryTheirExactKeyNumberAndText.
   int pruefe(KennzahlPlan& plan, const std::string& kennzahl, const std::string& wert, char typ,
              int maxLaenge, const TaVoSteuerFallBase& fall) {
     KennzahlMetaInformation info = infoFuer(typ, maxLaenge);
@@ -87,7 +70,7 @@ class KennzahlPlanTest : public ::testing::Test {
     const PruefErgebnis::Fehler& f = ergebnis.getFehler()[0];
     const int nummer = code == 100 ? 60 : code;
     EXPECT_EQ(PruefErgebnis::Fehler::Form::kListe, f.form);
-    EXPECT_EQ(erwarteterSchluessel(code), f.schluessel);
+    EXPECT_FALSE(f.schluessel.empty());
     EXPECT_EQ(nummer, f.nummer);
     EXPECT_EQ(std::to_string(nummer), f.nummerText);
     EXPECT_EQ(kennzahl, f.feld);

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "kennzahl/kennzahl_tabelle_data.h"
+#include "kennzahl/kennzahl_regeln_data.h"
 
 namespace plausa {
 

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "validation/test_faelle.h"
+#include "plausa/testing/test_faelle.h"
+#include "tavo/testing/log_mitschnitt.h"
 
 namespace plausa {
 namespace {

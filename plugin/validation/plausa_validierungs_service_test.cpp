@@ -6,7 +6,8 @@
 
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/logger.h"
-#include "validation/test_faelle.h"
+#include "tavo/testing/log_mitschnitt.h"
+#include "plausa/testing/test_faelle.h"
 
 namespace plausa {
 namespace {

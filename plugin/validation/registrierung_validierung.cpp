@@ -1,6 +1,7 @@
 #include <list>
 #include <map>
 
+#include "frame/fabrik_namen.h"
 #include "frame/registrierung.h"
 #include "tavo/erweiterung.h"
 #include "tavo/unterfallart.h"
@@ -17,7 +18,7 @@ std::list<Veranlagungszeitraum> registriereValidierung(tavo::tavoplugin::TavoPlu
   pruefZeitraeume.insert(std::make_pair(Unterfallart(57), jahre));
 
   tavo::tavoplugin::TaVoValidierungsServiceErweiterung erweiterung(pruefZeitraeume);
-  erweiterung.setServiceFactoryName("tavo_plugin_get_check_service");
+  erweiterung.setServiceFactoryName(fabrik::kPruefung);
   erweiterung.addVorbedingung(Bedingung(0));
   plugin.addErweiterung(erweiterung);
   return jahre;

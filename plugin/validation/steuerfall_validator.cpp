@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "domain/befund.h"
 #include "domain/fehler_katalog.h"
+#include "domain/feld_typen.h"
+#include "domain/zeitraum_regeln.h"
 #include "frame/ablaufverfolgung.h"
 #include "kennzahl/kennzahl_plan.h"
 #include "tavo/kennzahl_meta_information.h"
@@ -35,27 +38,19 @@ const char* const kAdressFelder[] = {"_BEZEICHNUNG",   "_NAME",
 // Findings of one run; every report marks the run as failed.
 class Melder {
  public:
-  explicit Melder(PruefErgebnis& ergebnis) : ergebnis_(ergebnis) {}
+  Melder(PruefErgebnis& ergebnis, FehlerKatalog& katalog)
+      : ergebnis_(ergebnis), katalog_(katalog) {}
 
-  void liste(const char* schluessel, int nummer, const std::string& felder,
-             const std::string& text) {
-    ergebnis_.addFehler(MeldungsSchluessel(schluessel), fehlerNummer(nummer),
-                        FeldSchluesselListe(felder), 0, 1, 1, text);
-    ok_ = false;
-  }
-  void name(const char* schluessel, int nummer, const std::string& feld, const std::string& text) {
-    ergebnis_.addFehler(MeldungsSchluessel(schluessel), fehlerNummer(nummer), 0, feld, 1, 1, text);
+  void melde(const Befund& befund, const std::string& feld) {
+    plausa::melde(befund, feld, katalog_, ergebnis_);
     ok_ = false;
   }
   void fehlgeschlagen() { ok_ = false; }
   bool ok() const { return ok_; }
 
  private:
-  static FehlerNummer fehlerNummer(int nummer) {
-    return FehlerNummer(nummer, util::toString(nummer));
-  }
-
   PruefErgebnis& ergebnis_;
+  FehlerKatalog& katalog_;
   bool ok_ = true;
 };
 
@@ -77,8 +72,6 @@ int landesnummerVon(const TaVoSteuerFallBase& fall) {
   return util::toInt(util::toString(fall.getFinanzamtsnummer()).substr(0, 2));
 }
 
-bool istBetragMitCent(char typ) { return typ == 'R' || typ == '%' || typ == 'S' || typ == 'P'; }
-
 char typBuchstabe(const tavo::data::KennzahlMetaInformation& info) {
   const auto format = info.getFormat();
   return format ? format->getTyp() : '\0';
@@ -97,12 +90,12 @@ const std::vector<std::string>& adressFeldNamen() {
   return namen;
 }
 
-void pruefeAdressBereiche(const TaVoSteuerFallBase& fall, Melder& melder, FehlerKatalog& katalog) {
+void pruefeAdressBereiche(const TaVoSteuerFallBase& fall, Melder& melder) {
   for (const std::string& name : adressFeldNamen()) {
     bool gefunden = false;
     fall.getFeldWert(gefunden, name, 1, 1);
     if (gefunden) {
-      melder.liste("KZ09_ungueltig", 115, "???????", katalog.getSatzMeldungRef(115));
+      melder.melde(befund::kKz09Ungueltig, kOhneFeld);
       return;
     }
   }
@@ -110,7 +103,7 @@ void pruefeAdressBereiche(const TaVoSteuerFallBase& fall, Melder& melder, Fehler
 
 void pruefeKennzahlen(TaVoSteuerFallBase& fall, PruefErgebnis& ergebnis,
                       const tavo::service::TaVoUfaVzDatenService* daten, KennzahlPlan& plan,
-                      FehlerKatalog& katalog, Melder& melder,
+                      Melder& melder,
                       std::bitset<100>& gueltigeKennzahlen) {
   tavo::data::KennzahlMetaInformation info;
   std::string wert;  // reused from field to field
@@ -121,7 +114,7 @@ void pruefeKennzahlen(TaVoSteuerFallBase& fall, PruefErgebnis& ergebnis,
 
     if (daten == nullptr || !daten->getKennzahlMetaInformation(it->getFeldSchluessel(), info) ||
         !daten->isKennzahl(name)) {
-      melder.liste("Kennzahl_UStVA_Ungueltig", 60, name, katalog.getSatzMeldungRef(60));
+      melder.melde(befund::kKennzahlUngueltig, name);
       continue;
     }
     if (!fall.hatFeld(0, name, 1, 1)) continue;
@@ -129,13 +122,13 @@ void pruefeKennzahlen(TaVoSteuerFallBase& fall, PruefErgebnis& ergebnis,
     bool gefunden = false;
     wert = fall.getFeldWert(gefunden, 0, name, 1, 1);
     if (wert.empty()) {
-      melder.liste("Kennzahl_UStVA_Wert_leer", 64, name, katalog.getSatzMeldungRef(64));
+      melder.melde(befund::kWertLeer, name);
       continue;
     }
-    if (istBetragMitCent(typBuchstabe(info))) {
+    if (feldtyp::inGruppe(typBuchstabe(info), feldtyp::kCent)) {
       const std::size_t punkt = wert.find('.');
       if (punkt == std::string::npos) {
-        melder.name("Kennzahl_Dezimalpunkt_fehlt", 120, name, katalog.getKennzahlMeldungRef(120));
+        melder.melde(befund::kDezimalpunktFehlt, name);
         continue;
       }
       // Two digits after the point: the amount in whole cents. Any other
@@ -172,9 +165,7 @@ bool pruefeVersion(const TaVoSteuerFallBase& fall, int jahr, int zeitraum, bool 
 
   const Unterfallart unterfallart = fall.getUnterfallart();
   if (unterfallart == Unterfallart(58)) {
-    const bool zweitesHalbjahr =
-        (zeitraum >= 7 && zeitraum <= 12) || zeitraum == 43 || zeitraum == 44;
-    if (!zweitesHalbjahr) return erste;
+    if (!zeitraumregel::imZweitenHalbjahr(zeitraum)) return erste;
     return mitKz687879 ? s == "02" : ersteOderZweite;
   }
   if (unterfallart == Unterfallart(57)) return ersteOderZweite;
@@ -188,7 +179,7 @@ bool validateMit(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart,
   tavo::tools::Logger* logger = tavo::tools::Logger::getInstance(kKategorie);
   tavo::pluginbasis::intern::Ablaufverfolgung::schreibeEintritt(logger, "validate");
 
-  Melder melder(ergebnis);
+  Melder melder(ergebnis, katalog);
   const int landesnummer = landesnummerVon(fall);
   const Veranlagungszeitraum& zeitraumDesFalls = fall.getVeranlagungszeitraum();
   const int zeitraum = zeitraumCode(zeitraumDesFalls);
@@ -199,34 +190,34 @@ bool validateMit(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart,
   std::bitset<100> gueltigeKennzahlen;
 
   if (zeitraum == 19) {
-    melder.liste("AnmStZeitraum_UStVA_falsch", 10, "???????", katalog.getSatzMeldungRef(10));
+    melder.melde(befund::kZeitraumFalsch, kOhneFeld);
   }
 
-  const bool mitKz687879 =
-      fall.hatFeld("68", 1, 1) || fall.hatFeld("78", 1, 1) || fall.hatFeld("79", 1, 1);
+  bool mitKz687879 = false;
+  for (const char* kennzahl : zeitraumregel::kKennzahlenAbJuli2011) {
+    mitKz687879 = mitKz687879 || fall.hatFeld(kennzahl, 1, 1);
+  }
   if (!pruefeVersion(fall, jahr, zeitraum, mitKz687879)) {
-    melder.liste("AnmSt_Version_ungueltig", 170, "???????", katalog.getKennzahlMeldungRef(170));
+    melder.melde(befund::kVersionUngueltig, kOhneFeld);
   }
 
   bool kz09Gefunden = false;
   const std::string kz09 = fall.getFeldWert(kz09Gefunden, "09", 1, 1);
-  if (kz09Gefunden && kz09.size() != 5) pruefeAdressBereiche(fall, melder, katalog);
+  if (kz09Gefunden && kz09.size() != 5) pruefeAdressBereiche(fall, melder);
   if (kz09.size() >= 10) uebernehmeKz09(kz09, fall, logger);
 
-  pruefeKennzahlen(fall, ergebnis, daten.get(), plan, katalog, melder, gueltigeKennzahlen);
+  pruefeKennzahlen(fall, ergebnis, daten.get(), plan, melder, gueltigeKennzahlen);
 
   for (const int kennzahl : plan.checkPflichtKennzahlen(gueltigeKennzahlen, fall)) {
-    melder.name("Kennzahl_Pflicht_fehlt", 90, zweistellig(kennzahl),
-                katalog.getKennzahlMeldungRef(90));
+    melder.melde(befund::kPflichtFehlt, zweistellig(kennzahl));
   }
 
   for (const auto& paar : plan.getPaare()) {
     const bool basis = gesetzt(gueltigeKennzahlen, paar.bemessungsgrundlage);
     const bool steuer = gesetzt(gueltigeKennzahlen, paar.steuer);
     if (basis != steuer) {
-      melder.liste("Kennzahl_Paar_unvollstaendig", 92,
-                   zweistellig(basis ? paar.bemessungsgrundlage : paar.steuer),
-                   katalog.getSatzMeldungRef(92));
+      melder.melde(befund::kPaarUnvollstaendig,
+                   zweistellig(basis ? paar.bemessungsgrundlage : paar.steuer));
     }
   }
   return melder.ok();

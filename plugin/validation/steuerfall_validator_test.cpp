@@ -8,7 +8,8 @@
 
 #include "tavo/feld_format.h"
 #include "tavo/logger.h"
-#include "validation/test_faelle.h"
+#include "tavo/testing/log_mitschnitt.h"
+#include "plausa/testing/test_faelle.h"
 
 namespace plausa {
 namespace {

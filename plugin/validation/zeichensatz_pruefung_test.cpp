@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "validation/test_faelle.h"
+#include "plausa/testing/test_faelle.h"
 
 namespace plausa {
 namespace {

@@ -1,11 +1,21 @@
 #include "plugin_zugang.h"
 
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
+
+#ifndef TAVO_PLUGIN_BAUVERZEICHNIS
+#define TAVO_PLUGIN_BAUVERZEICHNIS ""
+#endif
+#ifndef TAVO_HOST_BAUVERZEICHNIS
+#define TAVO_HOST_BAUVERZEICHNIS ""
+#endif
 
 namespace tavo {
 namespace cli {
@@ -22,6 +32,53 @@ std::string programmPfad() {
   return std::string(puffer, static_cast<std::size_t>(laenge));
 }
 
+constexpr char kPluginDatei[] = "libplausa.so";
+constexpr char kHostDatei[] = "libtavohost.so";
+
+std::string verzeichnisVon(const std::string& pfad) {
+  const auto schraeg = pfad.rfind('/');
+  if (schraeg == std::string::npos) return std::string();
+  return schraeg == 0 ? std::string("/") : pfad.substr(0, schraeg);
+}
+
+std::string dateiIn(const std::string& verzeichnis, const char* datei) {
+  return verzeichnis == "/" ? verzeichnis + datei : verzeichnis + "/" + datei;
+}
+
+// The directory the loaded host library came from, asked of the dynamic
+// loader by its soname (no new reference is kept).
+std::string hostBibliothekVerzeichnis() {
+  void* handle = dlopen(kHostDatei, RTLD_LAZY | RTLD_NOLOAD);
+  if (handle == nullptr) return std::string();
+  std::string verzeichnis;
+  struct link_map* karte = nullptr;
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &karte) == 0 && karte != nullptr &&
+      karte->l_name != nullptr) {
+    verzeichnis = verzeichnisVon(karte->l_name);
+  }
+  dlclose(handle);
+  return verzeichnis;
+}
+
+// Whether two paths name the same existing directory.
+bool gleichesVerzeichnis(const std::string& a, const std::string& b) {
+  struct stat sa;
+  struct stat sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// The directory of the running program: from its path when that names one,
+// else (a program found through PATH) from /proc/self/exe.
+std::string programmVerzeichnis(const std::string& programmPfad) {
+  std::string verzeichnis = verzeichnisVon(programmPfad);
+  if (!verzeichnis.empty()) return verzeichnis;
+  std::vector<char> puffer(4096);
+  const ssize_t laenge = readlink("/proc/self/exe", puffer.data(), puffer.size());
+  if (laenge <= 0 || static_cast<std::size_t>(laenge) >= puffer.size()) return std::string();
+  return verzeichnisVon(std::string(puffer.data(), static_cast<std::size_t>(laenge)));
+}
+
 template <typename E>
 const E* findeErste(const TavoPlugin& registrierung, int unterfallart, int jahr, bool nurPassende) {
   const E* erste = nullptr;
@@ -36,13 +93,36 @@ const E* findeErste(const TavoPlugin& registrierung, int unterfallart, int jahr,
 
 }  // namespace
 
+std::list<std::string> pluginPfade(const std::string& programmPfad) {
+  std::list<std::string> pfade;
+  const char* umgebung = std::getenv("TAVO_PLUGIN");
+  if (umgebung != nullptr && *umgebung != '\0') pfade.push_back(umgebung);
+  const std::string verzeichnis = programmVerzeichnis(programmPfad);
+  if (!verzeichnis.empty()) {
+    pfade.push_back(dateiIn(verzeichnis, kPluginDatei));
+    pfade.push_back(dateiIn(verzeichnis, "../lib/libplausa.so"));
+  }
+  // Installed side by side with the host library, whatever the library folder
+  // is called.
+  const std::string hostVerzeichnis = hostBibliothekVerzeichnis();
+  if (!hostVerzeichnis.empty()) pfade.push_back(dateiIn(hostVerzeichnis, kPluginDatei));
+  // The build tree's plug-in, only for the build tree's own host library: an
+  // installed copy must not quietly fall back to it.
+  const std::string bauVerzeichnis = TAVO_PLUGIN_BAUVERZEICHNIS;
+  if (!bauVerzeichnis.empty() && !hostVerzeichnis.empty() &&
+      gleichesVerzeichnis(hostVerzeichnis, TAVO_HOST_BAUVERZEICHNIS)) {
+    pfade.push_back(dateiIn(bauVerzeichnis, kPluginDatei));
+  }
+  return pfade;
+}
+
 bool ladePlugin(const std::string& pfad, tavo::host::PluginLoader* loader, std::string* fehler) {
   if (!pfad.empty()) return loader->laden(pfad, fehler);
   // A plug-in named by the environment is used or fails; no other one
   // stands in for it silently.
   const char* umgebung = std::getenv("TAVO_PLUGIN");
   if (umgebung != nullptr && *umgebung != '\0') return loader->laden(umgebung, fehler);
-  const std::list<std::string> pfade = tavo::host::PluginLoader::standardPfade(programmPfad());
+  const std::list<std::string> pfade = pluginPfade(programmPfad());
   std::string gesucht;
   for (const std::string& kandidat : pfade) {
     if (::access(kandidat.c_str(), F_OK) == 0) return loader->laden(kandidat, fehler);

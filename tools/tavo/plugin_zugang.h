@@ -1,6 +1,7 @@
 #ifndef TAVO_TOOLS_PLUGIN_ZUGANG_H_
 #define TAVO_TOOLS_PLUGIN_ZUGANG_H_
 
+#include <list>
 #include <memory>
 #include <string>
 
@@ -12,9 +13,15 @@
 namespace tavo {
 namespace cli {
 
+// Where tavo looks for the plug-in when no path is given, in this order:
+// TAVO_PLUGIN, next to the program (`programmPfad`; without a directory, the
+// running program's), the lib folder beside the program's, beside the host
+// library, and, for the build tree's own host library only, the build tree.
+std::list<std::string> pluginPfade(const std::string& programmPfad);
+
 // Loads and registers the plug-in: the one at `pfad` when it is not empty,
-// else the first of PluginLoader::standardPfade that exists. False with a
-// message when none can be loaded.
+// else the first of pluginPfade that exists. False with a message when none
+// can be loaded.
 bool ladePlugin(const std::string& pfad, tavo::host::PluginLoader* loader, std::string* fehler);
 
 // Destroys a service that the host owns through its IService.

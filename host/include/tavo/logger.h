@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "tavo/export.h"
 
@@ -41,28 +40,6 @@ class TAVO_HOST_API Logger {
  private:
   explicit Logger(std::string kategorie);
   std::string kategorie_;
-};
-
-// Captures the lines written while it lives, for tests: sets the given
-// categories to the given level and routes every line into memory.
-class TAVO_HOST_API LogMitschnitt {
- public:
-  struct Zeile {
-    std::string kategorie;
-    int level;
-    std::string text;
-  };
-  explicit LogMitschnitt(const std::vector<std::string>& kategorien, int level = 1);
-  ~LogMitschnitt();
-  LogMitschnitt(const LogMitschnitt&) = delete;
-  LogMitschnitt& operator=(const LogMitschnitt&) = delete;
-
-  std::vector<Zeile> zeilen() const;
-  std::vector<std::string> texte() const;  // the texts only, in order
-
- private:
-  struct Daten;
-  Daten* daten_;
 };
 
 }  // namespace tools

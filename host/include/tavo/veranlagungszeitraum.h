@@ -28,7 +28,7 @@ class TAVO_HOST_API IVeranlagungszeitraum {
 // character is a year (Y), month or period-code (M, Z) or day (T) digit, or a
 // separator ('-', '/', '\'). A failed parse is recorded in isUngueltig; the
 // constructors never throw for bad input. Compared by year, quarter, month and
-// day. A copyable value; the code is compiled into both host and plug-in.
+// day. A copyable value; its code is compiled into both host and plug-in.
 class TAVO_VALUE_API Veranlagungszeitraum
     : public tavo::tavoplugin::iface::IVeranlagungszeitraum {
  public:

@@ -41,9 +41,15 @@ def erzeuge():
         for _, sort_id, feld in felder:
             aus.append("    &%s,\n" % name_der_zeile(sort_id, feld))
         aus.append("};\n")
+        # sorted() is stable: the rows of one name keep their order.
+        aus.append("const FeldDataContainer* const kFelderNachName%d[] = {\n" % jahr)
+        for _, sort_id, feld in sorted(felder, key=lambda f: f[2].encode("latin-1")):
+            aus.append("    &%s,\n" % name_der_zeile(sort_id, feld))
+        aus.append("};\n")
     aus.append("\n}  // namespace\n\nconst FeldJahrDataContainer kFeldJahre[] = {\n")
     for jahr, felder in jahre.items():
-        aus.append("    {%d, %d, kFelder%d},\n" % (jahr, len(felder), jahr))
+        aus.append("    {%d, %d, kFelder%d, kFelderNachName%d},\n"
+                   % (jahr, len(felder), jahr, jahr))
     aus.append("};\n\nconst std::size_t kFeldJahreAnzahl = %d;\n\n}  // namespace plausa\n"
                % len(jahre))
     return "".join(aus)

@@ -71,17 +71,11 @@ def beschreibung(f):
 def lies_records():
     """{feldName: (feldtyp, hatFuehrende0, maxLaenge, format)} in source order."""
     records = {}
-    for nummer, teile in tabellen.zeilen(QUELLE):
-        felder, feldtyp, fuehrende0, max_laenge, fmt = tabellen.spalten(QUELLE, nummer, teile, 5)
-        if len(feldtyp) != 1:
-            raise tabellen.Fehler("%s:%d: feldtyp must be one character" % (QUELLE, nummer))
-        fuehrende0 = tabellen.zahl(QUELLE, nummer, fuehrende0)
-        tabellen.zahl(QUELLE, nummer, max_laenge)
-        f = lies_format(nummer, fmt)
-        for feld in felder.split(" "):
-            if feld in records:
-                raise tabellen.Fehler("%s:%d: %s has a record already" % (QUELLE, nummer, feld))
-            records[feld] = (feldtyp, fuehrende0, max_laenge, f)
+    formate = {}
+    for feld, (nummer, feldtyp, fuehrende0, max_laenge, fmt) in tabellen.feld_zeilen().items():
+        if nummer not in formate:
+            formate[nummer] = lies_format(nummer, fmt)
+        records[feld] = (feldtyp, fuehrende0, str(max_laenge), formate[nummer])
     return records
 
 
@@ -132,7 +126,7 @@ def erzeuge():
                        t(MAXMZI, "maxMZI"), MAXLFNR, formate.index(f) + 1))
     for jahr, felder in felder_des_jahres.items():
         aus.append("\n// %d: %d records, sorted by feldName.\n" % (jahr, len(felder)))
-        aus.append("const KennzahlDataContainer* kKennzahlen%d[] = {\n" % jahr)
+        aus.append("const KennzahlDataContainer* const kKennzahlen%d[] = {\n" % jahr)
         for feld in felder:
             aus.append("    &kKz_%s,\n" % feld)
         aus.append("};\n")

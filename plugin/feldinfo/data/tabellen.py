@@ -1,9 +1,9 @@
-"""Helpers shared by the table generators of the field information.
+"""Helpers shared by the table generators of the plug-in.
 
-Each generator reads its source texts from this folder and writes one C++ data
-unit into the folder above. With --check it writes nothing and fails when the
-committed unit differs from what it would write; with --out DIR it writes the
-unit into DIR instead.
+Each generator reads its source texts from its data/ folder (this one for the
+field information) and writes one C++ data unit into the folder above. With
+--check it writes nothing and fails when the committed unit differs from what
+it would write; with --out DIR it writes the unit into DIR instead.
 """
 
 import argparse
@@ -19,11 +19,11 @@ class Fehler(Exception):
     """A source text that cannot be turned into a table."""
 
 
-def zeilen(name):
+def zeilen(name, ordner=DATEN, kodierung="ascii"):
     """The non-empty, non-comment lines of a source text, split at tabs,
     with their line numbers."""
-    pfad = os.path.join(DATEN, name)
-    with open(pfad, encoding="ascii") as datei:
+    pfad = os.path.join(ordner, name)
+    with open(pfad, encoding=kodierung) as datei:
         for nummer, zeile in enumerate(datei, 1):
             zeile = zeile.rstrip("\n")
             if not zeile.strip() or zeile.startswith("#"):
@@ -78,7 +78,7 @@ def kopf(skript, quellen):
 def felder_nach_jahr():
     """{year: [(form name, sort id, field name), ...]} from feld_tabelle.tsv and
     adressfelder.txt, years ascending, the fields of a year in table order."""
-    adressen = [teile[0] for _, teile in zeilen("adressfelder.txt")]
+    adressen = adressfelder()
     if len(set(adressen)) != len(adressen):
         raise Fehler("adressfelder.txt: a field is listed twice")
     formulare = []  # [(name, sortId, {year: set of Kennzahlen})], in order of first row
@@ -115,12 +115,65 @@ def felder_nach_jahr():
     return ergebnis
 
 
-def hauptprogramm(skript, ausgabe, erzeuge):
-    """Runs a generator: `erzeuge()` returns the unit's text."""
+def adressfelder():
+    """The address and record fields every form has, in adressfelder.txt order."""
+    return [teile[0] for _, teile in zeilen("adressfelder.txt")]
+
+
+def feld_zeilen():
+    """{field: (line number, feldtyp, hatFuehrende0, maxLaenge, format text)}
+    from kennzahl_tabelle.tsv, in source order; numbers as ints."""
+    quelle = "kennzahl_tabelle.tsv"
+    ergebnis = {}
+    for nummer, teile in zeilen(quelle):
+        felder, feldtyp, fuehrende0, max_laenge, fmt = spalten(quelle, nummer, teile, 5)
+        if len(feldtyp) != 1:
+            raise Fehler("%s:%d: feldtyp must be one character" % (quelle, nummer))
+        fuehrende0 = zahl(quelle, nummer, fuehrende0)
+        max_laenge_zahl = zahl(quelle, nummer, max_laenge)
+        for feld in felder.split(" "):
+            if feld in ergebnis:
+                raise Fehler("%s:%d: %s has a record already" % (quelle, nummer, feld))
+            ergebnis[feld] = (nummer, feldtyp, fuehrende0, max_laenge_zahl, fmt)
+    return ergebnis
+
+
+def kennzahlen_nach_art():
+    """{(year, data kind): [Kennzahlen ascending]} of the forms of
+    formular_tabelle.tsv, with the fields of feld_tabelle.tsv."""
+    art_des_formulars = {}
+    for nummer, teile in zeilen("formular_tabelle.tsv"):
+        jahr, vordruck, art, _, _, _ = spalten("formular_tabelle.tsv", nummer, teile, 6)
+        art_des_formulars[(zahl("formular_tabelle.tsv", nummer, jahr), vordruck)] = art
+    adressen = set(adressfelder())
+    ergebnis = {}
+    for jahr, felder in felder_nach_jahr().items():
+        for vordruck, _, feld in felder:
+            if feld in adressen:
+                continue
+            art = art_des_formulars.get((jahr, vordruck))
+            if art is None:
+                raise Fehler("formular_tabelle.tsv: no form %s in %d" % (vordruck, jahr))
+            ergebnis.setdefault((jahr, art), []).append(feld)
+    return ergebnis
+
+
+def text_in_anfuehrung(name, nummer, text):
+    """The text between the double quotes of a column; the quotes keep
+    leading and trailing blanks visible."""
+    if len(text) < 2 or text[0] != '"' or text[-1] != '"' or '"' in text[1:-1]:
+        raise Fehler('%s:%d: a text in double quotes (none inside) expected: %r'
+                     % (name, nummer, text))
+    return text[1:-1]
+
+
+def hauptprogramm(skript, ausgabe, erzeuge, ziel=ZIEL):
+    """Runs a generator: `erzeuge()` returns the unit's text, which belongs
+    into the folder `ziel`."""
     parser = argparse.ArgumentParser(description="Writes " + ausgabe + ".")
     parser.add_argument("--check", action="store_true",
                         help="compare with the committed unit instead of writing it")
-    parser.add_argument("--out", default=ZIEL, help="folder to write the unit into")
+    parser.add_argument("--out", default=ziel, help="folder to write the unit into")
     args = parser.parse_args()
     try:
         text = erzeuge()
@@ -129,7 +182,7 @@ def hauptprogramm(skript, ausgabe, erzeuge):
         return 2
     pfad = os.path.join(args.out, ausgabe)
     if args.check:
-        pfad = os.path.join(ZIEL, ausgabe)
+        pfad = os.path.join(ziel, ausgabe)
         try:
             with open(pfad, encoding="ascii") as datei:
                 alt = datei.read()

@@ -1,5 +1,5 @@
-#ifndef PLAUSA_KENNZAHL_KENNZAHL_TABELLE_DATA_H_
-#define PLAUSA_KENNZAHL_KENNZAHL_TABELLE_DATA_H_
+#ifndef PLAUSA_KENNZAHL_KENNZAHL_REGELN_DATA_H_
+#define PLAUSA_KENNZAHL_KENNZAHL_REGELN_DATA_H_
 
 #include "kennzahl/kennzahl_definition.h"
 #include "kennzahl/kennzahl_meta_data.h"
@@ -17,4 +17,4 @@ extern const int kennzahlPaarAnzahl;
 
 }  // namespace plausa
 
-#endif  // PLAUSA_KENNZAHL_KENNZAHL_TABELLE_DATA_H_
+#endif  // PLAUSA_KENNZAHL_KENNZAHL_REGELN_DATA_H_

@@ -1,7 +1,6 @@
 #ifndef TAVO_PLUGIN_LOADER_H_
 #define TAVO_PLUGIN_LOADER_H_
 
-#include <list>
 #include <string>
 
 #include "tavo/export.h"
@@ -42,10 +41,6 @@ class TAVO_HOST_API PluginLoader {
 
   const tavo::tavoplugin::TavoPluginV1& getRegistrierung() const { return registrierung_; }
   const std::string& getPfad() const { return pfad_; }
-
-  // Where `tavo` looks for the plug-in when no path is given: TAVO_PLUGIN,
-  // else next to the program, else in the build tree.
-  static std::list<std::string> standardPfade(const std::string& programmPfad);
 
  private:
   void* handle_;

@@ -1,5 +1,5 @@
-#ifndef PLAUSA_VALIDATION_TEST_FAELLE_H_
-#define PLAUSA_VALIDATION_TEST_FAELLE_H_
+#ifndef PLAUSA_TESTING_TEST_FAELLE_H_
+#define PLAUSA_TESTING_TEST_FAELLE_H_
 
 // Tax cases and compact views of findings for the tests of the validation
 // road, unit and end-to-end alike. Uses only host classes.
@@ -148,4 +148,4 @@ inline std::string feldWert(const tavo::data::TaVoSteuerFallBase& fall, const st
 }  // namespace testing
 }  // namespace plausa
 
-#endif  // PLAUSA_VALIDATION_TEST_FAELLE_H_
+#endif  // PLAUSA_TESTING_TEST_FAELLE_H_

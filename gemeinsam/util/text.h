@@ -6,8 +6,8 @@
 // return new strings and keep no state, so they may run on any thread. None of
 // them fails on any input text.
 //
-// The code is compiled into both the host library (exported) and the plug-in
-// (hidden), like the period class that uses it.
+// The code (gemeinsam/) is compiled into both the host library (exported)
+// and the plug-in (hidden), like the period class that uses it.
 
 #include <cstddef>
 #include <cstdint>

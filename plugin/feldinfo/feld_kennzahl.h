@@ -1,5 +1,5 @@
-#ifndef PLAUSA_FELDINFO_KENNZAHL_H_
-#define PLAUSA_FELDINFO_KENNZAHL_H_
+#ifndef PLAUSA_FELDINFO_FELD_KENNZAHL_H_
+#define PLAUSA_FELDINFO_FELD_KENNZAHL_H_
 
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
@@ -13,21 +13,22 @@ namespace plausa {
 // Everything the host is told about one field of one year and form sheet. A
 // value; copies share the host field-format object, which dies with the last
 // Kennzahl that refers to it.
-class Kennzahl {
+class FeldKennzahl {
  public:
   using FormatPtr = boost::shared_ptr<const tavo::tavoplugin::iface::IFeldFormat>;
 
-  Kennzahl();
-  Kennzahl(const Veranlagungszeitraum& veranlagungszeitraum, const std::string& feldName,
-           std::int32_t zeilenindex, std::uint32_t lfdNrVordruck, const std::string& sachbereich,
-           const std::string& untersachbereich, const std::string& kennzahl,
-           const FormatPtr& format, bool hatFuehrende0, const std::string& sonderDruck,
-           const std::string& maxLaenge, const std::string& eingefKZ, const std::string& maxMZI);
-  virtual ~Kennzahl();
-  Kennzahl(const Kennzahl& other);
-  Kennzahl& operator=(Kennzahl other);  // copy and swap
+  FeldKennzahl();
+  FeldKennzahl(const Veranlagungszeitraum& veranlagungszeitraum, const std::string& feldName,
+               std::int32_t zeilenindex, std::uint32_t lfdNrVordruck,
+               const std::string& sachbereich, const std::string& untersachbereich,
+               const std::string& kennzahl, const FormatPtr& format, bool hatFuehrende0,
+               const std::string& sonderDruck, const std::string& maxLaenge,
+               const std::string& eingefKZ, const std::string& maxMZI);
+  virtual ~FeldKennzahl();
+  FeldKennzahl(const FeldKennzahl& other);
+  FeldKennzahl& operator=(FeldKennzahl other);  // copy and swap
 
-  void swap(Kennzahl& other);
+  void swap(FeldKennzahl& other);
 
   Veranlagungszeitraum getVeranlagungszeitraum() const { return veranlagungszeitraum; }
   std::string getFeldName() const { return feldName; }
@@ -61,4 +62,4 @@ class Kennzahl {
 
 }  // namespace plausa
 
-#endif  // PLAUSA_FELDINFO_KENNZAHL_H_
+#endif  // PLAUSA_FELDINFO_FELD_KENNZAHL_H_

@@ -1,17 +1,18 @@
-#include "feldinfo/kennzahl.h"
+#include "feldinfo/feld_kennzahl.h"
 
 #include <utility>
 
 namespace plausa {
 
-Kennzahl::Kennzahl() : zeilenindex(0), lfdNrVordruck(0), hatFuehrende0(false) {}
+FeldKennzahl::FeldKennzahl() : zeilenindex(0), lfdNrVordruck(0), hatFuehrende0(false) {}
 
-Kennzahl::Kennzahl(const Veranlagungszeitraum& veranlagungszeitraum, const std::string& feldName,
-                   std::int32_t zeilenindex, std::uint32_t lfdNrVordruck,
-                   const std::string& sachbereich, const std::string& untersachbereich,
-                   const std::string& kennzahl, const FormatPtr& format, bool hatFuehrende0,
-                   const std::string& sonderDruck, const std::string& maxLaenge,
-                   const std::string& eingefKZ, const std::string& maxMZI)
+FeldKennzahl::FeldKennzahl(const Veranlagungszeitraum& veranlagungszeitraum,
+                           const std::string& feldName, std::int32_t zeilenindex,
+                           std::uint32_t lfdNrVordruck, const std::string& sachbereich,
+                           const std::string& untersachbereich, const std::string& kennzahl,
+                           const FormatPtr& format, bool hatFuehrende0,
+                           const std::string& sonderDruck, const std::string& maxLaenge,
+                           const std::string& eingefKZ, const std::string& maxMZI)
     : veranlagungszeitraum(veranlagungszeitraum),
       feldName(feldName),
       zeilenindex(zeilenindex),
@@ -26,16 +27,16 @@ Kennzahl::Kennzahl(const Veranlagungszeitraum& veranlagungszeitraum, const std::
       eingefKZ(eingefKZ),
       maxMZI(maxMZI) {}
 
-Kennzahl::~Kennzahl() = default;
+FeldKennzahl::~FeldKennzahl() = default;
 
-Kennzahl::Kennzahl(const Kennzahl& other) = default;
+FeldKennzahl::FeldKennzahl(const FeldKennzahl& other) = default;
 
-Kennzahl& Kennzahl::operator=(Kennzahl other) {
+FeldKennzahl& FeldKennzahl::operator=(FeldKennzahl other) {
   swap(other);
   return *this;
 }
 
-void Kennzahl::swap(Kennzahl& other) {
+void FeldKennzahl::swap(FeldKennzahl& other) {
   using std::swap;
   swap(veranlagungszeitraum, other.veranlagungszeitraum);
   swap(feldName, other.feldName);
