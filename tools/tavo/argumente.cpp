@@ -78,6 +78,37 @@ const std::vector<BefehlBeschreibung>& getBefehle() {
        "Examples:\n"
        "  tavo template 57 2008 -o 2008_57.xml\n"
        "  tavo template 58 2011 --period 201105 | head\n"},
+      {"print",
+       {{"--output", "-o", true},
+        {"--jobs", nullptr, true},
+        {"--only-valid", nullptr, false},
+        {"--blank", nullptr, false},
+        {"--period", nullptr, true}},
+       1,
+       -1,
+       "print FILE... -o OUT [--jobs N] [--only-valid]\n"
+       "       tavo print --blank UNTERFALLART YEAR [--period YYYYZZ] -o FILE.pdf",
+       "Validates every case of the case files and prints it into the plug-in's print\n"
+       "template of its kind and period, as PDF/A-1b with the fonts embedded.\n"
+       "\n"
+       "  -o FILE.pdf     all cases into one document, in input order\n"
+       "  -o DIR/         one document per case: DIR/NAME_N.pdf, NAME the case file's\n"
+       "                  name without extension, N the case's number in it\n"
+       "  --jobs N        work on N threads (default: the usable processors)\n"
+       "  --only-valid    leave out cases with findings\n"
+       "  --blank         print the empty form of UNTERFALLART and YEAR (with --period\n"
+       "                  the template the plug-in gives for that period)\n"
+       "\n"
+       "A case with findings carries the mark \"Entwurf - nicht plausibel\" on every\n"
+       "page and is followed by a page listing its findings.\n"
+       "\n"
+       "Exit status: 0 when every case passed, 1 when a case received findings, 2 on a\n"
+       "usage, input or output error (the rest of the input is still printed).\n"
+       "\n"
+       "Examples:\n"
+       "  tavo print examples/ustva_monat_2011.xml -o maerz.pdf\n"
+       "  tavo print --jobs 4 cases/*.xml -o ausdrucke/\n"
+       "  tavo print --blank 57 2012 -o svz_2012_leer.pdf\n"},
       {"attribute",
        {},
        1,

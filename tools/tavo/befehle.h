@@ -24,6 +24,7 @@ int befehlInfo(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
 int befehlField(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
 int befehlForms(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
 int befehlTemplate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
+int befehlPrint(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
 int befehlAttribute(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
 
 // Reads --format; false with a message when it is neither text nor json.

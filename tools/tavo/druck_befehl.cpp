@@ -1,0 +1,416 @@
+// tavo print: the cases of case files, validated, drawn into their print
+// templates as PDF/A; or a template's empty form.
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ausgabe.h"
+#include "befehle.h"
+#include "fall_ausgabe.h"
+#include "geordnete_arbeit.h"
+#include "plugin_zugang.h"
+#include "prozessoren.h"
+#include "tavo/druck/druck.h"
+#include "tavo/druck/vorlage.h"
+#include "tavo/fall_leser.h"
+#include "tavo/iface/validierungs_service.h"
+#include "tavo/pruef_ergebnis.h"
+#include "tavo/zeichensatz.h"
+
+namespace tavo {
+namespace cli {
+
+using tavo::druck::Formular;
+using tavo::druck::PdfDokument;
+using tavo::host::FallEintrag;
+using tavo::tavoplugin::iface::IValidierungsService;
+
+namespace {
+
+constexpr std::size_t kFaelleJeCharge = 16;
+constexpr long kMaxJobs = 256;
+
+bool istOrdner(const std::string& pfad) {
+  struct stat info;
+  return ::stat(pfad.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The name of a file without its folders and its extension.
+std::string stamm(const std::string& pfad) {
+  const std::size_t schraeg = pfad.find_last_of('/');
+  std::string name = schraeg == std::string::npos ? pfad : pfad.substr(schraeg + 1);
+  const std::size_t punkt = name.find_last_of('.');
+  if (punkt != std::string::npos && punkt > 0) name.resize(punkt);
+  return name.empty() ? "fall" : name;
+}
+
+// The prepared template of a kind and period; the plug-in's service decides
+// which document a period gets, so each period is asked once and documents
+// are prepared once.
+class Vorlagen {
+ public:
+  explicit Vorlagen(const tavo::host::PluginLoader& plugin) : plugin_(plugin) {}
+
+  std::shared_ptr<const Formular> fuer(int art, const Veranlagungszeitraum& zeitraum,
+                                       std::string* fehler) {
+    const auto schluessel = std::make_pair(art, zeitraum.getWert());
+    const auto it = nachZeitraum_.find(schluessel);
+    if (it != nachZeitraum_.end()) {
+      *fehler = it->second.second;
+      return it->second.first;
+    }
+    std::shared_ptr<const Formular> formular;
+    tavo::druck::VorlagenDokument dokument;
+    if (tavo::druck::holeVorlage(plugin_, art, zeitraum, &dokument, fehler)) {
+      const std::string name = dokument.info.dateiname + "|" + dokument.info.label;
+      const auto vorhanden = nachDokument_.find(name);
+      if (vorhanden != nachDokument_.end()) {
+        formular = vorhanden->second.first;
+        *fehler = vorhanden->second.second;
+      } else {
+        tavo::druck::Element wurzel;
+        if (tavo::druck::leseVorlage(dokument.bytes, dokument.info.dateiname, &wurzel, fehler)) {
+          formular = tavo::druck::bereiteVor(wurzel, dokument.info.dateiname, fehler);
+        }
+        nachDokument_[name] = {formular, formular == nullptr ? *fehler : std::string()};
+      }
+    }
+    if (formular != nullptr) fehler->clear();
+    nachZeitraum_[schluessel] = {formular, *fehler};
+    return formular;
+  }
+
+ private:
+  using Eintrag = std::pair<std::shared_ptr<const Formular>, std::string>;
+  const tavo::host::PluginLoader& plugin_;
+  std::map<std::pair<int, std::string>, Eintrag> nachZeitraum_;
+  std::map<std::string, Eintrag> nachDokument_;
+};
+
+struct Posten {
+  const std::string* datei = nullptr;
+  FallEintrag eintrag;
+  IValidierungsService* service = nullptr;
+  std::shared_ptr<const Formular> formular;
+  std::string eingabeFehler;
+  std::string ziel;  // the case's own PDF, when each case gets one
+
+  // Filled by the work.
+  enum class Ergebnis { kBestanden, kBefunde, kEingabeFehler, kKeins } ergebnis = Ergebnis::kKeins;
+  tavo::druck::Werte werte;
+  std::vector<std::string> befunde;  // ISO 8859-15, one line each
+  std::string ueberschrift;
+  std::string meldung;  // for standard error
+  bool gedruckt = false;
+};
+
+struct Charge {
+  std::vector<Posten> posten;
+};
+
+class Druck {
+ public:
+  Druck(const tavo::host::PluginLoader& plugin, const tavo::druck::Ressourcen& ressourcen,
+        bool nurGueltige, PdfDokument* gemeinsam)
+      : plugin_(plugin), ressourcen_(ressourcen), nurGueltige_(nurGueltige),
+        gemeinsam_(gemeinsam) {}
+
+  IValidierungsService* findeService(int art, int jahr, std::string* fehler) {
+    const auto schluessel = std::make_pair(art, jahr);
+    const auto it = dienste_.find(schluessel);
+    if (it != dienste_.end()) {
+      *fehler = it->second.second;
+      return it->second.first;
+    }
+    IValidierungsService* service = nullptr;
+    std::string text;
+    const std::string fabrik = findeValidierungsFabrik(plugin_.getRegistrierung(), art, jahr);
+    if (fabrik.empty()) {
+      text = "no validation service is registered for Unterfallart " + std::to_string(art) +
+             " and year " + std::to_string(jahr);
+    } else {
+      std::string grund;
+      tavo::tavoplugin::iface::IService* s = plugin_.erzeugeService(fabrik, &grund);
+      service = dynamic_cast<IValidierungsService*>(s);
+      if (s != nullptr && service == nullptr) grund = "'" + fabrik + "' gave no validation service";
+      if (service == nullptr) text = "the validation service cannot be obtained: " + grund;
+    }
+    dienste_[schluessel] = {service, text};
+    *fehler = text;
+    return service;
+  }
+
+  Vorlagen& vorlagen() { return vorlagen_; }
+
+  // On a worker: validates, gathers the values and the findings; draws the
+  // case's own document when it has one.
+  void arbeite(Posten& p) const {
+    FallEintrag& e = p.eintrag;
+    if (p.service == nullptr || p.formular == nullptr) {
+      p.ergebnis = Posten::Ergebnis::kEingabeFehler;
+      const std::string text = p.eingabeFehler.empty() ? e.fehler : p.eingabeFehler;
+      const long zeile = p.eingabeFehler.empty() ? e.fehlerZeile : e.zeile;
+      p.meldung = formatiereFehlerMeldung(*p.datei, e.nummer, zeile, text);
+      return;
+    }
+    PruefErgebnis befunde;
+    befunde.setSteuerFall(*e.fall);
+    int ergebnis = 0;
+    try {
+      ergebnis = p.service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde, std::string(),
+                                     nullptr);
+    } catch (const std::exception& ex) {
+      p.ergebnis = Posten::Ergebnis::kEingabeFehler;
+      p.meldung = formatiereFehlerMeldung(
+          *p.datei, e.nummer, e.zeile, "the validation failed: " + tavo::host::latin9ToUtf8(ex.what()));
+      return;
+    } catch (...) {
+      p.ergebnis = Posten::Ergebnis::kEingabeFehler;
+      p.meldung = formatiereFehlerMeldung(*p.datei, e.nummer, e.zeile,
+                                          "the validation failed with an unknown exception");
+      return;
+    }
+    const bool bestanden = ergebnis == 0 && !befunde.hatFehler();
+    p.ergebnis = bestanden ? Posten::Ergebnis::kBestanden : Posten::Ergebnis::kBefunde;
+    p.werte = tavo::druck::werteAus(*e.fall);
+    if (!bestanden) {
+      // The lines validate writes for the case, its head line as the page's
+      // heading.
+      const std::string text = formatiereFallText(*p.datei, e.nummer, *e.fall, ergebnis, befunde, false);
+      std::size_t anfang = 0;
+      while (anfang < text.size()) {
+        std::size_t ende = text.find('\n', anfang);
+        if (ende == std::string::npos) ende = text.size();
+        std::string zeile = text.substr(anfang, ende - anfang);
+        anfang = ende + 1;
+        while (!zeile.empty() && zeile[0] == ' ') zeile.erase(0, 1);
+        if (zeile.empty()) continue;
+        if (p.ueberschrift.empty()) {
+          p.ueberschrift = tavo::host::utf8ToLatin9(zeile);
+        } else {
+          p.befunde.push_back(tavo::host::utf8ToLatin9(zeile));
+        }
+      }
+      if (p.befunde.empty()) p.befunde.push_back("validate returned " + std::to_string(ergebnis));
+      p.ueberschrift = "Befunde: " + p.ueberschrift;
+    }
+    e.fall.reset();
+    if (!p.ziel.empty() && !(nurGueltige_ && !bestanden)) {
+      PdfDokument dokument(ressourcen_);
+      std::string fehler;
+      if (!dokument.fuegeHinzu(*p.formular, &p.werte, p.befunde, p.ueberschrift, &fehler) ||
+          !dokument.speichere(p.ziel, &fehler)) {
+        p.meldung = fehler;
+        p.ergebnis = Posten::Ergebnis::kEingabeFehler;
+        return;
+      }
+      p.gedruckt = true;
+    }
+  }
+
+  // In input order: draws into the shared document, reports and counts.
+  void gibWeiter(Posten& p) {
+    const bool drucken = p.ergebnis == Posten::Ergebnis::kBestanden ||
+                         (p.ergebnis == Posten::Ergebnis::kBefunde && !nurGueltige_);
+    if (gemeinsam_ != nullptr && drucken && p.meldung.empty()) {
+      std::string fehler;
+      if (gemeinsam_->fuegeHinzu(*p.formular, &p.werte, p.befunde, p.ueberschrift, &fehler)) {
+        p.gedruckt = true;
+      } else {
+        p.meldung = fehler;
+        p.ergebnis = Posten::Ergebnis::kEingabeFehler;
+        kaputt_ = true;
+      }
+    }
+    if (!p.meldung.empty()) meldeFehler(p.meldung);
+    switch (p.ergebnis) {
+      case Posten::Ergebnis::kBestanden:
+        ++bestanden_;
+        break;
+      case Posten::Ergebnis::kBefunde:
+        ++mitBefunden_;
+        if (!p.gedruckt) ++uebersprungen_;
+        break;
+      case Posten::Ergebnis::kEingabeFehler:
+        ++eingabeFehler_;
+        break;
+      case Posten::Ergebnis::kKeins:
+        break;
+    }
+    if (p.gedruckt) ++gedruckt_;
+  }
+
+  long bestanden_ = 0, mitBefunden_ = 0, uebersprungen_ = 0, eingabeFehler_ = 0, gedruckt_ = 0;
+  bool kaputt_ = false;  // the shared document can no longer be finished
+
+ private:
+  const tavo::host::PluginLoader& plugin_;
+  const tavo::druck::Ressourcen& ressourcen_;
+  const bool nurGueltige_;
+  PdfDokument* gemeinsam_;
+  std::map<std::pair<int, int>, std::pair<IValidierungsService*, std::string>> dienste_;
+  Vorlagen vorlagen_{plugin_};
+};
+
+int druckeLeer(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin,
+               const tavo::druck::Ressourcen& ressourcen, const std::string& ziel) {
+  int art = 0;
+  int jahr = 0;
+  std::string fehler;
+  if (!leseArtUndJahr(aufruf, &art, &jahr, &fehler) || aufruf.positionen.size() != 2) {
+    meldeFehler((fehler.empty() ? "--blank takes UNTERFALLART and YEAR" : fehler) +
+                " (see 'tavo print --help')");
+    return kStatusFehler;
+  }
+  Veranlagungszeitraum zeitraum(jahr, "YYYY");
+  const auto periode = aufruf.optionen.find("--period");
+  if (periode != aufruf.optionen.end()) {
+    long unbenutzt = 0;
+    const std::string& p = periode->second;
+    if (p.size() != 6 || !leseGanzzahl(p, 0, 999999, &unbenutzt) ||
+        p.compare(0, 4, aufruf.positionen[1]) != 0) {
+      meldeFehler("--period must be six digits of the year " + aufruf.positionen[1] +
+                  " (YYYYZZ), not '" + p + "'");
+      return kStatusFehler;
+    }
+    zeitraum = Veranlagungszeitraum(p, "YYYYZZ");
+  }
+  Vorlagen vorlagen(plugin);
+  const std::shared_ptr<const Formular> formular = vorlagen.fuer(art, zeitraum, &fehler);
+  PdfDokument dokument(ressourcen);
+  if (formular == nullptr ||
+      !dokument.fuegeHinzu(*formular, nullptr, {}, std::string(), &fehler) ||
+      !dokument.speichere(ziel, &fehler)) {
+    meldeFehler(fehler);
+    return kStatusFehler;
+  }
+  std::fprintf(stderr, "tavo: wrote the empty form of Unterfallart %d, %s to %s\n", art,
+               zeitraum.getWert().c_str(), ziel.c_str());
+  return kStatusOk;
+}
+
+}  // namespace
+
+int befehlPrint(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
+  const std::string ziel = aufruf.wert("--output", "");
+  if (ziel.empty()) {
+    meldeFehler("print needs -o FILE.pdf or -o DIR/ (see 'tavo print --help')");
+    return kStatusFehler;
+  }
+  const bool jeFall = ziel.back() == '/' || istOrdner(ziel);
+  if (jeFall && !istOrdner(ziel)) {
+    meldeFehler("the folder '" + ziel + "' does not exist");
+    return kStatusFehler;
+  }
+  tavo::druck::Ressourcen ressourcen;
+  std::string fehler;
+  if (!tavo::druck::Ressourcen::finde(&ressourcen, &fehler)) {
+    meldeFehler(fehler);
+    return kStatusFehler;
+  }
+  if (aufruf.hat("--blank")) {
+    if (jeFall) {
+      meldeFehler("--blank writes one file: -o FILE.pdf");
+      return kStatusFehler;
+    }
+    return druckeLeer(aufruf, plugin, ressourcen, ziel);
+  }
+  if (aufruf.optionen.count("--period") != 0) {
+    meldeFehler("--period belongs to --blank (see 'tavo print --help')");
+    return kStatusFehler;
+  }
+  long jobs = getNutzbareProzessoren();
+  const auto jobsText = aufruf.optionen.find("--jobs");
+  if (jobsText != aufruf.optionen.end() && !leseGanzzahl(jobsText->second, 1, kMaxJobs, &jobs)) {
+    meldeFehler("--jobs needs a number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
+                jobsText->second + "' (see 'tavo print --help')");
+    return kStatusFehler;
+  }
+
+  std::unique_ptr<PdfDokument> gemeinsam;
+  if (!jeFall) gemeinsam.reset(new PdfDokument(ressourcen));
+  Druck druck(plugin, ressourcen, aufruf.hat("--only-valid"), gemeinsam.get());
+  const auto arbeiteCharge = [&druck](Charge& c) {
+    for (Posten& p : c.posten) druck.arbeite(p);
+  };
+  const auto gibChargeWeiter = [&druck](Charge& c) {
+    for (Posten& p : c.posten) druck.gibWeiter(p);
+  };
+  std::unique_ptr<GeordneteArbeit<Charge>> arbeit;
+  std::unique_ptr<Charge> charge(new Charge);
+  std::set<std::string> namen;  // of the per-case files, so that none is written twice
+  const std::string ordner = jeFall && ziel.back() != '/' ? ziel + "/" : ziel;
+
+  for (std::size_t d = 0; d < aufruf.positionen.size(); ++d) {
+    const std::string& datei = aufruf.positionen[d];
+    std::string basis = stamm(datei);
+    if (jeFall && !namen.insert(basis).second) basis += "-" + std::to_string(d + 1);
+    tavo::host::FallLeser leser(datei);
+    while (true) {
+      if (charge->posten.size() == kFaelleJeCharge) {
+        if (arbeit == nullptr) {
+          arbeit.reset(new GeordneteArbeit<Charge>(static_cast<int>(jobs),
+                                                   2 * static_cast<std::size_t>(jobs),
+                                                   arbeiteCharge, gibChargeWeiter));
+        }
+        arbeit->gib(std::move(charge));
+        charge.reset(new Charge);
+      }
+      charge->posten.emplace_back();
+      Posten* p = &charge->posten.back();
+      if (!leser.naechster(&p->eintrag)) {
+        charge->posten.pop_back();
+        break;
+      }
+      p->datei = &datei;
+      FallEintrag& e = p->eintrag;
+      if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
+        const int art = e.fall->getUnterfallart().getCode();
+        const Veranlagungszeitraum& zeitraum = e.fall->getVeranlagungszeitraum();
+        p->service = druck.findeService(art, zeitraum.getJahr(), &p->eingabeFehler);
+        if (p->service != nullptr) {
+          p->formular = druck.vorlagen().fuer(art, zeitraum, &p->eingabeFehler);
+        }
+        if (p->formular == nullptr) {
+          p->service = nullptr;
+          e.fall.reset();
+        }
+        if (jeFall) p->ziel = ordner + basis + "_" + std::to_string(e.nummer) + ".pdf";
+      }
+      if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
+    }
+  }
+  if (arbeit != nullptr) {
+    if (!charge->posten.empty()) arbeit->gib(std::move(charge));
+    arbeit->beende();
+  } else {
+    arbeiteCharge(*charge);
+    gibChargeWeiter(*charge);
+  }
+
+  bool geschrieben = jeFall;
+  if (gemeinsam != nullptr && druck.gedruckt_ > 0 && !druck.kaputt_) {
+    geschrieben = gemeinsam->speichere(ziel, &fehler);
+    if (!geschrieben) meldeFehler(fehler);
+  }
+  std::fprintf(stderr, "tavo: printed %ld case%s to %s (%ld with findings%s)%s\n", druck.gedruckt_,
+               druck.gedruckt_ == 1 ? "" : "s", ziel.c_str(), druck.mitBefunden_,
+               druck.uebersprungen_ > 0
+                   ? (", " + std::to_string(druck.uebersprungen_) + " of them skipped").c_str()
+                   : "",
+               druck.gedruckt_ == 0 && !jeFall ? "; no file written" : "");
+  if (!geschrieben || druck.kaputt_ || druck.eingabeFehler_ > 0) return kStatusFehler;
+  return druck.mitBefunden_ > 0 ? kStatusBefunde : kStatusOk;
+}
+
+}  // namespace cli
+}  // namespace tavo
