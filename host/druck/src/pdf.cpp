@@ -96,7 +96,8 @@ std::string xmlText(const std::string& text) {
 using Cent = std::optional<long long>;
 constexpr long long kMaxCent = 1000000000000000000LL / 100;  // far beyond any field
 
-// "1500.00", "-12", "10000" or "3,5" as cents; false for anything else.
+// "1500.00", "-12", "10000" or "3.5" as cents; false for anything else,
+// which is then printed as the case holds it.
 bool leseCent(const std::string& text, long long* cent) {
   std::size_t i = 0;
   bool negativ = false;
@@ -109,7 +110,7 @@ bool leseCent(const std::string& text, long long* cent) {
     ++ziffern;
   }
   long long rest = 0;
-  if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+  if (i < text.size() && text[i] == '.') {
     ++i;
     std::size_t nach = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9' && nach < 2) {
@@ -605,9 +606,12 @@ void PdfDokument::Impl::befundSeiten(const std::vector<std::string>& befunde,
   for (std::size_t i = 0; i < befunde.size(); ++i) {
     if (y > unten - 10) {
       if (neueSeite(210, 297) == nullptr) return;
-      zeile(titel, links, oben, rechts - links, 6, winAnsi(ueberschrift), true,
-            Ausrichtung::kLinks);
-      y = oben + 10;
+      const std::string kopf = winAnsi(ueberschrift);
+      HPDF_Font f = schrift(titel.schrift, titel.schnitt);
+      const double zeilen =
+          std::max(1.0, std::ceil(breite(f, titel.groesse, kopf) / (rechts - links) + 0.15));
+      absatz(titel, links, oben, rechts - links, kopf);
+      y = oben + zeilen * titel.groesse * titel.zeilenabstand / kPunkteJeMm + 4;
       entwurf();
     }
     // Each finding as its own paragraph; a long one wraps.
