@@ -385,6 +385,13 @@ struct PdfDokument::Impl {
     HPDF_Page_ShowText(seite, kEntwurf);
     HPDF_Page_SetTextRenderingMode(seite, HPDF_FILL);
     HPDF_Page_EndText(seite);
+    // The same once more, level in the top margin, where it is read first.
+    Stil kopf;
+    kopf.schnitt = Schnitt::kFett;
+    kopf.groesse = 9;
+    kopf.farbe = Farbe{0.85, 0.1, 0.1};
+    zeile(kopf, 0, 1.5, HPDF_Page_GetWidth(seite) / kPunkteJeMm, 4, kEntwurf, false,
+          Ausrichtung::kMitte);
   }
 
   HPDF_Page neueSeite(double breiteMm, double hoeheMm) {
