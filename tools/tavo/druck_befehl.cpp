@@ -221,7 +221,9 @@ class Druck {
   void gibWeiter(Posten& p) {
     const bool drucken = p.ergebnis == Posten::Ergebnis::kBestanden ||
                          (p.ergebnis == Posten::Ergebnis::kBefunde && !nurGueltige_);
-    if (gemeinsam_ != nullptr && drucken && p.meldung.empty()) {
+    // Once the shared document failed, nothing more goes into it (its
+    // failure was reported with the case that met it).
+    if (gemeinsam_ != nullptr && drucken && p.meldung.empty() && !kaputt_) {
       std::string fehler;
       if (gemeinsam_->fuegeHinzu(*p.formular, &p.werte, p.befunde, p.ueberschrift, &fehler)) {
         p.gedruckt = true;

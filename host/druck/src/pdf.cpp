@@ -2,7 +2,9 @@
 
 #include <hpdf.h>
 #include <hpdf_doc.h>
+#include <hpdf_list.h>
 #include <hpdf_objects.h>
+#include <hpdf_pages.h>
 #include <hpdf_pdfa.h>
 #include <hpdf_streams.h>
 
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -403,6 +406,55 @@ struct PdfDokument::Impl {
     return seite;
   }
 
+  // The form objects of the pages drawn so far, per form and page; null
+  // where one could not be made (the page then keeps its own drawing).
+  std::map<std::pair<const Formular*, std::size_t>, HPDF_Dict> festeTeile;
+
+  // Moves what the current page holds into a form object with the page's
+  // fonts and empties the page; null when that fails.
+  HPDF_Dict alsFormObjekt(const Seite& s) {
+    auto* attr = static_cast<HPDF_PageAttr>(seite->attr);
+    HPDF_Stream inhalt = attr->stream;
+    const HPDF_UINT32 groesse = HPDF_Stream_Size(inhalt);
+    std::string bytes(groesse, '\0');
+    HPDF_UINT gelesen = groesse;
+    if (groesse > 0 && (HPDF_Stream_Seek(inhalt, 0, HPDF_SEEK_SET) != HPDF_OK ||
+                        HPDF_Stream_Read(inhalt, reinterpret_cast<HPDF_BYTE*>(&bytes[0]),
+                                         &gelesen) != HPDF_OK ||
+                        gelesen != groesse)) {
+      return nullptr;
+    }
+    HPDF_Dict teil = HPDF_DictStream_New(pdf->mmgr, pdf->xref);
+    if (teil == nullptr) return nullptr;
+    teil->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
+    teil->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
+    HPDF_Dict_AddName(teil, "Type", "XObject");
+    HPDF_Dict_AddName(teil, "Subtype", "Form");
+    HPDF_Box kasten = {0, 0, static_cast<HPDF_REAL>(px(s.breite)),
+                       static_cast<HPDF_REAL>(px(s.hoehe))};
+    HPDF_Dict_Add(teil, "BBox", HPDF_Box_Array_New(pdf->mmgr, kasten));
+    HPDF_Dict mittel = HPDF_Dict_New(pdf->mmgr);
+    HPDF_Dict schriftListe = HPDF_Dict_New(pdf->mmgr);
+    HPDF_Dict_Add(teil, "Resources", mittel);
+    HPDF_Dict_Add(mittel, "Font", schriftListe);
+    if (attr->fonts != nullptr) {
+      for (HPDF_UINT i = 0; i < attr->fonts->list->count; ++i) {
+        auto* element = static_cast<HPDF_DictElement>(HPDF_List_ItemAt(attr->fonts->list, i));
+        // The page holds the fonts through proxies; the form refers to the fonts.
+        void* schriftObjekt = element->value;
+        const auto* kopf = static_cast<const HPDF_Obj_Header*>(schriftObjekt);
+        if ((kopf->obj_class & HPDF_OCLASS_ANY) == HPDF_OCLASS_PROXY) {
+          schriftObjekt = static_cast<HPDF_Proxy>(schriftObjekt)->obj;
+        }
+        HPDF_Dict_Add(schriftListe, element->key, schriftObjekt);
+      }
+    }
+    HPDF_Stream_Write(teil->stream, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
+                      static_cast<HPDF_UINT>(bytes.size()));
+    HPDF_MemStream_FreeData(inhalt);
+    return fehler == HPDF_OK ? teil : nullptr;
+  }
+
   void zeichne(const Formular& formular, const Werte* werte, bool mitEntwurf);
   void befundSeiten(const std::vector<std::string>& befunde, const std::string& ueberschrift);
   bool schliesse(std::string* fehlerText);
@@ -492,7 +544,8 @@ void PdfDokument::Impl::zeichne(const Formular& formular, const Werte* werte, bo
   std::vector<std::string> roh;
   std::vector<Cent> betraege;
   if (werte != nullptr) betraege = rechne(formular, *werte, &roh);
-  for (const Seite& s : formular.seiten) {
+  for (std::size_t nr = 0; nr < formular.seiten.size(); ++nr) {
+    const Seite& s = formular.seiten[nr];
     if (neueSeite(s.breite, s.hoehe) == nullptr) return;
     // Fields that close up: the places of each group, taken in turn.
     std::vector<std::vector<double>> plaetze(formular.anzahlGruppen);
@@ -500,7 +553,24 @@ void PdfDokument::Impl::zeichne(const Formular& formular, const Werte* werte, bo
     for (const Schritt& t : s.schritte) {
       if (t.gruppe >= 0) plaetze[t.gruppe].push_back(t.y);
     }
+    // The form's own drawing is the same on every copy of the page: drawn
+    // once per document into a form object that each copy shows.
+    const auto schluessel = std::make_pair(&formular, nr);
+    const auto vorhanden = festeTeile.find(schluessel);
+    const bool festZeichnen = vorhanden == festeTeile.end();
+    if (!festZeichnen && vorhanden->second != nullptr) {
+      HPDF_Page_ExecuteXObject(seite, vorhanden->second);
+    }
+    for (int durchgang = festZeichnen ? 0 : 1; durchgang < 2; ++durchgang) {
+    if (durchgang == 1 && festZeichnen) {
+      HPDF_Dict teil = alsFormObjekt(s);
+      festeTeile[schluessel] = teil;
+      if (teil != nullptr) HPDF_Page_ExecuteXObject(seite, teil);
+    }
     for (const Schritt& t : s.schritte) {
+      const bool fest = t.art != Schritt::Art::kFeld && t.art != Schritt::Art::kBetrag &&
+                        t.art != Schritt::Art::kMarkierung;
+      if (fest != (durchgang == 0)) continue;
       const Stil& st = formular.stile[t.stil];
       switch (t.art) {
         case Schritt::Art::kText:
@@ -595,6 +665,7 @@ void PdfDokument::Impl::zeichne(const Formular& formular, const Werte* werte, bo
           break;
         }
       }
+    }
     }
     if (mitEntwurf) entwurf();
   }
