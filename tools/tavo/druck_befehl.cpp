@@ -15,7 +15,9 @@
 
 #include "ausgabe.h"
 #include "befehle.h"
+#include "eingaben.h"
 #include "fall_ausgabe.h"
+#include "formular_aufbau.h"
 #include "geordnete_arbeit.h"
 #include "plugin_zugang.h"
 #include "prozessoren.h"
@@ -53,44 +55,48 @@ std::string stamm(const std::string& pfad) {
   return name.empty() ? "fall" : name;
 }
 
-// The prepared template of a kind and period; the plug-in's service decides
-// which document a period gets, so each period is asked once and documents
-// are prepared once.
+// The prepared template of a kind and period and its layout (for the labels
+// of the findings); the plug-in's service decides which document a period
+// gets, so each period is asked once and each document prepared once. Main
+// thread only.
 class Vorlagen {
  public:
+  struct Eintrag {
+    std::shared_ptr<const Formular> formular;  // null when the template fails
+    std::shared_ptr<const FormularAufbau> aufbau;  // may be null
+    std::string fehler;
+  };
+
   explicit Vorlagen(const tavo::host::PluginLoader& plugin) : plugin_(plugin) {}
 
-  std::shared_ptr<const Formular> fuer(int art, const Veranlagungszeitraum& zeitraum,
-                                       std::string* fehler) {
+  const Eintrag& fuer(int art, const Veranlagungszeitraum& zeitraum) {
     const auto schluessel = std::make_pair(art, zeitraum.getWert());
     const auto it = nachZeitraum_.find(schluessel);
-    if (it != nachZeitraum_.end()) {
-      *fehler = it->second.second;
-      return it->second.first;
-    }
-    std::shared_ptr<const Formular> formular;
+    if (it != nachZeitraum_.end()) return it->second;
+    Eintrag eintrag;
     tavo::druck::VorlagenDokument dokument;
-    if (tavo::druck::holeVorlage(plugin_, art, zeitraum, &dokument, fehler)) {
+    if (tavo::druck::holeVorlage(plugin_, art, zeitraum, &dokument, &eintrag.fehler)) {
       const std::string name = dokument.info.dateiname + "|" + dokument.info.label;
       const auto vorhanden = nachDokument_.find(name);
       if (vorhanden != nachDokument_.end()) {
-        formular = vorhanden->second.first;
-        *fehler = vorhanden->second.second;
+        eintrag = vorhanden->second;
       } else {
         tavo::druck::Element wurzel;
-        if (tavo::druck::leseVorlage(dokument.bytes, dokument.info.dateiname, &wurzel, fehler)) {
-          formular = tavo::druck::bereiteVor(wurzel, dokument.info.dateiname, fehler);
+        if (tavo::druck::leseVorlage(dokument.bytes, dokument.info.dateiname, &wurzel,
+                                     &eintrag.fehler)) {
+          eintrag.formular =
+              tavo::druck::bereiteVor(wurzel, dokument.info.dateiname, &eintrag.fehler);
+          auto aufbau = std::make_shared<FormularAufbau>();
+          std::string unbenutzt;
+          if (FormularAufbau::baue(wurzel, aufbau.get(), &unbenutzt)) eintrag.aufbau = aufbau;
         }
-        nachDokument_[name] = {formular, formular == nullptr ? *fehler : std::string()};
+        nachDokument_[name] = eintrag;
       }
     }
-    if (formular != nullptr) fehler->clear();
-    nachZeitraum_[schluessel] = {formular, *fehler};
-    return formular;
+    return nachZeitraum_[schluessel] = eintrag;
   }
 
  private:
-  using Eintrag = std::pair<std::shared_ptr<const Formular>, std::string>;
   const tavo::host::PluginLoader& plugin_;
   std::map<std::pair<int, std::string>, Eintrag> nachZeitraum_;
   std::map<std::string, Eintrag> nachDokument_;
@@ -101,6 +107,7 @@ struct Posten {
   FallEintrag eintrag;
   IValidierungsService* service = nullptr;
   std::shared_ptr<const Formular> formular;
+  std::shared_ptr<const FormularAufbau> aufbau;
   std::string eingabeFehler;
   std::string ziel;  // the case's own PDF, when each case gets one
 
@@ -183,25 +190,22 @@ class Druck {
     p.ergebnis = bestanden ? Posten::Ergebnis::kBestanden : Posten::Ergebnis::kBefunde;
     p.werte = tavo::druck::werteAus(*e.fall);
     if (!bestanden) {
-      // The lines validate writes for the case, its head line as the page's
-      // heading.
-      const std::string text = formatiereFallText(*p.datei, e.nummer, *e.fall, ergebnis, befunde, false);
+      // The findings as validate writes them, one line each.
+      const std::string text =
+          formatiereFallText(*p.datei, e, ergebnis, befunde, TextArt(), p.aufbau.get());
       std::size_t anfang = 0;
       while (anfang < text.size()) {
         std::size_t ende = text.find('\n', anfang);
         if (ende == std::string::npos) ende = text.size();
-        std::string zeile = text.substr(anfang, ende - anfang);
+        const std::string zeile = text.substr(anfang, ende - anfang);
         anfang = ende + 1;
-        while (!zeile.empty() && zeile[0] == ' ') zeile.erase(0, 1);
-        if (zeile.empty()) continue;
-        if (p.ueberschrift.empty()) {
-          p.ueberschrift = tavo::host::utf8ToLatin9(zeile);
-        } else {
-          p.befunde.push_back(tavo::host::utf8ToLatin9(zeile));
-        }
+        if (!zeile.empty()) p.befunde.push_back(tavo::host::utf8ToLatin9(zeile));
       }
       if (p.befunde.empty()) p.befunde.push_back("validate returned " + std::to_string(ergebnis));
-      p.ueberschrift = "Befunde: " + p.ueberschrift;
+      p.ueberschrift = tavo::host::utf8ToLatin9(
+          "Befunde: " + *p.datei + ", Fall " + std::to_string(e.nummer) + ", Unterfallart " +
+          std::to_string(e.fall->getUnterfallart().getCode()) + ", Zeitraum " +
+          e.fall->getVeranlagungszeitraum().getWert());
     }
     e.fall.reset();
     if (!p.ziel.empty() && !(nurGueltige_ && !bestanden)) {
@@ -263,47 +267,53 @@ class Druck {
   Vorlagen vorlagen_{plugin_};
 };
 
-int druckeLeer(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin,
-               const tavo::druck::Ressourcen& ressourcen, const std::string& ziel) {
-  int art = 0;
-  int jahr = 0;
+struct PrintOptionen {
+  std::vector<std::string> positionen;  // case files, or UNTERFALLART YEAR with --blank
+  std::string ziel;
+  long jobs = 0;  // 0: the usable processors
+  bool nurGueltige = false;
+  bool leer = false;
+  std::string periode;
+};
+
+int druckeLeer(const PrintOptionen& o, const tavo::host::PluginLoader& plugin,
+               const tavo::druck::Ressourcen& ressourcen) {
+  ArtUndJahr artJahr;
   std::string fehler;
-  if (!leseArtUndJahr(aufruf, &art, &jahr, &fehler) || aufruf.positionen.size() != 2) {
+  if (o.positionen.size() != 2 || !leseArtUndJahr(o.positionen, &artJahr, &fehler)) {
     meldeFehler((fehler.empty() ? "--blank takes UNTERFALLART and YEAR" : fehler) +
                 " (see 'tavo print --help')");
     return kStatusFehler;
   }
-  Veranlagungszeitraum zeitraum(jahr, "YYYY");
-  const auto periode = aufruf.optionen.find("--period");
-  if (periode != aufruf.optionen.end()) {
-    long unbenutzt = 0;
-    const std::string& p = periode->second;
-    if (p.size() != 6 || !leseGanzzahl(p, 0, 999999, &unbenutzt) ||
-        p.compare(0, 4, aufruf.positionen[1]) != 0) {
-      meldeFehler("--period must be six digits of the year " + aufruf.positionen[1] +
-                  " (YYYYZZ), not '" + p + "'");
-      return kStatusFehler;
-    }
-    zeitraum = Veranlagungszeitraum(p, "YYYYZZ");
+  const std::string& jahrText = o.positionen[1];
+  long unbenutzt = 0;
+  if (!o.periode.empty() &&
+      (o.periode.size() != 6 || !leseGanzzahl(o.periode, 0, 999999, &unbenutzt) ||
+       o.periode.compare(0, 4, jahrText) != 0)) {
+    meldeFehler("--period must be six digits of the year " + jahrText + " (YYYYZZ), not '" +
+                nameFuerAnzeige(o.periode) + "'");
+    return kStatusFehler;
   }
+  const Veranlagungszeitraum zeitraum = o.periode.empty()
+                                            ? Veranlagungszeitraum(artJahr.jahr, "YYYY")
+                                            : Veranlagungszeitraum(o.periode, "YYYYZZ");
   Vorlagen vorlagen(plugin);
-  const std::shared_ptr<const Formular> formular = vorlagen.fuer(art, zeitraum, &fehler);
+  const Vorlagen::Eintrag& vorlage = vorlagen.fuer(artJahr.unterfallart, zeitraum);
+  fehler = vorlage.fehler;
   PdfDokument dokument(ressourcen);
-  if (formular == nullptr ||
-      !dokument.fuegeHinzu(*formular, nullptr, {}, std::string(), &fehler) ||
-      !dokument.speichere(ziel, &fehler)) {
+  if (vorlage.formular == nullptr ||
+      !dokument.fuegeHinzu(*vorlage.formular, nullptr, {}, std::string(), &fehler) ||
+      !dokument.speichere(o.ziel, &fehler)) {
     meldeFehler(fehler);
     return kStatusFehler;
   }
-  std::fprintf(stderr, "tavo: wrote the empty form of Unterfallart %d, %s to %s\n", art,
-               zeitraum.getWert().c_str(), ziel.c_str());
+  std::fprintf(stderr, "tavo: wrote the empty form of Unterfallart %d, %s to %s\n",
+               artJahr.unterfallart, zeitraum.getWert().c_str(), o.ziel.c_str());
   return kStatusOk;
 }
 
-}  // namespace
-
-int befehlPrint(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
-  const std::string ziel = aufruf.wert("--output", "");
+int befehlPrint(const PrintOptionen& o, const tavo::host::PluginLoader& plugin) {
+  const std::string& ziel = o.ziel;
   if (ziel.empty()) {
     meldeFehler("print needs -o FILE.pdf or -o DIR/ (see 'tavo print --help')");
     return kStatusFehler;
@@ -319,28 +329,22 @@ int befehlPrint(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
     meldeFehler(fehler);
     return kStatusFehler;
   }
-  if (aufruf.hat("--blank")) {
+  if (o.leer) {
     if (jeFall) {
       meldeFehler("--blank writes one file: -o FILE.pdf");
       return kStatusFehler;
     }
-    return druckeLeer(aufruf, plugin, ressourcen, ziel);
+    return druckeLeer(o, plugin, ressourcen);
   }
-  if (aufruf.optionen.count("--period") != 0) {
+  if (!o.periode.empty()) {
     meldeFehler("--period belongs to --blank (see 'tavo print --help')");
     return kStatusFehler;
   }
-  long jobs = getNutzbareProzessoren();
-  const auto jobsText = aufruf.optionen.find("--jobs");
-  if (jobsText != aufruf.optionen.end() && !leseGanzzahl(jobsText->second, 1, kMaxJobs, &jobs)) {
-    meldeFehler("--jobs needs a number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
-                jobsText->second + "' (see 'tavo print --help')");
-    return kStatusFehler;
-  }
+  const long jobs = o.jobs > 0 ? o.jobs : getNutzbareProzessoren();
 
   std::unique_ptr<PdfDokument> gemeinsam;
   if (!jeFall) gemeinsam.reset(new PdfDokument(ressourcen));
-  Druck druck(plugin, ressourcen, aufruf.hat("--only-valid"), gemeinsam.get());
+  Druck druck(plugin, ressourcen, o.nurGueltige, gemeinsam.get());
   const auto arbeiteCharge = [&druck](Charge& c) {
     for (Posten& p : c.posten) druck.arbeite(p);
   };
@@ -352,11 +356,18 @@ int befehlPrint(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
   std::set<std::string> namen;  // of the per-case files, so that none is written twice
   const std::string ordner = jeFall && ziel.back() != '/' ? ziel + "/" : ziel;
 
-  for (std::size_t d = 0; d < aufruf.positionen.size(); ++d) {
-    const std::string& datei = aufruf.positionen[d];
+  const std::vector<Eingabe> eingaben = sammleEingaben(o.positionen, "-");
+  for (std::size_t d = 0; d < eingaben.size(); ++d) {
+    const Eingabe& eingabe = eingaben[d];
+    if (!eingabe.fehler.empty()) {
+      meldeFehler(eingabe.fehler);
+      ++druck.eingabeFehler_;
+      continue;
+    }
+    const std::string& datei = eingabe.name;
     std::string basis = stamm(datei);
     if (jeFall && !namen.insert(basis).second) basis += "-" + std::to_string(d + 1);
-    tavo::host::FallLeser leser(datei);
+    tavo::host::FallLeser leser(eingabe.pfad);
     while (true) {
       if (charge->posten.size() == kFaelleJeCharge) {
         if (arbeit == nullptr) {
@@ -380,7 +391,10 @@ int befehlPrint(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
         const Veranlagungszeitraum& zeitraum = e.fall->getVeranlagungszeitraum();
         p->service = druck.findeService(art, zeitraum.getJahr(), &p->eingabeFehler);
         if (p->service != nullptr) {
-          p->formular = druck.vorlagen().fuer(art, zeitraum, &p->eingabeFehler);
+          const Vorlagen::Eintrag& vorlage = druck.vorlagen().fuer(art, zeitraum);
+          p->formular = vorlage.formular;
+          p->aufbau = vorlage.aufbau;
+          p->eingabeFehler = vorlage.fehler;
         }
         if (p->formular == nullptr) {
           p->service = nullptr;
@@ -412,6 +426,44 @@ int befehlPrint(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
                druck.gedruckt_ == 0 && !jeFall ? "; no file written" : "");
   if (!geschrieben || druck.kaputt_ || druck.eingabeFehler_ > 0) return kStatusFehler;
   return druck.mitBefunden_ > 0 ? kStatusBefunde : kStatusOk;
+}
+
+}  // namespace
+
+BefehlEintrag printBefehl() {
+  using O = PrintOptionen;
+  return Befehl<O>("print", "FILE... -o OUT | --blank UNTERFALLART YEAR -o FILE.pdf",
+                   "Validates every case of the case files and prints it into the plug-in's\n"
+                   "print template of its kind and period, as PDF/A-1b with the fonts embedded.\n"
+                   "-o FILE.pdf puts all cases into one document in input order; -o DIR/ writes\n"
+                   "DIR/NAME_N.pdf per case (NAME the case file's name without extension, N the\n"
+                   "case's number in it). A case with findings carries the mark \"Entwurf - nicht\n"
+                   "plausibel\" on every page and is followed by a page listing its findings.\n"
+                   "A FILE that is a folder means every *.xml below it.\n"
+                   "\n"
+                   "Exit status: 0 when every case passed, 1 when a case received findings, 2 on a\n"
+                   "usage, input or output error (the rest of the input is still printed).\n")
+      .option({"--output", "-o", "OUT", "FILE.pdf for one document, DIR/ for one per case"},
+              text(&O::ziel))
+      .option({"--jobs", "-j", "N", "threads (default: the usable processors)"},
+              ganzzahl("--jobs", &O::jobs, 1, kMaxJobs))
+      .option({"--only-valid", nullptr, nullptr, "leave out cases with findings"},
+              schalter(&O::nurGueltige))
+      .option({"--blank", nullptr, nullptr,
+               "print the empty form of UNTERFALLART and YEAR instead of cases"},
+              schalter(&O::leer))
+      .option({"--period", nullptr, "YYYYZZ",
+               "with --blank: the template the plug-in gives for this period"},
+              text(&O::periode))
+      .positionen(1, -1,
+                  [](O& o, const std::vector<std::string>& p, std::string*) {
+                    o.positionen = p;
+                    return true;
+                  })
+      .beispiele("  tavo print examples/ustva_monat_2011.xml -o maerz.pdf\n"
+                 "  tavo print --jobs 4 cases/ -o ausdrucke/\n"
+                 "  tavo print --blank 57 2012 -o svz_2012_leer.pdf\n")
+      .laufMitPlugin(befehlPrint);
 }
 
 }  // namespace cli
