@@ -232,6 +232,8 @@ def befehl(tavo, beispiele):
         assert "Kennzahl_Dezimalpunkt_fehlt" in befund_seiten[0], befund_seiten[0]
         # Each finding with its message; the last page of each case lists them.
         assert "Pflichtkennzahl nicht vorhanden" in befund_seiten[0], befund_seiten[0]
+        # Kz 83 as the host computes it: 19 % of 10,000 euros.
+        assert "Kz 83 nachgerechnet: 1.900,00 EUR" in befund_seiten[0], befund_seiten[0]
         # The clean cases at the end: 3 pages of the return, 4 of the
         # application, without the mark.
         assert all("Entwurf" not in t for t in seiten[-7:]), "a clean case carries the mark"

@@ -26,6 +26,7 @@
 #include "tavo/fall_leser.h"
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/pruef_ergebnis.h"
+#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
@@ -202,6 +203,20 @@ class Druck {
         if (!zeile.empty()) p.befunde.push_back(tavo::host::utf8ToLatin9(zeile));
       }
       if (p.befunde.empty()) p.befunde.push_back("validate returned " + std::to_string(ergebnis));
+      // Kz 83 as the host computes it from the lines of the form, beside the
+      // entered one, so that the reader of the draft sees what it should be.
+      const tavo::rechnung::Nachrechnung nachrechnung =
+          tavo::rechnung::rechne(*e.fall, &befunde.getFehler());
+      if (nachrechnung.anwendbar) {
+        std::string zeile = "Kz 83 nachgerechnet: " +
+                            tavo::rechnung::formatiereCent(nachrechnung.berechnetCent) + " EUR";
+        if (nachrechnung.eingetragenCent) {
+          zeile += ", eingetragen: " +
+                   tavo::rechnung::formatiereCent(*nachrechnung.eingetragenCent) + " EUR";
+        }
+        if (!nachrechnung.vollstaendig) zeile += " (ohne die zur\xFC" "ckgewiesenen Werte)";
+        p.befunde.push_back(zeile);
+      }
       p.ueberschrift = tavo::host::utf8ToLatin9(
           "Befunde: " + *p.datei + ", Fall " + std::to_string(e.nummer) + ", Unterfallart " +
           std::to_string(e.fall->getUnterfallart().getCode()) + ", Zeitraum " +
