@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,44 @@ std::string ersteZeile(const std::string& pfad) {
   return zeile;
 }
 
+// Runs tavo with `argumente` once per iteration, timing each run by hand;
+// `pruefe` checks a run's result (false with a message). Sets the cases per
+// second for `faelle` cases a run and the peak resident set; false when a
+// run failed.
+bool laufeTavo(benchmark::State& state, const Arbeitsplatz& a,
+               const std::vector<std::string>& argumente, long faelle,
+               const std::function<bool(std::string*)>& pruefe) {
+  std::string fehler;
+  double sekunden = 0;
+  long spitzenRssKiB = 0;
+  for (auto _ : state) {
+    Kindlauf lauf;
+    if (!starte(argumente, a.ausgabe, a.fehler, &lauf, &fehler)) {
+      state.SkipWithError(fehler.c_str());
+      return false;
+    }
+    state.SetIterationTime(lauf.sekunden);
+    if (lauf.status != 0) {
+      fehler =
+          "tavo exited with status " + std::to_string(lauf.status) + ": " + ersteZeile(a.fehler);
+      state.SkipWithError(fehler.c_str());
+      return false;
+    }
+    if (!pruefe(&fehler)) {
+      state.SkipWithError(fehler.c_str());
+      return false;
+    }
+    sekunden += lauf.sekunden;
+    if (lauf.spitzenRssKiB > spitzenRssKiB) spitzenRssKiB = lauf.spitzenRssKiB;
+  }
+  if (sekunden > 0) {
+    state.counters[kFaelleProSekunde] =
+        static_cast<double>(faelle) * static_cast<double>(state.iterations()) / sekunden;
+    state.counters[kSpitzenRss] = static_cast<double>(spitzenRssKiB) / 1024.0;
+  }
+  return sekunden > 0;
+}
+
 void tavoBench(benchmark::State& state, int jobs) {
   std::string fehler;
   const Arbeitsplatz* a = bereiteVor(&fehler);
@@ -175,36 +214,13 @@ void tavoBench(benchmark::State& state, int jobs) {
   const std::vector<std::string> argumente = {tavoPfad(), "--plugin",           pluginPfad(),
                                               "validate", "--format",           "json",
                                               "--jobs",   std::to_string(jobs), a->faelle};
-  double sekunden = 0;
-  long spitzenRssKiB = 0;
-  for (auto _ : state) {
-    Kindlauf lauf;
-    if (!starte(argumente, a->ausgabe, a->fehler, &lauf, &fehler)) {
-      state.SkipWithError(fehler.c_str());
-      break;
-    }
-    state.SetIterationTime(lauf.sekunden);
-    if (lauf.status != 0) {
-      fehler =
-          "tavo exited with status " + std::to_string(lauf.status) + ": " + ersteZeile(a->fehler);
-      state.SkipWithError(fehler.c_str());
-      break;
-    }
+  laufeTavo(state, *a, argumente, kTavoFaelle, [a](std::string* meldung) {
     const long zeilen = zaehleZeilen(a->ausgabe);
-    if (zeilen != kTavoFaelle) {
-      fehler = "tavo wrote " + std::to_string(zeilen) + " lines for " +
+    if (zeilen == kTavoFaelle) return true;
+    *meldung = "tavo wrote " + std::to_string(zeilen) + " lines for " +
                std::to_string(kTavoFaelle) + " cases";
-      state.SkipWithError(fehler.c_str());
-      break;
-    }
-    sekunden += lauf.sekunden;
-    if (lauf.spitzenRssKiB > spitzenRssKiB) spitzenRssKiB = lauf.spitzenRssKiB;
-  }
-  if (sekunden > 0) {
-    state.counters[kFaelleProSekunde] =
-        static_cast<double>(kTavoFaelle) * static_cast<double>(state.iterations()) / sekunden;
-    state.counters[kSpitzenRss] = static_cast<double>(spitzenRssKiB) / 1024.0;
-  }
+    return false;
+  });
 }
 
 long dateiGroesse(const std::string& pfad) {
@@ -225,28 +241,7 @@ void druckBench(benchmark::State& state, bool jeFall, int jobs) {
   const std::vector<std::string> argumente = {tavoPfad(), "--plugin", pluginPfad(), "print",
                                               "--jobs", std::to_string(jobs), a->druckFaelle,
                                               "-o", ziel};
-  double sekunden = 0;
-  long spitzenRssKiB = 0;
-  for (auto _ : state) {
-    Kindlauf lauf;
-    if (!starte(argumente, a->ausgabe, a->fehler, &lauf, &fehler)) {
-      state.SkipWithError(fehler.c_str());
-      break;
-    }
-    state.SetIterationTime(lauf.sekunden);
-    if (lauf.status != 0) {
-      fehler =
-          "tavo exited with status " + std::to_string(lauf.status) + ": " + ersteZeile(a->fehler);
-      state.SkipWithError(fehler.c_str());
-      break;
-    }
-    sekunden += lauf.sekunden;
-    if (lauf.spitzenRssKiB > spitzenRssKiB) spitzenRssKiB = lauf.spitzenRssKiB;
-  }
-  if (sekunden > 0) {
-    state.counters[kFaelleProSekunde] =
-        static_cast<double>(kDruckFaelle) * static_cast<double>(state.iterations()) / sekunden;
-    state.counters[kSpitzenRss] = static_cast<double>(spitzenRssKiB) / 1024.0;
+  if (laufeTavo(state, *a, argumente, kDruckFaelle, [](std::string*) { return true; })) {
     // The size of one case's document (with its fonts), or of the whole.
     const long bytes = dateiGroesse(jeFall ? a->pdfOrdner + "druck_faelle_1.pdf" : a->pdf);
     state.counters[jeFall ? kKiBJeFall : kKiBGesamt] = static_cast<double>(bytes) / 1024.0;

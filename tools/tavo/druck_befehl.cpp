@@ -121,10 +121,6 @@ struct Posten {
   bool gedruckt = false;
 };
 
-struct Charge {
-  std::vector<Posten> posten;
-};
-
 class Druck {
  public:
   Druck(const tavo::host::PluginLoader& plugin, const tavo::druck::Ressourcen& ressourcen,
@@ -133,28 +129,7 @@ class Druck {
         gemeinsam_(gemeinsam) {}
 
   IValidierungsService* findeService(int art, int jahr, std::string* fehler) {
-    const auto schluessel = std::make_pair(art, jahr);
-    const auto it = dienste_.find(schluessel);
-    if (it != dienste_.end()) {
-      *fehler = it->second.second;
-      return it->second.first;
-    }
-    IValidierungsService* service = nullptr;
-    std::string text;
-    const std::string fabrik = findeValidierungsFabrik(plugin_.getRegistrierung(), art, jahr);
-    if (fabrik.empty()) {
-      text = "no validation service is registered for Unterfallart " + std::to_string(art) +
-             " and year " + std::to_string(jahr);
-    } else {
-      std::string grund;
-      tavo::tavoplugin::iface::IService* s = plugin_.erzeugeService(fabrik, &grund);
-      service = dynamic_cast<IValidierungsService*>(s);
-      if (s != nullptr && service == nullptr) grund = "'" + fabrik + "' gave no validation service";
-      if (service == nullptr) text = "the validation service cannot be obtained: " + grund;
-    }
-    dienste_[schluessel] = {service, text};
-    *fehler = text;
-    return service;
+    return dienste_.finde(art, jahr, fehler);
   }
 
   Vorlagen& vorlagen() { return vorlagen_; }
@@ -171,20 +146,11 @@ class Druck {
       return;
     }
     PruefErgebnis befunde;
-    befunde.setSteuerFall(*e.fall);
     int ergebnis = 0;
-    try {
-      ergebnis = p.service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde, std::string(),
-                                     nullptr);
-    } catch (const std::exception& ex) {
+    std::string fehler;
+    if (!validiereFall(p.service, *e.fall, &befunde, &ergebnis, &fehler)) {
       p.ergebnis = Posten::Ergebnis::kEingabeFehler;
-      p.meldung = formatiereFehlerMeldung(
-          *p.datei, e.nummer, e.zeile, "the validation failed: " + tavo::host::latin9ToUtf8(ex.what()));
-      return;
-    } catch (...) {
-      p.ergebnis = Posten::Ergebnis::kEingabeFehler;
-      p.meldung = formatiereFehlerMeldung(*p.datei, e.nummer, e.zeile,
-                                          "the validation failed with an unknown exception");
+      p.meldung = formatiereFehlerMeldung(*p.datei, e.nummer, e.zeile, fehler);
       return;
     }
     const bool bestanden = ergebnis == 0 && !befunde.hatFehler();
@@ -278,7 +244,7 @@ class Druck {
   const tavo::druck::Ressourcen& ressourcen_;
   const bool nurGueltige_;
   PdfDokument* gemeinsam_;
-  std::map<std::pair<int, int>, std::pair<IValidierungsService*, std::string>> dienste_;
+  ValidierungsDienste dienste_{plugin_};
   Vorlagen vorlagen_{plugin_};
 };
 
@@ -360,14 +326,9 @@ int befehlPrint(const PrintOptionen& o, const tavo::host::PluginLoader& plugin) 
   std::unique_ptr<PdfDokument> gemeinsam;
   if (!jeFall) gemeinsam.reset(new PdfDokument(ressourcen));
   Druck druck(plugin, ressourcen, o.nurGueltige, gemeinsam.get());
-  const auto arbeiteCharge = [&druck](Charge& c) {
-    for (Posten& p : c.posten) druck.arbeite(p);
-  };
-  const auto gibChargeWeiter = [&druck](Charge& c) {
-    for (Posten& p : c.posten) druck.gibWeiter(p);
-  };
-  std::unique_ptr<GeordneteArbeit<Charge>> arbeit;
-  std::unique_ptr<Charge> charge(new Charge);
+  Chargen<Posten> chargen(
+      kFaelleJeCharge, static_cast<int>(jobs), 2 * static_cast<std::size_t>(jobs),
+      [&druck](Posten& p) { druck.arbeite(p); }, [&druck](Posten& p) { druck.gibWeiter(p); });
   std::set<std::string> namen;  // of the per-case files, so that none is written twice
   const std::string ordner = jeFall && ziel.back() != '/' ? ziel + "/" : ziel;
 
@@ -384,19 +345,9 @@ int befehlPrint(const PrintOptionen& o, const tavo::host::PluginLoader& plugin) 
     if (jeFall && !namen.insert(basis).second) basis += "-" + std::to_string(d + 1);
     tavo::host::FallLeser leser(eingabe.pfad);
     while (true) {
-      if (charge->posten.size() == kFaelleJeCharge) {
-        if (arbeit == nullptr) {
-          arbeit.reset(new GeordneteArbeit<Charge>(static_cast<int>(jobs),
-                                                   2 * static_cast<std::size_t>(jobs),
-                                                   arbeiteCharge, gibChargeWeiter));
-        }
-        arbeit->gib(std::move(charge));
-        charge.reset(new Charge);
-      }
-      charge->posten.emplace_back();
-      Posten* p = &charge->posten.back();
+      Posten* p = &chargen.neu();
       if (!leser.naechster(&p->eintrag)) {
-        charge->posten.pop_back();
+        chargen.zurueck();
         break;
       }
       p->datei = &datei;
@@ -420,13 +371,7 @@ int befehlPrint(const PrintOptionen& o, const tavo::host::PluginLoader& plugin) 
       if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
     }
   }
-  if (arbeit != nullptr) {
-    if (!charge->posten.empty()) arbeit->gib(std::move(charge));
-    arbeit->beende();
-  } else {
-    arbeiteCharge(*charge);
-    gibChargeWeiter(*charge);
-  }
+  chargen.beende();
 
   bool geschrieben = jeFall;
   if (gemeinsam != nullptr && druck.gedruckt_ > 0 && !druck.kaputt_) {
