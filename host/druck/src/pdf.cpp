@@ -503,7 +503,7 @@ std::vector<Cent> rechne(const Formular& formular, const Werte& werte,
 }
 
 std::string feldWert(const Schritt& s, const Werte& werte) {
-  auto hole = [&werte](const std::map<std::string, std::string>& quelle,
+  auto hole = [](const std::map<std::string, std::string>& quelle,
                        const std::string& name) -> std::string {
     const auto it = quelle.find(name);
     return it == quelle.end() ? std::string() : it->second;
