@@ -107,7 +107,8 @@ TEST(Formular, DrawsBlankAndFilledIntoOnePdfA) {
   tavo::druck::PdfDokument dokument(ressourcen);
   tavo::druck::Werte werte;
   werte.kennzahlen["81"] = "1234567";
-  werte.quellen["NAME"] = std::string(500, 'W');  // far wider than its box: cut
+  // Far wider than its box (and than any field): cut in one pass.
+  werte.quellen["NAME"] = std::string(1 << 20, 'W');
   werte.quellen["Z"] = "1";
   ASSERT_TRUE(dokument.fuegeHinzu(*formular, nullptr, {}, "", &fehler)) << fehler;
   ASSERT_TRUE(dokument.fuegeHinzu(*formular, &werte, {"Befund \xA4"}, "Befunde", &fehler))

@@ -235,9 +235,22 @@ struct PdfDokument::Impl {
 
   double breite(HPDF_Font f, double groesse, const std::string& text) {
     if (text.empty() || f == nullptr) return 0;
+    const std::size_t laenge = std::min<std::size_t>(text.size(), HPDF_LIMIT_MAX_STRING_LEN);
     const HPDF_TextWidth b = HPDF_Font_TextWidth(
-        f, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
+        f, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(laenge));
     return b.width * groesse / 1000.0 / kPunkteJeMm;  // millimetres
+  }
+
+  // How many bytes of `text` fit into `b` millimetres, in one pass.
+  std::size_t passt(HPDF_Font f, double groesse, const std::string& text, double b,
+                    std::size_t ab = 0) {
+    if (text.size() <= ab || f == nullptr) return 0;
+    const std::size_t laenge =
+        std::min<std::size_t>(text.size() - ab, HPDF_LIMIT_MAX_STRING_LEN);
+    return HPDF_Font_MeasureText(f, reinterpret_cast<const HPDF_BYTE*>(text.data() + ab),
+                                 static_cast<HPDF_UINT>(laenge),
+                                 static_cast<HPDF_REAL>(px(b + 0.01)),
+                                 static_cast<HPDF_REAL>(groesse), 0, 0, HPDF_FALSE, nullptr);
   }
 
   // One line of text (WinAnsi bytes) in the box, vertically centred, aligned
@@ -246,8 +259,10 @@ struct PdfDokument::Impl {
              bool kuerzen, Ausrichtung ausrichtung, double wortabstand = 0) {
     HPDF_Font f = schrift(st.schrift, st.schnitt);
     if (f == nullptr || text.empty()) return;
+    // No line on any page holds more; the PDF library takes no longer text.
+    if (text.size() > HPDF_LIMIT_MAX_STRING_LEN) text.resize(HPDF_LIMIT_MAX_STRING_LEN);
     if (kuerzen) {
-      while (!text.empty() && breite(f, st.groesse, text) > b + 0.01) text.pop_back();
+      text.resize(passt(f, st.groesse, text, b));
       if (text.empty()) return;
     }
     const double w = breite(f, st.groesse, text);
@@ -341,13 +356,14 @@ struct PdfDokument::Impl {
       }
       if (!aktuell.empty()) zeilen.push_back(aktuell);
       aktuell.clear();
-      while (breite(f, st.groesse, wort) > b + 0.01 && wort.size() > 1) {
-        std::size_t n = wort.size() - 1;
-        while (n > 1 && breite(f, st.groesse, wort.substr(0, n)) > b + 0.01) --n;
-        zeilen.push_back(wort.substr(0, n));
-        wort.erase(0, n);
+      std::size_t ab = 0;
+      while (wort.size() - ab > 1) {
+        const std::size_t n = std::max<std::size_t>(1, passt(f, st.groesse, wort, b, ab));
+        if (ab + n >= wort.size()) break;
+        zeilen.push_back(wort.substr(ab, n));
+        ab += n;
       }
-      aktuell = wort;
+      aktuell = wort.substr(ab);
     }
     if (!aktuell.empty()) zeilen.push_back(aktuell);
     const double zeilenHoehe = st.groesse * st.zeilenabstand / kPunkteJeMm;
