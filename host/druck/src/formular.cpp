@@ -125,6 +125,7 @@ class Vorbereitung {
     if (laufdaten != nullptr) {
       for (const Element& b : laufdaten->kinder) leseLaufbereich(b);
     }
+    euroVorDerTeilung();
     return formular_;
   }
 
@@ -518,6 +519,29 @@ class Vorbereitung {
         wirf(*element, "names the unknown substitute field " + zitat(ersatz));
       }
       seite.schritte[von].ersatz = it->second;
+    }
+  }
+
+  // A whole-euro amount in a box with a cent column ends before the column's
+  // divider, so that its last digits do not read as cents.
+  void euroVorDerTeilung() {
+    for (Seite& seite : formular_->seiten) {
+      for (Schritt& t : seite.schritte) {
+        if (t.art != Schritt::Art::kBetrag || formular_->stile[t.stil].nachkommastellen != 0) {
+          continue;
+        }
+        const double mitteX = t.x + t.breite / 2;
+        const double mitteY = t.y + t.hoehe / 2;
+        for (const Schritt& r : seite.schritte) {
+          if (r.art != Schritt::Art::kRahmen || r.teilung <= 0) continue;
+          if (mitteX < r.x || mitteX > r.x + r.breite || mitteY < r.y || mitteY > r.y + r.hoehe) {
+            continue;
+          }
+          const double rand = r.x + r.breite - r.teilung - 0.5;
+          if (rand > t.x && rand < t.x + t.breite) t.breite = rand - t.x;
+          break;
+        }
+      }
     }
   }
 

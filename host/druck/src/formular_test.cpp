@@ -98,6 +98,20 @@ TEST(Formular, FaultsNameTemplateElementAndLine) {
       << fehler;
 }
 
+// A whole-euro amount in a box with a cent column ends before the divider;
+// an amount outside the box keeps its width.
+TEST(Formular, WholeEuroAmountsEndBeforeTheCentColumn) {
+  std::string fehler;
+  const auto formular = bereite(
+      ersetze(mini(), "<rahmen x=\"10\" y=\"50\" breite=\"40\"",
+              "<rahmen x=\"29\" y=\"79.5\" breite=\"32\""),
+      &fehler);
+  ASSERT_NE(nullptr, formular) << fehler;
+  const auto& schritte = formular->seiten[0].schritte;
+  EXPECT_DOUBLE_EQ(29 + 32 - 8 - 0.5 - 30, schritte[7].breite);  // kz81, euro
+  EXPECT_DOUBLE_EQ(30, schritte[8].breite);                       // the tax, outside
+}
+
 TEST(Formular, DrawsBlankAndFilledIntoOnePdfA) {
   std::string fehler;
   const auto formular = bereite(mini(), &fehler);
