@@ -47,10 +47,12 @@ bool istOrdner(const std::string& pfad) {
   return ::stat(pfad.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The name of a file without its folders and its extension.
+// The name of a file without its folders and its extension; standard input
+// is "stdin".
 std::string stamm(const std::string& pfad) {
   const std::size_t schraeg = pfad.find_last_of('/');
   std::string name = schraeg == std::string::npos ? pfad : pfad.substr(schraeg + 1);
+  if (name == "-") return "stdin";
   const std::size_t punkt = name.find_last_of('.');
   if (punkt != std::string::npos && punkt > 0) name.resize(punkt);
   return name.empty() ? "fall" : name;
@@ -335,12 +337,15 @@ int befehlPrint(const PrintOptionen& o, const tavo::host::PluginLoader& plugin) 
   const std::vector<Eingabe> eingaben = sammleEingaben(o.positionen, "-");
   for (std::size_t d = 0; d < eingaben.size(); ++d) {
     const Eingabe& eingabe = eingaben[d];
+    const std::string& datei = eingabe.name;
     if (!eingabe.fehler.empty()) {
-      meldeFehler(eingabe.fehler);
-      ++druck.eingabeFehler_;
+      // Reported in its place among the cases, like every input error.
+      Posten& p = chargen.neu();
+      p.datei = &datei;
+      p.eintrag.art = FallEintrag::Art::kDateiFehler;
+      p.eingabeFehler = eingabe.fehler;
       continue;
     }
-    const std::string& datei = eingabe.name;
     std::string basis = stamm(datei);
     if (jeFall && !namen.insert(basis).second) basis += "-" + std::to_string(d + 1);
     tavo::host::FallLeser leser(eingabe.pfad);
