@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -739,7 +740,13 @@ bool PdfDokument::Impl::schliesse(std::string* fehlerText) {
   HPDF_SetInfoAttr(pdf, HPDF_INFO_PRODUCER, "tavo print with libharu");
   // PDF/A-1b: the identifier, the sRGB output intent and the metadata, the
   // latter written here with its texts escaped for XML.
-  HPDF_PDFA_GenerateID(pdf);
+  {
+    // The identifier is made from the local time (localtime, which shares the
+    // C library's time-zone state): one document at a time.
+    static std::mutex zeitSperre;
+    std::lock_guard<std::mutex> sperre(zeitSperre);
+    HPDF_PDFA_GenerateID(pdf);
+  }
   HPDF_OutputIntent profil = HPDF_LoadIccProfileFromFile(pdf, ressourcen.iccProfil.c_str(), 3);
   if (profil != nullptr) HPDF_PDFA_AppendOutputIntents(pdf, "sRGB IEC61966-2.1", profil);
   const std::string xmp =
