@@ -10,6 +10,9 @@
   druck_pdf_test.py TAVO befehl EXAMPLES_DIR
       The command: one document for many cases with draft marks and findings
       pages, --only-valid, one document per case, usage and output errors.
+  druck_pdf_test.py TAVO parallel EXAMPLES_DIR
+      Many cases on four threads, one document per case and all in one (run
+      under ThreadSanitizer by the sanitizer stage).
   druck_pdf_test.py TAVO preflight ART YEAR PERIOD
       Prints one document of the template (a case where the year has a
       validation service, else the empty form) and runs PDFBox's PDF/A-1b
@@ -273,9 +276,32 @@ def befehl(tavo, beispiele):
         print("print command behaves")
 
 
+def parallel(tavo, beispiele):
+    def faelle(name):
+        text = open(os.path.join(beispiele, name), encoding="utf-8").read()
+        return text[text.index("<Steuerfall "):text.rindex("</Steuerfall>") + len("</Steuerfall>")]
+    with tempfile.TemporaryDirectory() as ordner:
+        datei = os.path.join(ordner, "viele.xml")
+        with open(datei, "w", encoding="utf-8") as aus:
+            aus.write('<?xml version="1.0" encoding="UTF-8"?>\n<Steuerfaelle>\n' +
+                      faelle("ustva_monat_2011.xml") * 40 + faelle("svz_anmeldung_2011.xml") * 8 +
+                      "\n</Steuerfaelle>\n")
+        ziel = os.path.join(ordner, "je_fall") + "/"
+        os.mkdir(ziel)
+        erg = lauf([tavo, "print", datei, "--jobs", "4", "-o", ziel])
+        assert erg.returncode == 0, erg.stderr
+        assert len(os.listdir(ziel)) == 48, sorted(os.listdir(ziel))
+        alle = os.path.join(ordner, "alle.pdf")
+        erg = lauf([tavo, "print", datei, "--jobs", "4", "-o", alle])
+        assert erg.returncode == 0, erg.stderr
+        erg = lauf(["pdfinfo", alle])
+        assert re.search(r"^Pages:\s+152$", erg.stdout, re.M), erg.stdout
+        print("48 cases printed on four threads")
+
+
 def main():
-    if sys.argv[2] == "befehl":
-        befehl(sys.argv[1], sys.argv[3])
+    if sys.argv[2] in ("befehl", "parallel"):
+        {"befehl": befehl, "parallel": parallel}[sys.argv[2]](sys.argv[1], sys.argv[3])
         return
     tavo, was, art, jahr, periode = sys.argv[1:6]
     {"lage": pruefe_lage, "preflight": preflight}[was](tavo, art, jahr, periode)
