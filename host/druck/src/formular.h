@@ -4,6 +4,7 @@
 // The prepared form: pages of drawing steps with resolved styles, positions
 // in millimetres from the top left corner of the page.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,7 +105,9 @@ struct Seite {
   std::vector<Schritt> schritte;
 };
 
-class Formular {
+// Made only by bereiteVor, always owned by a shared_ptr: a document keeps
+// the forms it draws alive, as it keys their form objects by address.
+class Formular : public std::enable_shared_from_this<Formular> {
  public:
   std::string name;  // file name of the template
   std::string titel, thema, stichwoerter;

@@ -426,6 +426,7 @@ struct PdfDokument::Impl {
   // The form objects of the pages drawn so far, per form and page; null
   // where one could not be made (the page then keeps its own drawing).
   std::map<std::pair<const Formular*, std::size_t>, HPDF_Dict> festeTeile;
+  std::vector<std::shared_ptr<const Formular>> gezeichnet;  // keeps those addresses valid
 
   // Moves what the current page holds into a form object with the page's
   // fonts and empties the page; null when that fails.
@@ -831,6 +832,11 @@ bool PdfDokument::fuegeHinzu(const Formular& formular, const Werte* werte,
     impl_->titel = formular.titel;
     impl_->thema = formular.thema;
     impl_->stichwoerter = formular.stichwoerter;
+  }
+  if (impl_->gezeichnet.empty() || impl_->gezeichnet.back().get() != &formular) {
+    bool bekannt = false;
+    for (const auto& f : impl_->gezeichnet) bekannt = bekannt || f.get() == &formular;
+    if (!bekannt) impl_->gezeichnet.push_back(formular.shared_from_this());
   }
   impl_->zeichne(formular, werte, !befunde.empty());
   if (!befunde.empty()) impl_->befundSeiten(befunde, ueberschrift);

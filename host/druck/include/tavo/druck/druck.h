@@ -69,7 +69,8 @@ class PdfDokument {
   // `werte` is null. With findings (`befunde` not empty, one line each) every
   // page carries the mark "Entwurf - nicht plausibel" and a last page lists
   // them under `ueberschrift`. The document information is taken from the
-  // first template drawn.
+  // first template drawn. The document keeps every form it draws alive (it
+  // draws a form's own content once and shows it on every copy of a page).
   bool fuegeHinzu(const Formular& formular, const Werte* werte,
                   const std::vector<std::string>& befunde, const std::string& ueberschrift,
                   std::string* fehler);
