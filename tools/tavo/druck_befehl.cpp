@@ -4,10 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <exception>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
