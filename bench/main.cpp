@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
   registriereValidierung(kerne);
   registriereCApi(kerne);
   registriereTavo(kerne);
+  registriereDruck(kerne);
 
   // Colour only on a terminal, and not when NO_COLOR is set.
   const bool farbe = isatty(STDOUT_FILENO) != 0 && std::getenv("NO_COLOR") == nullptr;

@@ -1,6 +1,6 @@
-// tavo validate --format json on a generated file of typical cases, run as a
-// child process: wall time, cases per second and the child's peak resident
-// set from wait4.
+// tavo validate --format json on a generated file of typical cases, and
+// tavo print on a smaller one, run as a child process: wall time, cases per
+// second and the child's peak resident set from wait4.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ namespace {
 struct Arbeitsplatz {
   std::string verzeichnis;  // empty until made
   std::string faelle;       // the case file
+  std::string druckFaelle;  // the smaller case file of the print benchmarks
+  std::string pdf;          // the document of all of them
+  std::string pdfOrdner;    // the folder of one document per case
   std::string ausgabe;      // standard output of the child
   std::string fehler;       // standard error of the child
 };
@@ -42,8 +46,8 @@ Arbeitsplatz& arbeitsplatz() {
   return a;
 }
 
-// The typical case written kTavoFaelle times into one file.
-bool schreibeFaelle(const std::string& pfad, std::string* fehler) {
+// The typical case written `anzahl` times into one file.
+bool schreibeFaelle(const std::string& pfad, long anzahl, std::string* fehler) {
   const BenchFall& typisch = benchFaelle().front();
   std::string fall = "  <Steuerfall unterfallart=\"" + std::to_string(typisch.unterfallart) +
                      "\" zeitraum=\"" + typisch.zeitraum + "\" finanzamt=\"" +
@@ -56,7 +60,7 @@ bool schreibeFaelle(const std::string& pfad, std::string* fehler) {
 
   std::ofstream datei(pfad, std::ios::binary);
   datei << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Steuerfaelle>\n";
-  for (long i = 0; i < kTavoFaelle; ++i) datei << fall;
+  for (long i = 0; i < anzahl; ++i) datei << fall;
   datei << "</Steuerfaelle>\n";
   datei.close();
   if (!datei) {
@@ -83,7 +87,17 @@ const Arbeitsplatz* bereiteVor(std::string* fehler) {
   a.faelle = a.verzeichnis + "/faelle.xml";
   a.ausgabe = a.verzeichnis + "/ausgabe.jsonl";
   a.fehler = a.verzeichnis + "/fehler.txt";
-  if (!schreibeFaelle(a.faelle, fehler)) return nullptr;
+  a.druckFaelle = a.verzeichnis + "/druck_faelle.xml";
+  a.pdf = a.verzeichnis + "/alle.pdf";
+  a.pdfOrdner = a.verzeichnis + "/pdf/";
+  if (!schreibeFaelle(a.faelle, kTavoFaelle, fehler) ||
+      !schreibeFaelle(a.druckFaelle, kDruckFaelle, fehler)) {
+    return nullptr;
+  }
+  if (mkdir(a.pdfOrdner.c_str(), 0755) != 0) {
+    *fehler = "cannot make " + a.pdfOrdner + ": " + std::strerror(errno);
+    return nullptr;
+  }
   return &a;
 }
 
@@ -152,6 +166,44 @@ std::string ersteZeile(const std::string& pfad) {
   return zeile;
 }
 
+// Runs tavo with `argumente` once per iteration, timing each run by hand;
+// `pruefe` checks a run's result (false with a message). Sets the cases per
+// second for `faelle` cases a run and the peak resident set; false when a
+// run failed.
+bool laufeTavo(benchmark::State& state, const Arbeitsplatz& a,
+               const std::vector<std::string>& argumente, long faelle,
+               const std::function<bool(std::string*)>& pruefe) {
+  std::string fehler;
+  double sekunden = 0;
+  long spitzenRssKiB = 0;
+  for (auto _ : state) {
+    Kindlauf lauf;
+    if (!starte(argumente, a.ausgabe, a.fehler, &lauf, &fehler)) {
+      state.SkipWithError(fehler.c_str());
+      return false;
+    }
+    state.SetIterationTime(lauf.sekunden);
+    if (lauf.status != 0) {
+      fehler =
+          "tavo exited with status " + std::to_string(lauf.status) + ": " + ersteZeile(a.fehler);
+      state.SkipWithError(fehler.c_str());
+      return false;
+    }
+    if (!pruefe(&fehler)) {
+      state.SkipWithError(fehler.c_str());
+      return false;
+    }
+    sekunden += lauf.sekunden;
+    if (lauf.spitzenRssKiB > spitzenRssKiB) spitzenRssKiB = lauf.spitzenRssKiB;
+  }
+  if (sekunden > 0) {
+    state.counters[kFaelleProSekunde] =
+        static_cast<double>(faelle) * static_cast<double>(state.iterations()) / sekunden;
+    state.counters[kSpitzenRss] = static_cast<double>(spitzenRssKiB) / 1024.0;
+  }
+  return sekunden > 0;
+}
+
 void tavoBench(benchmark::State& state, int jobs) {
   std::string fehler;
   const Arbeitsplatz* a = bereiteVor(&fehler);
@@ -162,39 +214,59 @@ void tavoBench(benchmark::State& state, int jobs) {
   const std::vector<std::string> argumente = {tavoPfad(), "--plugin",           pluginPfad(),
                                               "validate", "--format",           "json",
                                               "--jobs",   std::to_string(jobs), a->faelle};
-  double sekunden = 0;
-  long spitzenRssKiB = 0;
-  for (auto _ : state) {
-    Kindlauf lauf;
-    if (!starte(argumente, a->ausgabe, a->fehler, &lauf, &fehler)) {
-      state.SkipWithError(fehler.c_str());
-      break;
-    }
-    state.SetIterationTime(lauf.sekunden);
-    if (lauf.status != 0) {
-      fehler =
-          "tavo exited with status " + std::to_string(lauf.status) + ": " + ersteZeile(a->fehler);
-      state.SkipWithError(fehler.c_str());
-      break;
-    }
+  laufeTavo(state, *a, argumente, kTavoFaelle, [a](std::string* meldung) {
     const long zeilen = zaehleZeilen(a->ausgabe);
-    if (zeilen != kTavoFaelle) {
-      fehler = "tavo wrote " + std::to_string(zeilen) + " lines for " +
+    if (zeilen == kTavoFaelle) return true;
+    *meldung = "tavo wrote " + std::to_string(zeilen) + " lines for " +
                std::to_string(kTavoFaelle) + " cases";
-      state.SkipWithError(fehler.c_str());
-      break;
-    }
-    sekunden += lauf.sekunden;
-    if (lauf.spitzenRssKiB > spitzenRssKiB) spitzenRssKiB = lauf.spitzenRssKiB;
+    return false;
+  });
+}
+
+long dateiGroesse(const std::string& pfad) {
+  struct stat info;
+  return stat(pfad.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+// tavo print of kDruckFaelle typical cases (three pages each), into one
+// document or one document per case.
+void druckBench(benchmark::State& state, bool jeFall, int jobs) {
+  std::string fehler;
+  const Arbeitsplatz* a = bereiteVor(&fehler);
+  if (a == nullptr) {
+    state.SkipWithError(fehler.c_str());
+    return;
   }
-  if (sekunden > 0) {
-    state.counters[kFaelleProSekunde] =
-        static_cast<double>(kTavoFaelle) * static_cast<double>(state.iterations()) / sekunden;
-    state.counters[kSpitzenRss] = static_cast<double>(spitzenRssKiB) / 1024.0;
+  const std::string& ziel = jeFall ? a->pdfOrdner : a->pdf;
+  const std::vector<std::string> argumente = {tavoPfad(), "--plugin", pluginPfad(), "print",
+                                              "--jobs", std::to_string(jobs), a->druckFaelle,
+                                              "-o", ziel};
+  if (laufeTavo(state, *a, argumente, kDruckFaelle, [](std::string*) { return true; })) {
+    // The size of one case's document (with its fonts), or of the whole.
+    const long bytes = dateiGroesse(jeFall ? a->pdfOrdner + "druck_faelle_1.pdf" : a->pdf);
+    state.counters[jeFall ? kKiBJeFall : kKiBGesamt] = static_cast<double>(bytes) / 1024.0;
   }
 }
 
 }  // namespace
+
+void registriereDruck(int kerne) {
+  benchmark::RegisterBenchmark((std::string(kDruckPraefix) + "one_pdf/jobs:1").c_str(),
+                               [](benchmark::State& s) { druckBench(s, false, 1); })
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  std::vector<int> jobsListe = {1};
+  if (kerne > 1) jobsListe.push_back(kerne);
+  for (const int jobs : jobsListe) {
+    benchmark::RegisterBenchmark(
+        (std::string(kDruckPraefix) + "pdf_per_case/jobs:" + std::to_string(jobs)).c_str(),
+        [jobs](benchmark::State& s) { druckBench(s, true, jobs); })
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
 
 void registriereTavo(int kerne) {
   std::vector<int> jobsListe = {1};
@@ -211,7 +283,13 @@ void registriereTavo(int kerne) {
 void raeumeTavoAuf() {
   Arbeitsplatz& a = arbeitsplatz();
   if (a.verzeichnis.empty()) return;
-  for (const std::string* pfad : {&a.faelle, &a.ausgabe, &a.fehler}) std::remove(pfad->c_str());
+  for (const std::string* pfad : {&a.faelle, &a.ausgabe, &a.fehler, &a.druckFaelle, &a.pdf}) {
+    std::remove(pfad->c_str());
+  }
+  for (long i = 1; i <= kDruckFaelle; ++i) {
+    std::remove((a.pdfOrdner + "druck_faelle_" + std::to_string(i) + ".pdf").c_str());
+  }
+  rmdir(a.pdfOrdner.c_str());
   rmdir(a.verzeichnis.c_str());
   a = Arbeitsplatz();
 }

@@ -13,7 +13,7 @@
 #include "plugin_fixture.h"
 #include "tavo/daten_service.h"
 #include "tavo/iface/validierungs_service.h"
-#include "validation/test_faelle.h"
+#include "plausa/testing/test_faelle.h"
 
 namespace plausa {
 namespace {

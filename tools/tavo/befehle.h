@@ -32,6 +32,7 @@ BefehlEintrag infoBefehl();
 BefehlEintrag fieldBefehl();
 BefehlEintrag formsBefehl();
 BefehlEintrag templateBefehl();
+BefehlEintrag printBefehl();
 BefehlEintrag attributeBefehl();
 BefehlEintrag helpBefehl();
 

@@ -111,6 +111,70 @@ class GeordneteArbeit {
   std::vector<std::thread> arbeiter_;
 };
 
+// Gathers items into batches of `jeCharge` for a GeordneteArbeit over
+// batches, so that handing one over costs little beside its work. Input that
+// fits into one batch is worked off on the calling thread without starting
+// any thread; the threads start with the second batch.
+template <typename P>
+class Chargen {
+ public:
+  using Charge = std::vector<P>;
+
+  Chargen(std::size_t jeCharge, int threads, std::size_t fenster, std::function<void(P&)> arbeit,
+          std::function<void(P&)> weiter)
+      : jeCharge_(jeCharge == 0 ? 1 : jeCharge),
+        threads_(threads),
+        fenster_(fenster),
+        arbeit_([arbeit](Charge& c) {
+          for (P& p : c) arbeit(p);
+        }),
+        weiter_([weiter](Charge& c) {
+          for (P& p : c) weiter(p);
+        }),
+        charge_(neueCharge()) {}
+
+  // A new item at the end of the current batch; valid until the next call.
+  P& neu() {
+    if (charge_->size() == jeCharge_) {
+      if (arbeit_in_ == nullptr) {
+        arbeit_in_.reset(new GeordneteArbeit<Charge>(threads_, fenster_, arbeit_, weiter_));
+      }
+      arbeit_in_->gib(std::move(charge_));
+      charge_ = neueCharge();
+    }
+    charge_->emplace_back();
+    return charge_->back();
+  }
+  // Takes back the item that neu() gave last.
+  void zurueck() { charge_->pop_back(); }
+  // Works off and hands on what is left, and waits for every item.
+  void beende() {
+    if (arbeit_in_ != nullptr) {
+      if (!charge_->empty()) arbeit_in_->gib(std::move(charge_));
+      arbeit_in_->beende();
+    } else {
+      arbeit_(*charge_);
+      weiter_(*charge_);
+    }
+    charge_ = neueCharge();
+  }
+
+ private:
+  std::unique_ptr<Charge> neueCharge() const {
+    std::unique_ptr<Charge> c(new Charge);
+    c->reserve(jeCharge_);
+    return c;
+  }
+
+  const std::size_t jeCharge_;
+  const int threads_;
+  const std::size_t fenster_;
+  const std::function<void(Charge&)> arbeit_;
+  const std::function<void(Charge&)> weiter_;
+  std::unique_ptr<Charge> charge_;
+  std::unique_ptr<GeordneteArbeit<Charge>> arbeit_in_;  // made when a second batch begins
+};
+
 }  // namespace cli
 }  // namespace tavo
 

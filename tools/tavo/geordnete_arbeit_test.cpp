@@ -57,6 +57,30 @@ TEST(GeordneteArbeitTest, HandsItemsOnInInputOrderWithABoundedWindow) {
   }
 }
 
+// Batches: what fits into one stays on the calling thread; more keeps input
+// order across batches, a taken-back item is neither worked nor handed on.
+TEST(Chargen, OneBatchOnTheCallerMoreInOrderOnThreads) {
+  for (const int anzahl : {5, 9, 1001}) {
+    const std::thread::id aufrufer = std::this_thread::get_id();
+    std::vector<int> reihenfolge;
+    bool fremderThread = false;
+    Chargen<int> chargen(
+        10, 4, 8,
+        [&](int& n) {
+          if (std::this_thread::get_id() != aufrufer) fremderThread = true;
+          n *= 2;
+        },
+        [&](int& n) { reihenfolge.push_back(n); });
+    for (int i = 0; i < anzahl; ++i) chargen.neu() = i;
+    chargen.neu() = -1;
+    chargen.zurueck();
+    chargen.beende();
+    ASSERT_EQ(static_cast<std::size_t>(anzahl), reihenfolge.size()) << anzahl;
+    for (int i = 0; i < anzahl; ++i) ASSERT_EQ(2 * i, reihenfolge[i]) << anzahl;
+    EXPECT_EQ(anzahl > 10, fremderThread) << anzahl;
+  }
+}
+
 }  // namespace
 }  // namespace cli
 }  // namespace tavo

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <set>
 #include <vector>
+
+#include "tavo/zeichensatz.h"
 
 #ifndef TAVO_PLUGIN_BAUVERZEICHNIS
 #define TAVO_PLUGIN_BAUVERZEICHNIS ""
@@ -233,6 +236,48 @@ const tavo::tavoplugin::TaVoVerarbeitungsinformationserweiterung* findeVerarbeit
     if (v != nullptr) return v;
   }
   return nullptr;
+}
+
+tavo::tavoplugin::iface::IValidierungsService* ValidierungsDienste::finde(int unterfallart,
+                                                                         int jahr,
+                                                                         std::string* fehler) {
+  using tavo::tavoplugin::iface::IValidierungsService;
+  const std::pair<int, int> schluessel(unterfallart, jahr);
+  const auto it = ziele_.find(schluessel);
+  if (it != ziele_.end()) {
+    if (it->second.service == nullptr) *fehler = it->second.fehler;
+    return it->second.service;
+  }
+  IValidierungsService* service = nullptr;
+  std::string text;
+  const std::string fabrik = findeValidierungsFabrik(plugin_.getRegistrierung(), unterfallart, jahr);
+  if (fabrik.empty()) {
+    pruefeArtUndJahr(plugin_.getRegistrierung(), Dienst::kValidierung, unterfallart, jahr, &text);
+  } else {
+    std::string grund;
+    tavo::tavoplugin::iface::IService* s = plugin_.erzeugeService(fabrik, &grund);
+    service = dynamic_cast<IValidierungsService*>(s);
+    if (s != nullptr && service == nullptr) grund = "'" + fabrik + "' gave no validation service";
+    if (service == nullptr) text = "the validation service cannot be obtained: " + grund;
+  }
+  ziele_[schluessel] = Ziel{service, text};
+  *fehler = text;
+  return service;
+}
+
+bool validiereFall(tavo::tavoplugin::iface::IValidierungsService* service,
+                   tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, PruefErgebnis* befunde,
+                   int* ergebnis, std::string* fehler) {
+  befunde->setSteuerFall(fall);
+  try {
+    *ergebnis = service->validate(fall, fall.getUnterfallart(), 0, *befunde, std::string(), nullptr);
+    return true;
+  } catch (const std::exception& ex) {
+    *fehler = "the validation failed: " + tavo::host::latin9ToUtf8(ex.what());
+  } catch (...) {
+    *fehler = "the validation failed with an unknown exception";
+  }
+  return false;
 }
 
 }  // namespace cli

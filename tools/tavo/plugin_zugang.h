@@ -2,12 +2,17 @@
 #define TAVO_TOOLS_PLUGIN_ZUGANG_H_
 
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "tavo/erweiterung.h"
 #include "tavo/iface/service.h"
+#include "tavo/iface/validierungs_service.h"
 #include "tavo/plugin_loader.h"
+#include "tavo/pruef_ergebnis.h"
+#include "tavo/steuerfall.h"
 #include "tavo/tavo_plugin.h"
 
 namespace tavo {
@@ -55,6 +60,33 @@ bool pruefeArtUndJahr(const tavo::tavoplugin::TavoPlugin& registrierung, Dienst 
 // The first processing-information extension, or null.
 const tavo::tavoplugin::TaVoVerarbeitungsinformationserweiterung* findeVerarbeitungsinformation(
     const tavo::tavoplugin::TavoPlugin& registrierung);
+
+// The validation service of each kind and year met, obtained once through
+// the factory the registration names; the services stay with the plug-in
+// for the run. Main thread only.
+class ValidierungsDienste {
+ public:
+  explicit ValidierungsDienste(const tavo::host::PluginLoader& plugin) : plugin_(plugin) {}
+  // The service for the kind and year; null, with the reason in `fehler`,
+  // when none is registered or it cannot be obtained.
+  tavo::tavoplugin::iface::IValidierungsService* finde(int unterfallart, int jahr,
+                                                       std::string* fehler);
+
+ private:
+  struct Ziel {
+    tavo::tavoplugin::iface::IValidierungsService* service;
+    std::string fehler;
+  };
+  const tavo::host::PluginLoader& plugin_;
+  std::map<std::pair<int, int>, Ziel> ziele_;
+};
+
+// Validates `fall` through `service` into `befunde` (which it binds to the
+// case) and stores what validate returned. False with a message when the
+// service throws.
+bool validiereFall(tavo::tavoplugin::iface::IValidierungsService* service,
+                   tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, PruefErgebnis* befunde,
+                   int* ergebnis, std::string* fehler);
 
 }  // namespace cli
 }  // namespace tavo

@@ -58,10 +58,6 @@ struct Posten {
   Bilanz befunde;       // the findings, counted
 };
 
-struct Charge {
-  std::vector<Posten> posten;
-};
-
 class Pruefung {
  public:
   Pruefung(const tavo::host::PluginLoader& plugin, const ValidateOptionen& o)
@@ -94,28 +90,7 @@ class Pruefung {
   // Where the cases of a kind and year go; null, with the reason in `fehler`,
   // when no validation service is registered for them. Main thread only.
   IValidierungsService* findeService(int unterfallart, int jahr, std::string* fehler) {
-    const std::pair<int, int> schluessel(unterfallart, jahr);
-    const auto it = ziele_.find(schluessel);
-    if (it != ziele_.end()) {
-      if (it->second.service == nullptr) *fehler = it->second.fehler;
-      return it->second.service;
-    }
-    IValidierungsService* service = nullptr;
-    std::string text;
-    const std::string fabrik =
-        findeValidierungsFabrik(plugin_.getRegistrierung(), unterfallart, jahr);
-    if (fabrik.empty()) {
-      pruefeArtUndJahr(plugin_.getRegistrierung(), Dienst::kValidierung, unterfallart, jahr, &text);
-    } else {
-      std::string grund;
-      tavo::tavoplugin::iface::IService* s = plugin_.erzeugeService(fabrik, &grund);
-      service = dynamic_cast<IValidierungsService*>(s);
-      if (s != nullptr && service == nullptr) grund = "'" + fabrik + "' gave no validation service";
-      if (service == nullptr) text = "the validation service cannot be obtained: " + grund;
-    }
-    ziele_[schluessel] = Ziel{service, text};
-    *fehler = text;
-    return service;
+    return dienste_.finde(unterfallart, jahr, fehler);
   }
 
   // Runs on a worker: validates and formats, then lets the case go.
@@ -128,18 +103,10 @@ class Pruefung {
       return;
     }
     PruefErgebnis befunde;
-    befunde.setSteuerFall(*e.fall);
     int ergebnis = 0;
-    try {
-      ergebnis = p.service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde, std::string(),
-                                     nullptr);
-    } catch (const std::exception& ex) {
-      meldeEingabeFehler(p, e.nummer, e.zeile,
-                         "the validation failed: " + tavo::host::latin9ToUtf8(ex.what()));
-      e.fall.reset();
-      return;
-    } catch (...) {
-      meldeEingabeFehler(p, e.nummer, e.zeile, "the validation failed with an unknown exception");
+    std::string fehler;
+    if (!validiereFall(p.service, *e.fall, &befunde, &ergebnis, &fehler)) {
+      meldeEingabeFehler(p, e.nummer, e.zeile, fehler);
       e.fall.reset();
       return;
     }
@@ -208,11 +175,7 @@ class Pruefung {
   TextArt textArt_;
   std::map<std::pair<int, std::string>, std::unique_ptr<FormularAufbau>> aufbauten_;
   // Per kind and year: the service, or null and why there is none.
-  struct Ziel {
-    IValidierungsService* service;
-    std::string fehler;
-  };
-  std::map<std::pair<int, int>, Ziel> ziele_;
+  ValidierungsDienste dienste_{plugin_};
   Bilanz bilanz_;
   Fortschritt fortschritt_;
 };
@@ -230,23 +193,16 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
   const std::vector<Eingabe> eingaben = sammleEingaben(o.dateien, o.stdinName);
 
   Pruefung pruefung(plugin, o);
-  const auto arbeiteCharge = [&pruefung](Charge& c) {
-    for (Posten& p : c.posten) pruefung.arbeite(p);
-  };
-  const auto gibChargeWeiter = [&pruefung](Charge& c) {
-    for (Posten& p : c.posten) pruefung.gibWeiter(p);
-  };
-  // Made when a second batch begins.
-  std::unique_ptr<GeordneteArbeit<Charge>> arbeit;
-  std::unique_ptr<Charge> charge(new Charge);
-  charge->posten.reserve(kFaelleJeCharge);
+  Chargen<Posten> chargen(
+      kFaelleJeCharge, static_cast<int>(jobs), kChargenJeThread * static_cast<std::size_t>(jobs),
+      [&pruefung](Posten& p) { pruefung.arbeite(p); },
+      [&pruefung](Posten& p) { pruefung.gibWeiter(p); });
 
   for (const Eingabe& eingabe : eingaben) {
     if (istAbgebrochen()) break;
     const std::string& datei = eingabe.name;
     if (!eingabe.fehler.empty()) {
-      charge->posten.emplace_back();
-      Posten& p = charge->posten.back();
+      Posten& p = chargen.neu();
       p.datei = &datei;
       p.eintrag.art = FallEintrag::Art::kDateiFehler;
       p.eingabeFehler = eingabe.fehler;
@@ -255,20 +211,9 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
     ++pruefung.bilanz().dateien;
     tavo::host::FallLeser leser(eingabe.pfad);
     while (!istAbgebrochen()) {
-      if (charge->posten.size() == kFaelleJeCharge) {
-        if (arbeit == nullptr) {
-          arbeit.reset(new GeordneteArbeit<Charge>(static_cast<int>(jobs),
-                                                   kChargenJeThread * static_cast<std::size_t>(jobs),
-                                                   arbeiteCharge, gibChargeWeiter));
-        }
-        arbeit->gib(std::move(charge));
-        charge.reset(new Charge);
-        charge->posten.reserve(kFaelleJeCharge);
-      }
-      charge->posten.emplace_back();
-      Posten* p = &charge->posten.back();
+      Posten* p = &chargen.neu();
       if (!leser.naechster(&p->eintrag)) {
-        charge->posten.pop_back();
+        chargen.zurueck();
         break;
       }
       p->datei = &datei;
@@ -285,13 +230,7 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
       if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
     }
   }
-  if (arbeit != nullptr) {
-    if (!charge->posten.empty()) arbeit->gib(std::move(charge));
-    arbeit->beende();
-  } else {
-    arbeiteCharge(*charge);
-    gibChargeWeiter(*charge);
-  }
+  chargen.beende();
   pruefung.fortschritt().loesche();
   return beendeLauf(o, pruefung.bilanz(), istAbgebrochen());
 }

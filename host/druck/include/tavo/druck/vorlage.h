@@ -4,9 +4,10 @@
 // Print templates as a host meets them: fetched through the plug-in's
 // print-template service and read into a tree of elements.
 //
-// Every function is safe on any thread; a fetch calls the plug-in's factory
-// and service, which the plug-in allows on any thread. Failures are values:
-// false and a message a user can act on, naming the template.
+// Every function is safe on any thread (once libxml2 is initialised, e.g. by
+// FallLeser::initialisiere, before threads start); a fetch calls the plug-in's
+// factory and service, which the plug-in allows on any thread. Failures are
+// values: false and a message a user can act on, naming the template.
 
 #include <string>
 #include <utility>
