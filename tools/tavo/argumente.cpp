@@ -89,6 +89,22 @@ const std::vector<BefehlBeschreibung>& getBefehle() {
        "Examples:\n"
        "  tavo attribute isBetaVersion\n"
        "  tavo attribute allowNonAuthenticatedTransmission\n"},
+      {"serve",
+       {{"--port", nullptr, true}, {"--open", nullptr, false}},
+       0,
+       0,
+       "serve [--port N] [--open]",
+       "Serves a form page on this machine only (127.0.0.1 and ::1): choose a data kind,\n"
+       "year and period, fill in the return laid out from the plug-in's print template,\n"
+       "and see the findings of the validation service while typing; load and save case\n"
+       "files and download the PDF. Runs until interrupted (Ctrl-C).\n"
+       "\n"
+       "  --port N  listen on port N (default 0: any free port; the address is printed)\n"
+       "  --open    open the page in the browser (xdg-open)\n"
+       "\n"
+       "Examples:\n"
+       "  tavo serve --open\n"
+       "  tavo serve --port 8058\n"},
   };
   return kBefehle;
 }

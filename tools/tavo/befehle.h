@@ -25,6 +25,7 @@ int befehlField(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
 int befehlForms(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
 int befehlTemplate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
 int befehlAttribute(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
+int befehlServe(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
 
 // Reads --format; false with a message when it is neither text nor json.
 bool leseFormat(const Aufruf& aufruf, bool* json, std::string* fehler);

@@ -55,5 +55,6 @@ int main(int argc, char** argv) {
   if (befehl == "field") return tavo::cli::befehlField(aufruf, plugin);
   if (befehl == "forms") return tavo::cli::befehlForms(aufruf, plugin);
   if (befehl == "template") return tavo::cli::befehlTemplate(aufruf, plugin);
+  if (befehl == "serve") return tavo::cli::befehlServe(aufruf, plugin);
   return tavo::cli::befehlAttribute(aufruf, plugin);
 }

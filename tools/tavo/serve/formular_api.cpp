@@ -1,0 +1,333 @@
+#include "serve/formular_api.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "fall_ausgabe.h"
+#include "feld_format_json.h"
+#include "json_schreiber.h"
+#include "plugin_zugang.h"
+#include "serve/fall_json.h"
+#include "tavo/fall_leser.h"
+#include "tavo/feld_format.h"
+#include "tavo/feld_schluessel.h"
+#include "tavo/formular.h"
+#include "tavo/kennzahl_meta_information.h"
+#include "tavo/pruef_ergebnis.h"
+#include "tavo/zeichensatz.h"
+
+namespace tavo {
+namespace serve {
+
+using cli::JsonSchreiber;
+using tavo::host::FallEintrag;
+using tavo::host::FallLeser;
+using tavo::host::latin9ToUtf8;
+using tavo::tavoplugin::iface::IFeldInfoDatenService;
+using tavo::tavoplugin::iface::IValidierungsService;
+namespace basis = tavo::tavobasis;
+
+namespace {
+
+// The period codes a person can choose per kind: the months and quarters of
+// an advance return, the code 00 of the application with the special
+// prepayment.
+const std::vector<std::string>& getZeitraumCodes(int unterfallart) {
+  static const std::vector<std::string> kVoranmeldung = {
+      "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12",
+      "41", "42", "43", "44"};
+  static const std::vector<std::string> kDauerfrist = {"00"};
+  static const std::vector<std::string> kKeine;
+  return unterfallart == 58 ? kVoranmeldung : unterfallart == 57 ? kDauerfrist : kKeine;
+}
+
+bool istZiffern(const std::string& text, std::size_t laenge) {
+  if (text.size() != laenge) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// How the page shows a field of this format: an amount in euros and cents,
+// whole euros, a check box, or text.
+const char* getEingabeArt(const tavo::tavoplugin::iface::IFeldFormat* format) {
+  if (const auto* z = dynamic_cast<const basis::FeldFormatZahl*>(format)) {
+    return z->getNachkommastellen() > 0 ? "betrag" : "euro";
+  }
+  if (dynamic_cast<const basis::FeldFormatJa*>(format) != nullptr ||
+      dynamic_cast<const basis::FeldFormatJaNein*>(format) != nullptr) {
+    return "ankreuz";
+  }
+  return "text";
+}
+
+std::string ohneZeilenende(std::string zeile) {
+  if (!zeile.empty() && zeile.back() == '\n') zeile.pop_back();
+  return zeile;
+}
+
+}  // namespace
+
+FormularApi::FormularApi(const tavo::host::PluginLoader& plugin, AufbauQuelle aufbau,
+                         DruckQuelle druck)
+    : plugin_(plugin), aufbau_(std::move(aufbau)), druck_(std::move(druck)) {}
+
+Antwort FormularApi::fehler(int status, const std::string& text) {
+  JsonSchreiber j;
+  j.beginObjekt().schluessel("error").wert(text).endeObjekt();
+  Antwort a;
+  a.status = status;
+  a.koerper = j.text();
+  return a;
+}
+
+IValidierungsService* FormularApi::getValidierung(int unterfallart, int jahr,
+                                                  std::string* text) const {
+  std::lock_guard<std::mutex> sperre(mutex_);
+  const auto schluessel = std::make_pair(unterfallart, jahr);
+  const auto it = validierung_.find(schluessel);
+  if (it != validierung_.end()) return it->second;
+  const std::string fabrik =
+      cli::findeValidierungsFabrik(plugin_.getRegistrierung(), unterfallart, jahr);
+  if (fabrik.empty()) {
+    *text = "no validation service is registered for Unterfallart " +
+            std::to_string(unterfallart) + " and year " + std::to_string(jahr);
+    return nullptr;
+  }
+  std::string grund;
+  // Long-lived: the plug-in owns it.
+  auto* service = dynamic_cast<IValidierungsService*>(plugin_.erzeugeService(fabrik, &grund));
+  if (service == nullptr) {
+    *text = "the validation service cannot be obtained: " + grund;
+    return nullptr;
+  }
+  validierung_[schluessel] = service;
+  return service;
+}
+
+const IFeldInfoDatenService* FormularApi::getFeldInfo(int unterfallart, int jahr,
+                                                      std::string* text) const {
+  const auto* erweiterung = cli::findeFeldInfo(plugin_.getRegistrierung(), unterfallart, jahr);
+  if (erweiterung == nullptr) {
+    *text = "the plug-in registers no field-information service";
+    return nullptr;
+  }
+  std::string grund;
+  const auto* service = dynamic_cast<const IFeldInfoDatenService*>(
+      plugin_.erzeugeService(erweiterung->getServiceFactoryName(), &grund));
+  if (service == nullptr) *text = "the field-information service cannot be obtained: " + grund;
+  return service;
+}
+
+Antwort FormularApi::getArten() const {
+  JsonSchreiber j;
+  j.beginObjekt().schluessel("arten").beginListe();
+  for (int art : {58, 57}) {
+    j.beginObjekt();
+    j.schluessel("unterfallart").wert(art);
+    j.schluessel("jahre").beginListe();
+    for (int jahr = 1900; jahr <= 2200; ++jahr) {
+      if (!cli::findeValidierungsFabrik(plugin_.getRegistrierung(), art, jahr).empty()) {
+        j.wert(jahr);
+      }
+    }
+    j.endeListe();
+    j.schluessel("zeitraeume").beginListe();
+    for (const std::string& code : getZeitraumCodes(art)) j.wert(code);
+    j.endeListe();
+    j.endeObjekt();
+  }
+  j.endeListe().endeObjekt();
+  Antwort a;
+  a.koerper = j.text();
+  return a;
+}
+
+Antwort FormularApi::getFormular(const std::string& artText, const std::string& zeitraum) const {
+  if (!istZiffern(artText, 2) || !istZiffern(zeitraum, 6)) {
+    return fehler(400, "give unterfallart (two digits) and zeitraum (YYYYZZ)");
+  }
+  const int art = std::stoi(artText);
+  const int jahr = std::stoi(zeitraum.substr(0, 4));
+  const std::vector<std::string>& codes = getZeitraumCodes(art);
+  std::string text;
+  if (std::find(codes.begin(), codes.end(), zeitraum.substr(4)) == codes.end() ||
+      getValidierung(art, jahr, &text) == nullptr) {
+    return fehler(404, "Unterfallart " + artText + " with the period " + zeitraum +
+                           " is not supported");
+  }
+  const IFeldInfoDatenService* feldInfo = getFeldInfo(art, jahr, &text);
+  if (feldInfo == nullptr) return fehler(500, text);
+  std::vector<AufbauAbschnitt> abschnitte;
+  if (!aufbau_(art, zeitraum, &abschnitte, &text)) return fehler(500, text);
+
+  const Unterfallart ufa(art);
+  const Veranlagungszeitraum vz(jahr, "YYYY");
+  JsonSchreiber j;
+  j.beginObjekt();
+  j.schluessel("unterfallart").wert(art);
+  j.schluessel("zeitraum").wert(zeitraum);
+  try {
+    j.schluessel("vordrucke").beginListe();
+    for (const tavo::common::Formular& f : feldInfo->getVordrucke(ufa, vz)) {
+      j.wert(latin9ToUtf8(f.getVordruckName()));
+    }
+    j.endeListe();
+    j.schluessel("abschnitte").beginListe();
+    for (const AufbauAbschnitt& abschnitt : abschnitte) {
+      j.beginObjekt().schluessel("titel").wert(latin9ToUtf8(abschnitt.titel));
+      j.schluessel("zeilen").beginListe();
+      for (const AufbauZeile& zeile : abschnitt.zeilen) {
+        j.beginObjekt();
+        j.schluessel("nummer").wert(latin9ToUtf8(zeile.nummer));
+        j.schluessel("text").wert(latin9ToUtf8(zeile.text));
+        j.schluessel("felder").beginListe();
+        for (const AufbauFeld& feld : zeile.felder) {
+          tavo::data::KennzahlMetaInformation info;
+          if (!feldInfo->getKennzahlMetaInformation(ufa, vz, FeldSchluessel(0, feld.name, 0, 0),
+                                                    info)) {
+            continue;  // the template shows a field this year does not have
+          }
+          j.beginObjekt();
+          j.schluessel("name").wert(latin9ToUtf8(feld.name));
+          j.schluessel("kennzahl").wert(latin9ToUtf8(feld.kennzahl));
+          j.schluessel("text").wert(latin9ToUtf8(feld.text));
+          j.schluessel("art").wert(getEingabeArt(info.getFormat().get()));
+          j.schluessel("maxLaenge").wert(info.getMaxLaenge());
+          j.schluessel("format");
+          if (info.getFormat() != nullptr) {
+            cli::schreibeFormat(j, *info.getFormat());
+          } else {
+            j.null();
+          }
+          j.endeObjekt();
+        }
+        j.endeListe().endeObjekt();
+      }
+      j.endeListe().endeObjekt();
+    }
+    j.endeListe();
+  } catch (const std::exception& e) {
+    return fehler(500, latin9ToUtf8(e.what()));
+  }
+  j.endeObjekt();
+  Antwort a;
+  a.koerper = j.text();
+  return a;
+}
+
+bool FormularApi::leseFall(const std::string& json, std::string* datei, FallEintrag* eintrag,
+                           Antwort* antwort) const {
+  std::string text;
+  if (!formatiereFallDatei(json, datei, &text)) {
+    *antwort = fehler(400, text);
+    return false;
+  }
+  const std::unique_ptr<FallLeser> leser = FallLeser::ausText(*datei);
+  if (!leser->naechster(eintrag) || eintrag->art != FallEintrag::Art::kFall ||
+      eintrag->fall == nullptr) {
+    *antwort = fehler(400, eintrag->fehler.empty() ? "the case cannot be read" : eintrag->fehler);
+    return false;
+  }
+  return true;
+}
+
+Antwort FormularApi::validiere(const std::string& json) const {
+  Antwort a;
+  std::string datei;
+  FallEintrag e;
+  if (!leseFall(json, &datei, &e, &a)) return a;
+  std::string text;
+  IValidierungsService* service = getValidierung(
+      e.fall->getUnterfallart().getCode(), e.fall->getVeranlagungszeitraum().getJahr(), &text);
+  if (service == nullptr) return fehler(400, text);
+  PruefErgebnis befunde;
+  befunde.setSteuerFall(*e.fall);
+  int ergebnis = 0;
+  try {
+    ergebnis =
+        service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde, std::string(), nullptr);
+  } catch (const std::exception& ex) {
+    return fehler(500, "the validation failed: " + latin9ToUtf8(ex.what()));
+  }
+  a.koerper = ohneZeilenende(cli::formatiereFallJson("form", 1, *e.fall, ergebnis, befunde, false));
+  return a;
+}
+
+Antwort FormularApi::ladeDatei(const std::string& dateiname, const std::string& inhalt) const {
+  const std::unique_ptr<FallLeser> leser = FallLeser::ausText(inhalt);
+  JsonSchreiber j;
+  j.beginObjekt().schluessel("file").wert(dateiname);
+  j.schluessel("results").beginListe();
+  std::string ersterFall;
+  int faelle = 0;
+  FallEintrag e;
+  while (leser->naechster(&e)) {
+    const bool istFall = e.art == FallEintrag::Art::kFall;
+    if (istFall) ++faelle;
+    std::string zeile;
+    std::string text = e.fehler;
+    IValidierungsService* service = nullptr;
+    if (istFall && e.fall != nullptr) {
+      service = getValidierung(e.fall->getUnterfallart().getCode(),
+                               e.fall->getVeranlagungszeitraum().getJahr(), &text);
+    }
+    if (service != nullptr) {
+      if (faelle == 1) ersterFall = formatiereFallObjekt(*e.fall);
+      PruefErgebnis befunde;
+      befunde.setSteuerFall(*e.fall);
+      try {
+        const int ergebnis = service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde,
+                                               std::string(), nullptr);
+        zeile = cli::formatiereFallJson(dateiname, e.nummer, *e.fall, ergebnis, befunde, false);
+      } catch (const std::exception& ex) {
+        text = "the validation failed: " + latin9ToUtf8(ex.what());
+      }
+    }
+    if (zeile.empty()) {
+      const long wo = istFall && e.fehlerZeile == 0 ? e.zeile : e.fehlerZeile;
+      zeile = cli::formatiereFehlerJson(dateiname, istFall ? e.nummer : 0, wo, text);
+    }
+    j.roh(ohneZeilenende(zeile));
+  }
+  j.endeListe();
+  j.schluessel("fall");
+  if (faelle == 1 && !ersterFall.empty()) {
+    j.roh(ersterFall);
+  } else {
+    j.null();
+  }
+  j.endeObjekt();
+  Antwort a;
+  a.koerper = j.text();
+  return a;
+}
+
+Antwort FormularApi::getFallDatei(const std::string& json) const {
+  Antwort a;
+  std::string datei;
+  FallEintrag e;
+  if (!leseFall(json, &datei, &e, &a)) return a;
+  a.typ = "application/xml; charset=utf-8";
+  a.koerper = std::move(datei);
+  a.dateiname = "steuerfall.xml";
+  return a;
+}
+
+Antwort FormularApi::drucke(const std::string& json) const {
+  Antwort a;
+  std::string datei;
+  FallEintrag e;
+  if (!leseFall(json, &datei, &e, &a)) return a;
+  if (!druck_) return fehler(501, "this build has no print engine");
+  std::string text;
+  if (!druck_(datei, &a.koerper, &text)) return fehler(400, text);
+  a.typ = "application/pdf";
+  a.dateiname = "steuerfall.pdf";
+  return a;
+}
+
+}  // namespace serve
+}  // namespace tavo

@@ -1,0 +1,103 @@
+#ifndef TAVO_TOOLS_SERVE_FORMULAR_API_H_
+#define TAVO_TOOLS_SERVE_FORMULAR_API_H_
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tavo/fall_leser.h"
+#include "tavo/iface/feldinfo_daten_service.h"
+#include "tavo/iface/validierungs_service.h"
+#include "tavo/plugin_loader.h"
+
+namespace tavo {
+namespace serve {
+
+// The answer to one API request.
+struct Antwort {
+  int status = 200;
+  std::string typ = "application/json";
+  std::string koerper;
+  std::string dateiname;  // set: the body is offered as a download of this name
+};
+
+// The layout of a form as the print template gives it: sections with their
+// headings, rows with their texts, and the fields of each row. Texts are
+// ISO 8859-15 as the template holds them.
+struct AufbauFeld {
+  std::string name;      // the field's name in a case ("83", "BERATER_ORT")
+  std::string kennzahl;  // the Kennzahl's number, empty for other fields
+  std::string text;      // the label of the field itself, when it has one
+};
+struct AufbauZeile {
+  std::string nummer;  // the row number of the form, when it has one
+  std::string text;
+  std::vector<AufbauFeld> felder;
+};
+struct AufbauAbschnitt {
+  std::string titel;
+  std::vector<AufbauZeile> zeilen;
+};
+// Gives the layout of the form of a kind and period string; false with a
+// message.
+using AufbauQuelle = std::function<bool(int unterfallart, const std::string& zeitraum,
+                                        std::vector<AufbauAbschnitt>* abschnitte,
+                                        std::string* fehler)>;
+// Makes the PDF of a case file's text (one case); false with a message.
+using DruckQuelle = std::function<bool(const std::string& fallDatei, std::string* pdf,
+                                       std::string* fehler)>;
+
+// The JSON API of `tavo serve`, apart from HTTP: each operation takes what
+// the request brought and gives the answer. Uses the loaded plug-in's
+// services, which live as long as the loader; safe to call from any number
+// of threads at once.
+class FormularApi {
+ public:
+  FormularApi(const tavo::host::PluginLoader& plugin, AufbauQuelle aufbau, DruckQuelle druck);
+
+  // GET /api/arten: the kinds with their years (those with a validation
+  // service) and their period codes.
+  Antwort getArten() const;
+  // GET /api/formular: the layout of the form with each field's format and
+  // length from the field-information service.
+  Antwort getFormular(const std::string& unterfallart, const std::string& zeitraum) const;
+  // POST /api/validate: a JSON case; the answer has the members of a
+  // `validate --format json` line.
+  Antwort validiere(const std::string& json) const;
+  // POST /api/laden: a case file's bytes; every case's result and, for a
+  // file of one case, the case itself to fill the form.
+  Antwort ladeDatei(const std::string& dateiname, const std::string& inhalt) const;
+  // POST /api/fall: a JSON case as a case file to download.
+  Antwort getFallDatei(const std::string& json) const;
+  // GET /api/print: the PDF of a JSON case.
+  Antwort drucke(const std::string& json) const;
+
+  // A 4xx answer {"error": text}.
+  static Antwort fehler(int status, const std::string& text);
+
+ private:
+  // The validation service for a kind and year, or null with a message.
+  tavo::tavoplugin::iface::IValidierungsService* getValidierung(int unterfallart, int jahr,
+                                                                std::string* text) const;
+  const tavo::tavoplugin::iface::IFeldInfoDatenService* getFeldInfo(int unterfallart, int jahr,
+                                                                    std::string* text) const;
+  // Turns a JSON case into a case file and reads it back with the case
+  // reader, so that it meets the rules of case files; false with the answer.
+  bool leseFall(const std::string& json, std::string* datei, tavo::host::FallEintrag* eintrag,
+                Antwort* antwort) const;
+
+  const tavo::host::PluginLoader& plugin_;
+  AufbauQuelle aufbau_;
+  DruckQuelle druck_;
+  mutable std::mutex mutex_;
+  mutable std::map<std::pair<int, int>, tavo::tavoplugin::iface::IValidierungsService*>
+      validierung_;
+};
+
+}  // namespace serve
+}  // namespace tavo
+
+#endif  // TAVO_TOOLS_SERVE_FORMULAR_API_H_

@@ -1,0 +1,78 @@
+// tavo serve: the form page and its API on loopback, until interrupted.
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ausgabe.h"
+#include "befehle.h"
+#include "serve/anbindung.h"
+#include "serve/formular_api.h"
+#include "serve/server.h"
+
+extern char** environ;
+
+namespace tavo {
+namespace cli {
+
+namespace {
+
+// Opens `adresse` in the person's browser with xdg-open, without a shell.
+void oeffneBrowser(const std::string& adresse) {
+  const char* const argv[] = {"xdg-open", adresse.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
+      0) {
+    meldeFehler("cannot start xdg-open; open " + adresse + " yourself");
+  }
+}
+
+}  // namespace
+
+int befehlServe(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
+  long port = 0;
+  const auto portText = aufruf.optionen.find("--port");
+  if (portText != aufruf.optionen.end() && !leseGanzzahl(portText->second, 0, 65535, &port)) {
+    meldeFehler("--port needs a number from 0 to 65535, not '" + portText->second +
+                "' (see 'tavo serve --help')");
+    return kStatusFehler;
+  }
+  // SIGINT and SIGTERM are taken by sigwait below; blocked before any thread
+  // starts, so that every thread inherits the mask.
+  sigset_t signale;
+  sigemptyset(&signale);
+  sigaddset(&signale, SIGINT);
+  sigaddset(&signale, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signale, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  const tavo::serve::FormularApi api(plugin, tavo::serve::getFormularAufbau(plugin),
+                                      tavo::serve::getDruck(plugin));
+  tavo::serve::Server server(api);
+  std::string fehler;
+  if (!server.starte(static_cast<int>(port), &fehler)) {
+    meldeFehler(fehler);
+    return kStatusFehler;
+  }
+  const std::string adresse = "http://127.0.0.1:" + std::to_string(server.getPort()) + "/";
+  std::string zeile = "tavo serve: listening on " + adresse;
+  if (server.hatIpv6()) zeile += " and http://[::1]:" + std::to_string(server.getPort()) + "/";
+  schreibeAus(zeile + " (Ctrl-C stops)\n");
+  std::fflush(stdout);
+  if (aufruf.hat("--open")) {
+    signal(SIGCHLD, SIG_IGN);  // the browser opener is not waited for
+    oeffneBrowser(adresse);
+  }
+
+  int signal = 0;
+  sigwait(&signale, &signal);
+  server.stoppe();
+  server.warte();
+  return kStatusOk;
+}
+
+}  // namespace cli
+}  // namespace tavo
