@@ -72,19 +72,6 @@ const tavo::tavoplugin::TaVoFeldInfoDatenServiceErweiterung* findeFeldInfo(
       registrierung, unterfallart, jahr, false);
 }
 
-const tavo::tavoplugin::TaVoDruckvorlagenServiceErweiterung* findeDruckvorlagen(
-    const TavoPlugin& registrierung, int unterfallart, int jahr) {
-  for (const auto& e : registrierung.getErweiterungen()) {
-    const auto* d =
-        dynamic_cast<const tavo::tavoplugin::TaVoDruckvorlagenServiceErweiterung*>(e.get());
-    if (d == nullptr) continue;
-    for (const auto& paar : d->getUnterstuetzteUnterfallArten()) {
-      if (paar.first.getCode() == unterfallart && paar.second.getJahr() == jahr) return d;
-    }
-  }
-  return nullptr;
-}
-
 const tavo::tavoplugin::TaVoVerarbeitungsinformationserweiterung* findeVerarbeitungsinformation(
     const TavoPlugin& registrierung) {
   for (const auto& e : registrierung.getErweiterungen()) {

@@ -36,9 +36,6 @@ std::string findeValidierungsFabrik(const tavo::tavoplugin::TavoPlugin& registri
 // null when there is none.
 const tavo::tavoplugin::TaVoFeldInfoDatenServiceErweiterung* findeFeldInfo(
     const tavo::tavoplugin::TavoPlugin& registrierung, int unterfallart, int jahr);
-// The print-template extension registered for the kind and year, or null.
-const tavo::tavoplugin::TaVoDruckvorlagenServiceErweiterung* findeDruckvorlagen(
-    const tavo::tavoplugin::TavoPlugin& registrierung, int unterfallart, int jahr);
 // The first processing-information extension, or null.
 const tavo::tavoplugin::TaVoVerarbeitungsinformationserweiterung* findeVerarbeitungsinformation(
     const tavo::tavoplugin::TavoPlugin& registrierung);

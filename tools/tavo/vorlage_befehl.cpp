@@ -1,64 +1,20 @@
 // tavo template: a print template, inflated, to a file or standard output.
 
-#include <zlib.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "ausgabe.h"
 #include "befehle.h"
 #include "plugin_zugang.h"
-#include "tavo/iface/druckvorlagen_service.h"
+#include "tavo/druck/vorlage.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
 namespace cli {
 
-using tavo::tavoplugin::iface::IDruckvorlagenService;
-
 namespace {
-
-// No template comes near this; a stream that inflates further is refused
-// rather than allowed to fill the disk.
-constexpr unsigned long kMaxVorlage = 64UL * 1024 * 1024;
-
-// Inflates the zlib stream `daten` into `ziel`; false with a message.
-bool entpacke(const unsigned char* daten, int laenge, std::string* ziel, std::string* fehler) {
-  z_stream strom;
-  std::memset(&strom, 0, sizeof(strom));
-  if (inflateInit(&strom) != Z_OK) {
-    *fehler = "the inflater cannot be started";
-    return false;
-  }
-  strom.next_in = const_cast<Bytef*>(daten);
-  strom.avail_in = static_cast<uInt>(laenge);
-  std::vector<unsigned char> puffer(64 * 1024);
-  int ergebnis = Z_OK;
-  while (ergebnis == Z_OK) {
-    strom.next_out = puffer.data();
-    strom.avail_out = static_cast<uInt>(puffer.size());
-    ergebnis = inflate(&strom, Z_NO_FLUSH);
-    ziel->append(reinterpret_cast<const char*>(puffer.data()), puffer.size() - strom.avail_out);
-    if (ziel->size() > kMaxVorlage) {
-      ergebnis = Z_MEM_ERROR;
-      break;
-    }
-    if (ergebnis == Z_BUF_ERROR && strom.avail_in == 0) break;  // truncated
-  }
-  const bool vollstaendig = ergebnis == Z_STREAM_END && strom.avail_in == 0;
-  inflateEnd(&strom);
-  if (!vollstaendig) {
-    *fehler = ergebnis == Z_STREAM_END ? "the template has bytes after its compressed stream"
-              : ziel->size() > kMaxVorlage
-                  ? "the template inflates to more than " + std::to_string(kMaxVorlage) + " bytes"
-                  : "the template is not a complete zlib stream";
-    return false;
-  }
-  return true;
-}
 
 bool schreibeDatei(const std::string& pfad, const std::string& inhalt, std::string* fehler) {
   std::FILE* datei = std::fopen(pfad.c_str(), "wb");
@@ -100,42 +56,13 @@ int befehlTemplate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin)
     zeitraum = Veranlagungszeitraum(p, "YYYYZZ");
   }
 
-  const auto* erweiterung = findeDruckvorlagen(plugin.getRegistrierung(), ufa, jahr);
-  if (erweiterung == nullptr) {
-    meldeFehler("no print template is registered for Unterfallart " + std::to_string(ufa) +
-                " and year " + std::to_string(jahr));
-    return kStatusFehler;
-  }
-  EigenerService service(plugin.erzeugeService(erweiterung->getServiceFactoryName(), &fehler));
-  if (service == nullptr) {
+  tavo::druck::VorlagenDokument vorlage;
+  if (!tavo::druck::holeVorlage(plugin, ufa, zeitraum, &vorlage, &fehler)) {
     meldeFehler(fehler);
     return kStatusFehler;
   }
-  auto* vorlagen = dynamic_cast<IDruckvorlagenService*>(service.get());
-  if (vorlagen == nullptr) {
-    meldeFehler("'" + erweiterung->getServiceFactoryName() + "' gave no print-template service");
-    return kStatusFehler;
-  }
-  const Unterfallart art(ufa);
-  const unsigned char* daten = nullptr;
-  int laenge = 0;
-  DruckvorlagenInfo info;
-  if (!vorlagen->getDruckvorlage(art, zeitraum, daten, laenge) ||
-      !vorlagen->getDruckvorlagenInfo(art, zeitraum, info) || daten == nullptr || laenge <= 0) {
-    meldeFehler("the print-template service gives no template for Unterfallart " +
-                std::to_string(ufa) + " and year " + std::to_string(jahr));
-    return kStatusFehler;
-  }
-  std::string dokument;
-  if (!entpacke(daten, laenge, &dokument, &fehler)) {
-    meldeFehler(fehler);
-    return kStatusFehler;
-  }
-  if (info.laenge != static_cast<long>(dokument.size())) {
-    meldeFehler("the template inflates to " + std::to_string(dokument.size()) +
-                " bytes, its record says " + std::to_string(info.laenge));
-    return kStatusFehler;
-  }
+  const std::string& dokument = vorlage.bytes;
+  const DruckvorlagenInfo& info = vorlage.info;
   const std::string ziel = aufruf.wert("--output", "");
   if (ziel.empty() || ziel == "-") {
     schreibeAus(dokument);
