@@ -265,6 +265,12 @@ Antwort FormularApi::ladeDatei(const std::string& dateiname, const std::string& 
   int faelle = 0;
   FallEintrag e;
   while (leser->naechster(&e)) {
+    // A file that is no case file at all is refused as a whole; one that
+    // breaks off keeps the results of the cases before the fault.
+    if (e.art == FallEintrag::Art::kDateiFehler && faelle == 0) {
+      const std::string wo = e.fehlerZeile > 0 ? "line " + std::to_string(e.fehlerZeile) + ": " : "";
+      return fehler(400, dateiname + ": " + wo + e.fehler);
+    }
     const bool istFall = e.art == FallEintrag::Art::kFall;
     if (istFall) ++faelle;
     std::string zeile;
