@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -196,6 +200,16 @@ TEST_F(ServeTest, MalformedJsonAndXmlGet400WithAMessage) {
   }
 }
 
+// The names of an object's members in order, those of its findings too.
+std::vector<std::string> getMitglieder(const nlohmann::ordered_json& objekt) {
+  std::vector<std::string> namen;
+  for (const auto& m : objekt.items()) namen.push_back(m.key());
+  for (const auto& b : objekt.value("findings", nlohmann::ordered_json::array())) {
+    for (const auto& m : b.items()) namen.push_back("findings." + m.key());
+  }
+  return namen;
+}
+
 TEST_F(ServeTest, ValidateAnswersLikeAValidateJsonLine) {
   auto r = post("/api/validate", kTypisch, kopf());
   ASSERT_TRUE(r);
@@ -208,22 +222,34 @@ TEST_F(ServeTest, ValidateAnswersLikeAValidateJsonLine) {
   komma.replace(komma.rfind("190.00"), 6, "1900,00");
   r = post("/api/validate", komma, kopf());
   ASSERT_TRUE(r);
-  // In the order of a validate line as well.
   const nlohmann::ordered_json antwort = nlohmann::ordered_json::parse(r->body);
-  std::vector<std::string> namen;
-  for (const auto& m : antwort.items()) namen.push_back(m.key());
-  EXPECT_EQ((std::vector<std::string>{"file", "case", "unterfallart", "zeitraum", "result",
-                                      "findings"}),
-            namen);
   ASSERT_FALSE(antwort["findings"].empty());
-  const nlohmann::ordered_json& befund = antwort["findings"][0];
-  EXPECT_EQ("Kennzahl_Dezimalpunkt_fehlt", befund["key"]);
-  EXPECT_EQ("83", befund["field"]);
-  namen.clear();
-  for (const auto& m : befund.items()) namen.push_back(m.key());
-  EXPECT_EQ((std::vector<std::string>{"key", "number", "text", "field", "index", "nr1", "nr2",
-                                      "message"}),
-            namen);
+  EXPECT_EQ("Kennzahl_Dezimalpunkt_fehlt", antwort["findings"][0]["key"]);
+  EXPECT_EQ("83", antwort["findings"][0]["field"]);
+
+  // The same case saved as a case file and given to `tavo validate --format
+  // json`: the same members in the same order, the same findings.
+  auto datei = post("/api/fall", komma, kopf());
+  ASSERT_TRUE(datei);
+  char pfad[] = "/tmp/serve_e2e_XXXXXX";
+  const int fd = mkstemp(pfad);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(static_cast<ssize_t>(datei->body.size()),
+            write(fd, datei->body.data(), datei->body.size()));
+  close(fd);
+  const std::string befehl = std::string("'") + PLAUSA_TAVO + "' --plugin '" + pluginPfad() +
+                             "' validate --format json " + pfad;
+  std::FILE* aus = popen(befehl.c_str(), "r");
+  ASSERT_NE(nullptr, aus);
+  std::string zeile;
+  char puffer[4096];
+  while (std::fgets(puffer, sizeof(puffer), aus) != nullptr) zeile += puffer;
+  pclose(aus);
+  unlink(pfad);
+  nlohmann::ordered_json erwartet = nlohmann::ordered_json::parse(zeile);
+  EXPECT_EQ(getMitglieder(erwartet), getMitglieder(antwort));
+  erwartet["file"] = antwort["file"];
+  EXPECT_EQ(erwartet, antwort);
 }
 
 TEST_F(ServeTest, FormFollowsTemplateAndFieldInformation) {

@@ -102,13 +102,13 @@ TEST(TavoValidateTest, JsonLinesForEachKindOfCase) {
   EXPECT_EQ(0, lauf.status) << lauf.fehler;
   EXPECT_EQ("", lauf.fehler);
   const std::vector<std::string> erwartet = {
-      "{\"file\":\"ustva_monat_2011.xml\",\"case\":1,\"unterfallart\":58,\"zeitraum\":\"201103\","
+      "{\"file\":\"ustva_monat_2011.xml\",\"case\":1,\"line\":6,\"unterfallart\":58,\"zeitraum\":\"201103\","
       "\"result\":0,\"findings\":[]}",
-      "{\"file\":\"ustva_quartal_2011.xml\",\"case\":1,\"unterfallart\":58,"
+      "{\"file\":\"ustva_quartal_2011.xml\",\"case\":1,\"line\":6,\"unterfallart\":58,"
       "\"zeitraum\":\"201143\",\"result\":0,\"findings\":[]}",
-      "{\"file\":\"ustva_quartal_2011.xml\",\"case\":2,\"unterfallart\":58,"
+      "{\"file\":\"ustva_quartal_2011.xml\",\"case\":2,\"line\":15,\"unterfallart\":58,"
       "\"zeitraum\":\"201144\",\"result\":0,\"findings\":[]}",
-      "{\"file\":\"svz_anmeldung_2011.xml\",\"case\":1,\"unterfallart\":57,"
+      "{\"file\":\"svz_anmeldung_2011.xml\",\"case\":1,\"line\":6,\"unterfallart\":57,"
       "\"zeitraum\":\"201100\",\"result\":0,\"findings\":[]}",
   };
   EXPECT_EQ(erwartet, zeilen(lauf.aus));
@@ -129,9 +129,10 @@ TEST(TavoValidateTest, JsonFindingsAndFieldsMemberByMember) {
   const std::vector<std::string> z = zeilen(lauf.aus);
   ASSERT_EQ(2u, z.size()) << lauf.aus;
   EXPECT_EQ("{\"file\":\"" + datei +
-                "\",\"case\":1,\"unterfallart\":58,\"zeitraum\":\"201107\",\"result\":1,"
+                "\",\"case\":1,\"line\":2,\"unterfallart\":58,\"zeitraum\":\"201107\",\"result\":1,"
                 "\"findings\":[{\"key\":\"Kennzahl_UStVA_Ungueltig\",\"number\":60,\"text\":\"60\","
-                "\"field\":\"38\",\"index\":0,\"nr1\":1,\"nr2\":1,\"message\":\"Kennzahl ist in "
+                "\"field\":\"38\",\"index\":0,\"nr1\":1,\"nr2\":1,\"line\":2,"
+                "\"message\":\"Kennzahl ist in "
                 "diesem Anmeldungszeitraum nicht gueltig. \"}],"
                 "\"fields\":[{\"name\":\"09\",\"index\":0,\"nr1\":1,\"nr2\":1,\"value\":\"12345\"},"
                 "{\"name\":\"38\",\"index\":0,\"nr1\":1,\"nr2\":1,\"value\":\"1200\"},"
@@ -139,7 +140,7 @@ TEST(TavoValidateTest, JsonFindingsAndFieldsMemberByMember) {
             z[0]);
   // The character the set cannot hold reaches the plug-in as 0x1A; its
   // message comes out in UTF-8.
-  EXPECT_TRUE(enthaelt(z[1], "\"case\":2,\"unterfallart\":57,\"zeitraum\":\"201100\",\"result\":1"))
+  EXPECT_TRUE(enthaelt(z[1], "\"case\":2,\"line\":3,\"unterfallart\":57,\"zeitraum\":\"201100\",\"result\":1"))
       << z[1];
   EXPECT_TRUE(enthaelt(z[1],
                        "\"key\":\"formalePruefung\",\"number\":0,"
@@ -156,7 +157,7 @@ TEST(TavoValidateTest, TextOutputForPeople) {
   ASSERT_GE(z.size(), 4u) << lauf.aus;
   EXPECT_EQ("typische_fehler.xml, case 1: Unterfallart 58, Zeitraum 201103: 2 findings", z[0]);
   EXPECT_EQ(
-      "  Kennzahl_Dezimalpunkt_fehlt 120, field 83 = \"1900,00\": Als gueltiger Wert ist ein "
+      "  typische_fehler.xml:8: Kennzahl_Dezimalpunkt_fehlt 120, field 83 = \"1900,00\": Als gueltiger Wert ist ein "
       "Eurobetrag mit Dezimalpunkt und 2 Nachkommastellen (als Centbetrag) anzugeben.",
       z[1]);
   EXPECT_TRUE(enthaelt(lauf.aus, "field 09 = \"12345 \\x1A\": Das Feld '$09$' enth\xC3\xA4lt"))
@@ -237,8 +238,8 @@ TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
     }
     EXPECT_EQ(1, fehlerZeilen);
     EXPECT_EQ("{\"file\":\"" + gut +
-                  "\",\"case\":1,\"unterfallart\":58,\"zeitraum\":\"201103\",\"result\":0,"
-                  "\"findings\":[]}",
+                  "\",\"case\":1,\"line\":1,\"unterfallart\":58,\"zeitraum\":\"201103\","
+                  "\"result\":0,\"findings\":[]}",
               z.back());
   }
 }
@@ -318,6 +319,9 @@ TEST(TavoCommandLineTest, UsageErrorsGiveStatusTwoAndAUsageMessage) {
       {{"template", "58", "2011", "--period", "201203"}, "--period must be six digits"},
       {{"field", "58", "11", "35"}, "YEAR must be four digits"},
       {{"frobnicate"}, "unknown command"},
+      {{"validat", "x.xml"}, "unknown command 'validat' (did you mean 'validate'?)"},
+      {{"validate", "--fromat", "json", "x.xml"}, "(did you mean '--format'?)"},
+      {{"help", "fild"}, "unknown command 'fild' (did you mean 'field'?)"},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.meldung);
@@ -326,9 +330,17 @@ TEST(TavoCommandLineTest, UsageErrorsGiveStatusTwoAndAUsageMessage) {
     EXPECT_EQ("", lauf.aus);
     EXPECT_TRUE(enthaelt(lauf.fehler, f.meldung)) << lauf.fehler;
   }
-  const Lauf hilfe = tavo({"validate", "--help"}, false);
-  EXPECT_EQ(0, hilfe.status);
-  EXPECT_EQ(0u, hilfe.aus.find("Usage: tavo [--plugin PATH] validate")) << hilfe.aus;
+  for (const auto& argumente : {std::vector<std::string>{"validate", "--help"},
+                                 std::vector<std::string>{"help", "validate"}}) {
+    const Lauf hilfe = tavo(argumente, false);
+    EXPECT_EQ(0, hilfe.status);
+    EXPECT_EQ(0u, hilfe.aus.find("Usage: tavo [--plugin PATH] validate")) << hilfe.aus;
+  }
+  const Lauf version = tavo({"--version"});
+  EXPECT_EQ(0, version.status) << version.fehler;
+  EXPECT_EQ(0u, version.aus.find("tavo ")) << version.aus;
+  EXPECT_TRUE(enthaelt(version.aus, "product version 27, 6, 4, 0\n")) << version.aus;
+  EXPECT_TRUE(enthaelt(version.aus, "file version    2018, 4, 15, 0\n")) << version.aus;
   const Lauf ohnePlugin = tavo({"--plugin", temp("kein_plugin.so"), "info"}, false);
   EXPECT_EQ(2, ohnePlugin.status);
   EXPECT_TRUE(enthaelt(ohnePlugin.fehler, "cannot load plug-in")) << ohnePlugin.fehler;

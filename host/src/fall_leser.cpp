@@ -727,6 +727,8 @@ struct FallLeser::Impl {
                      ", nr1 " + std::to_string(s.nr1) + ", nr2 " + std::to_string(s.nr2) +
                      ") appears twice",
                  aufbau.feldZeile);
+    } else {
+      aufbau.eintrag.feldZeilen.push_back(aufbau.feldZeile);
     }
     aufbau.wert.clear();
   }
@@ -904,6 +906,12 @@ struct FallLeser::Impl {
     }
   }
 };
+
+long FallEintrag::zeileVonFeld(int index, const std::string& name, int nr1, int nr2) const {
+  if (fall == nullptr) return zeile;
+  const std::size_t i = fall->getFeldPosition(index, name, nr1, nr2);
+  return i < feldZeilen.size() ? feldZeilen[i] : zeile;
+}
 
 void FallLeser::initialisiere() {
   xmlInitParser();

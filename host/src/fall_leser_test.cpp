@@ -89,6 +89,9 @@ TEST_F(FallLeserTest, ReadsCasesWithTheirAttributesAndFieldsInDocumentOrder) {
       "a<&>&\xA4"
       "b",
       fall.getFeldWertAn(3));
+  EXPECT_EQ((std::vector<long>{4, 5, 6, 7}), e[0].feldZeilen);
+  EXPECT_EQ(5, e[0].zeileVonFeld(0, "35", 2, 3));  // index -1 found as 0
+  EXPECT_EQ(3, e[0].zeileVonFeld(0, "83", 1, 1));  // not in the file: the case's line
 
   ASSERT_NE(nullptr, e[1].fall);
   EXPECT_EQ(2, e[1].nummer);

@@ -187,6 +187,12 @@ FeldIterator* TaVoSteuerFallBase::getFeldIterator() const {
 
 std::size_t TaVoSteuerFallBase::getFeldAnzahl() const { return daten_->felder.size(); }
 
+std::size_t TaVoSteuerFallBase::getFeldPosition(int index, const std::string& name, int nr1,
+                                                int nr2) const {
+  const auto it = daten_->position.find(schluesselFuer(index, name, nr1, nr2));
+  return it == daten_->position.end() ? daten_->felder.size() : it->second;
+}
+
 const FeldSchluessel& TaVoSteuerFallBase::getFeldSchluessel(std::size_t i) const {
   return daten_->felder.at(i).schluessel;
 }

@@ -89,6 +89,10 @@ char zuLatin9(std::uint32_t zeichen) {
 
 }  // namespace
 
+std::size_t decodiereUtf8(const std::string& text, std::size_t pos, std::uint32_t* zeichen) {
+  return decodiere(text, pos, zeichen);
+}
+
 std::string utf8ToLatin9(const std::string& utf8) {
   std::string ergebnis;
   ergebnis.reserve(utf8.size());

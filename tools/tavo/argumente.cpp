@@ -1,142 +1,105 @@
 #include "argumente.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+
+#include "ausgabe.h"
+#include "plugin_zugang.h"
 
 namespace tavo {
 namespace cli {
 namespace {
 
-const OptionBeschreibung kFormat = {"--format", nullptr, true};
-const OptionBeschreibung kPlugin = {"--plugin", nullptr, true};
+// Options of tavo itself, taken before or after the command.
+constexpr const char* kGlobaleOptionen[] = {"--plugin", "--help", "-h", "--version"};
+
+// Edit distance, with two neighbours swapped counting as one slip.
+std::size_t abstand(const std::string& a, const std::string& b) {
+  const std::size_t n = b.size() + 1;
+  std::vector<std::size_t> zwei(n), vorher(n), jetzt(n);
+  for (std::size_t j = 0; j < n; ++j) vorher[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    jetzt[0] = i;
+    for (std::size_t j = 1; j < n; ++j) {
+      jetzt[j] = std::min({vorher[j] + 1, jetzt[j - 1] + 1,
+                           vorher[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        jetzt[j] = std::min(jetzt[j], zwei[j - 2] + 1);
+      }
+    }
+    zwei.swap(vorher);
+    vorher.swap(jetzt);
+  }
+  return vorher[n - 1];
+}
 
 }  // namespace
 
-const std::vector<BefehlBeschreibung>& getBefehle() {
-  static const std::vector<BefehlBeschreibung> kBefehle = {
-      {"validate",
-       {kFormat, {"--show-fields", nullptr, false}, {"--jobs", "-j", true}},
-       1,
-       -1,
-       "validate [--format text|json] [--show-fields] [--jobs N] FILE...",
-       "Validates every case of every case file, in file and document order, through the\n"
-       "plug-in's validation service.\n"
-       "\n"
-       "  --format text|json  text for people (default), or one JSON object per case\n"
-       "  --show-fields       also list each case's fields as the plug-in left them\n"
-       "  --jobs N            validate on N threads (default: the usable processors);\n"
-       "                      the output keeps the input order\n"
-       "\n"
-       "Exit status: 0 when every case passed, 1 when a case received findings, 2 on a\n"
-       "usage or input error (the rest of the input is still processed).\n"
-       "\n"
-       "Examples:\n"
-       "  tavo validate examples/ustva_monat_2011.xml\n"
-       "  tavo validate --format json --jobs 4 cases/*.xml > results.jsonl\n"},
-      {"info",
-       {kFormat},
-       0,
-       0,
-       "info [--format text|json]",
-       "Shows the plug-in's versions, its types and the extensions it registered, in\n"
-       "registration order.\n"
-       "\n"
-       "Examples:\n"
-       "  tavo info\n"
-       "  tavo --plugin build/plugin/libplausa.so info --format json\n"},
-      {"field",
-       {kFormat, {"--nr1", nullptr, true}, {"--nr2", nullptr, true}},
-       3,
-       3,
-       "field UNTERFALLART YEAR NAME [--nr1 N] [--nr2 N] [--format text|json]",
-       "Shows the meta information and the format of one field as the field-information\n"
-       "service gives them (field key: index 0, NAME, nr1 and nr2, both 0 by default).\n"
-       "Exit status 1 when the service does not know the field.\n"
-       "\n"
-       "Examples:\n"
-       "  tavo field 58 2011 35\n"
-       "  tavo field 57 2010 BERATER_ORT --format json\n"},
-      {"forms",
-       {kFormat},
-       2,
-       2,
-       "forms UNTERFALLART YEAR [--format text|json]",
-       "Lists the forms (Vordrucke) of a data kind and year.\n"
-       "\n"
-       "Examples:\n"
-       "  tavo forms 58 2012\n"
-       "  tavo forms 57 2010 --format json\n"},
-      {"template",
-       {{"--period", nullptr, true}, {"--output", "-o", true}},
-       2,
-       2,
-       "template UNTERFALLART YEAR [--period YYYYZZ] [-o FILE]",
-       "Writes the print template of a data kind and year, inflated, to FILE or to\n"
-       "standard output. Without --period the template is asked for the whole year;\n"
-       "--period (six digits of the same year) selects the half-year where that matters.\n"
-       "\n"
-       "Examples:\n"
-       "  tavo template 57 2008 -o 2008_57.xml\n"
-       "  tavo template 58 2011 --period 201105 | head\n"},
-      {"attribute",
-       {},
-       1,
-       1,
-       "attribute NAME",
-       "Prints the value of a processing-information attribute; exit status 1 when the\n"
-       "attribute has no value.\n"
-       "\n"
-       "Examples:\n"
-       "  tavo attribute isBetaVersion\n"
-       "  tavo attribute allowNonAuthenticatedTransmission\n"},
-      {"serve",
-       {{"--port", nullptr, true}, {"--open", nullptr, false}},
-       0,
-       0,
-       "serve [--port N] [--open]",
-       "Serves a form page on this machine only (127.0.0.1 and ::1): choose a data kind,\n"
-       "year and period, fill in the return laid out from the plug-in's print template,\n"
-       "and see the findings of the validation service while typing; load and save case\n"
-       "files and download the PDF. Runs until interrupted (Ctrl-C).\n"
-       "\n"
-       "  --port N  listen on port N (default 0: any free port; the address is printed)\n"
-       "  --open    open the page in the browser (xdg-open)\n"
-       "\n"
-       "Examples:\n"
-       "  tavo serve --open\n"
-       "  tavo serve --port 8058\n"},
-  };
-  return kBefehle;
+const tavo::host::PluginLoader* Umgebung::plugin() {
+  if (!versucht_) {
+    versucht_ = true;
+    auto loader = std::make_unique<tavo::host::PluginLoader>();
+    std::string fehler;
+    if (ladePlugin(pluginPfad_, loader.get(), &fehler)) {
+      plugin_ = std::move(loader);
+    } else {
+      meldeFehler(fehler);
+    }
+  }
+  return plugin_.get();
 }
 
-const BefehlBeschreibung* findeBefehl(const std::string& name) {
-  for (const BefehlBeschreibung& b : getBefehle()) {
+std::string findeAehnlichsten(const std::string& eingabe,
+                              const std::vector<std::string>& kandidaten) {
+  // Up to one slip in short names, up to a third of the letters in longer
+  // ones, and never more than the name has letters beside the slips.
+  const std::size_t erlaubt = std::max<std::size_t>(1, eingabe.size() / 3);
+  std::string bester;
+  std::size_t besterAbstand = erlaubt + 1;
+  for (const std::string& k : kandidaten) {
+    const std::size_t d = abstand(eingabe, k);
+    if (d < besterAbstand && d < k.size()) {
+      bester = k;
+      besterAbstand = d;
+    }
+  }
+  return bester;
+}
+
+std::string getVorschlag(const std::string& eingabe, const std::vector<std::string>& kandidaten) {
+  const std::string bester = findeAehnlichsten(eingabe, kandidaten);
+  return bester.empty() ? std::string() : " (did you mean '" + bester + "'?)";
+}
+
+const BefehlEintrag* findeBefehl(const std::vector<BefehlEintrag>& befehle,
+                                 const std::string& name) {
+  for (const BefehlEintrag& b : befehle) {
     if (name == b.name) return &b;
   }
   return nullptr;
 }
 
-std::string Aufruf::wert(const std::string& name, const std::string& vorgabe) const {
-  const auto it = optionen.find(name);
-  return it == optionen.end() ? vorgabe : it->second;
-}
-
-bool parseAufruf(int argc, const char* const* argv, Aufruf* aufruf, std::string* fehler) {
+bool parseAufruf(int argc, const char* const* argv, const std::vector<BefehlEintrag>& befehle,
+                 Aufruf* aufruf, std::string* fehler) {
   *aufruf = Aufruf();
-  const BefehlBeschreibung* befehl = nullptr;
+  const BefehlEintrag* befehl = nullptr;
+  RohAufruf roh;
   bool nurPositionen = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (nurPositionen || arg.empty() || arg[0] != '-' || arg == "-") {
       if (befehl == nullptr) {
-        befehl = findeBefehl(arg);
+        befehl = findeBefehl(befehle, arg);
         if (befehl == nullptr) {
-          *fehler = "unknown command '" + arg + "'";
+          std::vector<std::string> namen;
+          for (const BefehlEintrag& b : befehle) namen.push_back(b.name);
+          *fehler = "unknown command '" + nameFuerAnzeige(arg) + "'" + getVorschlag(arg, namen);
           return false;
         }
-        aufruf->befehl = arg;
+        aufruf->befehl = befehl;
       } else {
-        aufruf->positionen.push_back(arg);
+        roh.positionen.push_back(arg);
       }
       continue;
     }
@@ -148,6 +111,10 @@ bool parseAufruf(int argc, const char* const* argv, Aufruf* aufruf, std::string*
       aufruf->hilfe = true;
       continue;
     }
+    if (arg == "--version") {
+      aufruf->version = true;
+      continue;
+    }
     std::string name = arg;
     std::string wert;
     bool wertGegeben = false;
@@ -157,29 +124,37 @@ bool parseAufruf(int argc, const char* const* argv, Aufruf* aufruf, std::string*
       wert = arg.substr(gleich + 1);
       wertGegeben = true;
     }
-    const OptionBeschreibung* option = nullptr;
+    static const OptionSpec kPlugin = {"--plugin", nullptr, "PATH", nullptr};
+    const OptionSpec* option = nullptr;
+    std::size_t index = 0;
     if (name == kPlugin.name) option = &kPlugin;
     if (befehl != nullptr) {
-      for (const OptionBeschreibung& o : befehl->optionen) {
-        if (name == o.name || (o.kurz != nullptr && name == o.kurz)) option = &o;
+      for (std::size_t k = 0; k < befehl->optionen.size(); ++k) {
+        const OptionSpec& o = befehl->optionen[k];
+        if (name == o.name || (o.kurz != nullptr && name == o.kurz)) {
+          option = &o;
+          index = k;
+        }
       }
     }
     if (option == nullptr) {
-      *fehler = befehl == nullptr ? "unknown option '" + name + "'"
-                                  : "unknown option '" + name + "' for " + befehl->name;
+      std::vector<std::string> namen(std::begin(kGlobaleOptionen), std::end(kGlobaleOptionen));
+      if (befehl != nullptr) {
+        for (const OptionSpec& o : befehl->optionen) namen.push_back(o.name);
+      }
+      *fehler = "unknown option '" + nameFuerAnzeige(name) + "'" +
+                (befehl == nullptr ? std::string() : " for " + befehl->name) +
+                getVorschlag(name, namen);
       return false;
     }
-    if (!option->mitWert) {
+    if (option->wertName == nullptr) {
       if (wertGegeben) {
         *fehler = "option " + std::string(option->name) + " takes no value";
         return false;
       }
-      aufruf->schalter.insert(option->name);
-      continue;
-    }
-    if (!wertGegeben) {
+    } else if (!wertGegeben) {
       if (i + 1 >= argc) {
-        *fehler = "option " + name + " needs a value";
+        *fehler = "option " + nameFuerAnzeige(name) + " needs a value";
         return false;
       }
       wert = argv[++i];
@@ -187,48 +162,74 @@ bool parseAufruf(int argc, const char* const* argv, Aufruf* aufruf, std::string*
     if (option == &kPlugin) {
       aufruf->plugin = wert;
     } else {
-      aufruf->optionen[option->name] = wert;
+      roh.optionen.emplace_back(index, wert);
     }
   }
-  if (aufruf->hilfe) return true;
+  if (aufruf->hilfe || aufruf->version) return true;
   if (befehl == nullptr) {
     *fehler = "no command given";
     return false;
   }
-  const int anzahl = static_cast<int>(aufruf->positionen.size());
+  const int anzahl = static_cast<int>(roh.positionen.size());
   if (anzahl < befehl->minPositionen) {
-    *fehler = std::string(befehl->name) + " needs more arguments";
+    *fehler = befehl->name + " needs more arguments";
     return false;
   }
   if (befehl->maxPositionen >= 0 && anzahl > befehl->maxPositionen) {
-    *fehler = "unexpected argument '" + aufruf->positionen[befehl->maxPositionen] + "' for " +
-              befehl->name;
+    *fehler = "unexpected argument '" +
+              nameFuerAnzeige(roh.positionen[static_cast<std::size_t>(befehl->maxPositionen)]) +
+              "' for " + befehl->name;
     return false;
   }
-  return true;
+  return befehl->binde(roh, &aufruf->ausfuehrung, fehler);
 }
 
-std::string getAllgemeineHilfe() {
+std::string getNutzung(const BefehlEintrag& befehl) {
+  std::string text = "tavo [--plugin PATH] " + befehl.name;
+  if (!befehl.optionen.empty()) text += " [OPTION...]";
+  if (!befehl.argumente.empty()) text += " " + befehl.argumente;
+  return text;
+}
+
+std::string getAllgemeineHilfe(const std::vector<BefehlEintrag>& befehle) {
   std::string text =
       "Usage: tavo [--plugin PATH] COMMAND [OPTION...] [ARGUMENT...]\n"
       "\n"
       "Loads the plug-in the way a host does and drives its services.\n"
       "\n"
       "Commands:\n";
-  for (const BefehlBeschreibung& b : getBefehle()) text += std::string("  tavo ") + b.aufruf + "\n";
+  for (const BefehlEintrag& b : befehle) {
+    std::string zeile = "  " + b.name;
+    if (!b.argumente.empty()) zeile += " " + b.argumente;
+    text += zeile + "\n";
+  }
   text +=
       "\n"
       "  --plugin PATH  the plug-in library to load; without it, TAVO_PLUGIN names it,\n"
       "                 else tavo looks next to itself and in the build tree\n"
       "  --help, -h     this text, or with a command that command's help\n"
+      "  --version      the versions of tavo and of the plug-in\n"
       "\n"
       "Results go to standard output, messages to standard error.\n"
-      "Run 'tavo COMMAND --help' for the options and examples of a command.\n";
+      "Run 'tavo help COMMAND' for the options and examples of a command.\n";
   return text;
 }
 
-std::string getBefehlsHilfe(const BefehlBeschreibung& befehl) {
-  return std::string("Usage: tavo [--plugin PATH] ") + befehl.aufruf + "\n\n" + befehl.hilfe;
+std::string getBefehlsHilfe(const BefehlEintrag& befehl) {
+  std::string text = "Usage: " + getNutzung(befehl) + "\n\n" + befehl.beschreibung;
+  if (!befehl.optionen.empty()) {
+    text += "\nOptions:\n";
+    for (const OptionSpec& o : befehl.optionen) {
+      std::string links = "  ";
+      if (o.kurz != nullptr) links += std::string(o.kurz) + ", ";
+      links += o.name;
+      if (o.wertName != nullptr) links += std::string(" ") + o.wertName;
+      links += std::string(links.size() < 24 ? 24 - links.size() : 2, ' ');
+      text += links + o.hilfe + "\n";
+    }
+  }
+  if (!befehl.beispiele.empty()) text += "\nExamples:\n" + befehl.beispiele;
+  return text;
 }
 
 bool leseGanzzahl(const std::string& text, long minimum, long maximum, long* wert) {

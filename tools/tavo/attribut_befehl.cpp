@@ -11,7 +11,13 @@
 namespace tavo {
 namespace cli {
 
-int befehlAttribute(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
+namespace {
+
+struct AttributOptionen {
+  std::string name;
+};
+
+int befehlAttribute(const AttributOptionen& o, const tavo::host::PluginLoader& plugin) {
   const auto* erweiterung = findeVerarbeitungsinformation(plugin.getRegistrierung());
   if (erweiterung == nullptr) {
     meldeFehler("the plug-in registers no processing-information service");
@@ -31,14 +37,30 @@ int befehlAttribute(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin
                 "' gave no processing-information service");
     return kStatusFehler;
   }
-  const std::string& name = aufruf.positionen[0];
+  const std::string& name = o.name;
   std::string wert;
   if (!info->getAttribute(tavo::host::utf8ToLatin9(name), wert)) {
-    meldeFehler("the attribute '" + tavo::host::sanitizeUtf8(name) + "' has no value");
+    meldeFehler("the attribute '" + nameFuerAnzeige(name) + "' has no value");
     return kStatusBefunde;
   }
   schreibeAus(fuerAnzeige(wert) + "\n");
   return beendeAusgabe() ? kStatusOk : kStatusFehler;
+}
+
+}  // namespace
+
+BefehlEintrag attributeBefehl() {
+  return Befehl<AttributOptionen>("attribute", "NAME",
+                                  "Prints the value of a processing-information attribute; exit "
+                                  "status 1 when the\nattribute has no value.\n")
+      .positionen(1, 1,
+                  [](AttributOptionen& o, const std::vector<std::string>& p, std::string*) {
+                    o.name = p[0];
+                    return true;
+                  })
+      .beispiele("  tavo attribute isBetaVersion\n"
+                 "  tavo attribute allowNonAuthenticatedTransmission\n")
+      .laufMitPlugin(befehlAttribute);
 }
 
 }  // namespace cli

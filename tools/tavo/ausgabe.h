@@ -21,6 +21,14 @@ bool beendeAusgabe();
 // nor move anything.
 std::string fuerAnzeige(const std::string& latin9);
 
+// A name as the system gave it (a path, an argument: meant as UTF-8, but any
+// bytes) for a person's terminal: valid UTF-8 kept, control characters (C0,
+// DEL, C1) and bytes that are not UTF-8 shown as \xNN, byte by byte.
+std::string nameFuerAnzeige(const std::string& bytes);
+
+// Whether `bytes` is valid UTF-8 throughout.
+bool istUtf8(const std::string& bytes);
+
 }  // namespace cli
 }  // namespace tavo
 

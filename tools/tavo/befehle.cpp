@@ -1,33 +1,91 @@
 #include "befehle.h"
 
+#include "ausgabe.h"
+#include "tavo/zeichensatz.h"
+
+#ifndef TAVO_VERSION
+#define TAVO_VERSION "unknown"
+#endif
+
 namespace tavo {
 namespace cli {
 
-bool leseFormat(const Aufruf& aufruf, bool* json, std::string* fehler) {
-  const std::string format = aufruf.wert("--format", "text");
-  if (format != "text" && format != "json") {
-    *fehler = "--format is text or json, not '" + format + "'";
+const std::vector<BefehlEintrag>& getBefehle() {
+  static const std::vector<BefehlEintrag> kBefehle = {
+      validateBefehl(), infoBefehl(),      fieldBefehl(), formsBefehl(),
+      templateBefehl(), attributeBefehl(), serveBefehl(),   helpBefehl(),
+  };
+  return kBefehle;
+}
+
+bool leseArtUndJahr(const std::vector<std::string>& positionen, ArtUndJahr* ziel,
+                    std::string* fehler) {
+  long ufa = 0;
+  long jahr = 0;
+  if (positionen.size() < 2 || !leseGanzzahl(positionen[0], 0, 999999999, &ufa)) {
+    *fehler = "UNTERFALLART must be a data kind number such as 58, not '" +
+              (positionen.empty() ? std::string() : nameFuerAnzeige(positionen[0])) + "'";
     return false;
   }
-  *json = format == "json";
+  if (positionen[1].size() != 4 || !leseGanzzahl(positionen[1], 0, 9999, &jahr)) {
+    *fehler = "YEAR must be four digits, not '" + nameFuerAnzeige(positionen[1]) + "'";
+    return false;
+  }
+  ziel->unterfallart = static_cast<int>(ufa);
+  ziel->jahr = static_cast<int>(jahr);
   return true;
 }
 
-bool leseArtUndJahr(const Aufruf& aufruf, int* unterfallart, int* jahr, std::string* fehler) {
-  long ufa = 0;
-  long j = 0;
-  if (aufruf.positionen.size() < 2 || !leseGanzzahl(aufruf.positionen[0], 0, 999999999, &ufa)) {
-    *fehler = "UNTERFALLART must be a data kind number such as 58, not '" +
-              (aufruf.positionen.empty() ? std::string() : aufruf.positionen[0]) + "'";
-    return false;
+namespace {
+
+struct HilfeOptionen {
+  std::string befehl;
+};
+
+int zeigeHilfe(const HilfeOptionen& o, Umgebung&) {
+  const std::vector<BefehlEintrag>& befehle = getBefehle();
+  if (o.befehl.empty()) {
+    schreibeAus(getAllgemeineHilfe(befehle));
+  } else {
+    const BefehlEintrag* befehl = findeBefehl(befehle, o.befehl);
+    if (befehl == nullptr) {
+      std::vector<std::string> namen;
+      for (const BefehlEintrag& b : befehle) namen.push_back(b.name);
+      meldeFehler("unknown command '" + nameFuerAnzeige(o.befehl) + "'" +
+                  getVorschlag(o.befehl, namen));
+      return kStatusFehler;
+    }
+    schreibeAus(getBefehlsHilfe(*befehl));
   }
-  if (aufruf.positionen[1].size() != 4 || !leseGanzzahl(aufruf.positionen[1], 0, 9999, &j)) {
-    *fehler = "YEAR must be four digits, not '" + aufruf.positionen[1] + "'";
-    return false;
+  return beendeAusgabe() ? kStatusOk : kStatusFehler;
+}
+
+}  // namespace
+
+BefehlEintrag helpBefehl() {
+  return Befehl<HilfeOptionen>("help", "[COMMAND]",
+                               "Shows the commands, or the options and examples of one command.\n")
+      .positionen(0, 1,
+                  [](HilfeOptionen& o, const std::vector<std::string>& p, std::string*) {
+                    if (!p.empty()) o.befehl = p[0];
+                    return true;
+                  })
+      .beispiele("  tavo help validate\n")
+      .lauf(zeigeHilfe);
+}
+
+int zeigeVersion(Umgebung& umgebung) {
+  schreibeAus("tavo " TAVO_VERSION "\n");
+  const tavo::host::PluginLoader* plugin = umgebung.plugin();
+  if (plugin == nullptr) {
+    beendeAusgabe();
+    return kStatusFehler;
   }
-  *unterfallart = static_cast<int>(ufa);
-  *jahr = static_cast<int>(j);
-  return true;
+  const auto& r = plugin->getRegistrierung();
+  schreibeAus("plug-in " + tavo::host::sanitizeUtf8(plugin->getPfad()) + "\n" +
+              "  product version " + fuerAnzeige(r.getProduktVersion()) + "\n" +
+              "  file version    " + fuerAnzeige(r.getFileVersion()) + "\n");
+  return beendeAusgabe() ? kStatusOk : kStatusFehler;
 }
 
 }  // namespace cli

@@ -1,10 +1,15 @@
 #ifndef TAVO_TOOLS_BEFEHLE_H_
 #define TAVO_TOOLS_BEFEHLE_H_
 
+// The commands of tavo. Each unit of a command defines its entry (options,
+// help, handler, see argumente.h); getBefehle() lists them. A handler writes
+// results to standard output and messages to standard error and returns the
+// exit status.
+
 #include <string>
+#include <vector>
 
 #include "argumente.h"
-#include "tavo/plugin_loader.h"
 
 namespace tavo {
 namespace cli {
@@ -14,23 +19,31 @@ enum Status {
   kStatusOk = 0,       // every case passed; the command did what was asked
   kStatusBefunde = 1,  // findings, a field not found, an attribute without value
   kStatusFehler = 2,   // a usage, input or output error
+  kStatusAbgebrochen = 130,  // stopped by SIGINT or SIGTERM
 };
 
-// The commands. Each takes the parsed command line and the loaded plug-in,
-// writes results to standard output and messages to standard error, and
-// returns the exit status.
-int befehlValidate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
-int befehlInfo(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
-int befehlField(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
-int befehlForms(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
-int befehlTemplate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
-int befehlAttribute(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
-int befehlServe(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin);
+// The table, in the order the help lists the commands.
+const std::vector<BefehlEintrag>& getBefehle();
 
-// Reads --format; false with a message when it is neither text nor json.
-bool leseFormat(const Aufruf& aufruf, bool* json, std::string* fehler);
-// Reads the UNTERFALLART and YEAR arguments (the first two positions).
-bool leseArtUndJahr(const Aufruf& aufruf, int* unterfallart, int* jahr, std::string* fehler);
+BefehlEintrag validateBefehl();
+BefehlEintrag infoBefehl();
+BefehlEintrag fieldBefehl();
+BefehlEintrag formsBefehl();
+BefehlEintrag templateBefehl();
+BefehlEintrag attributeBefehl();
+BefehlEintrag serveBefehl();
+BefehlEintrag helpBefehl();
+
+// Where a command takes UNTERFALLART and YEAR as its first two arguments.
+struct ArtUndJahr {
+  int unterfallart = 0;
+  int jahr = 0;
+};
+bool leseArtUndJahr(const std::vector<std::string>& positionen, ArtUndJahr* ziel,
+                    std::string* fehler);
+
+// --version: tavo's version and the loaded plug-in's versions.
+int zeigeVersion(Umgebung& umgebung);
 
 }  // namespace cli
 }  // namespace tavo

@@ -18,22 +18,22 @@ std::string mehrzahl(long n, const char* einzahl, const char* mehrzahl) {
   return std::to_string(n) + " " + (n == 1 ? einzahl : mehrzahl);
 }
 
-// The value the case holds for the field a finding names, if it holds one.
-bool findeWert(const tavo::data::TaVoSteuerFallBase& fall, const PruefErgebnis::Fehler& f,
-               std::string* wert) {
-  bool gefunden = false;
-  const std::string& w = fall.getFeldWert(gefunden, f.index, f.feld, f.nr1, f.nr2);
-  if (gefunden) {
-    *wert = w;
-    return true;
-  }
-  if (f.form != PruefErgebnis::Fehler::Form::kListe) return false;
+// The position of the field a finding names, or getFeldAnzahl() when the case
+// holds no such field.
+std::size_t findePosition(const tavo::data::TaVoSteuerFallBase& fall,
+                          const PruefErgebnis::Fehler& f) {
+  const std::size_t i = fall.getFeldPosition(f.index, f.feld, f.nr1, f.nr2);
+  if (i < fall.getFeldAnzahl() || f.form != PruefErgebnis::Fehler::Form::kListe) return i;
   const FeldSchluesselListe liste(f.feld);
-  if (liste.getSchluessel().size() != 1) return false;
+  if (liste.getSchluessel().size() != 1) return fall.getFeldAnzahl();
   const FeldSchluessel& s = liste.getSchluessel().front();
-  const std::string& w2 = fall.getFeldWert(gefunden, s.index, s.name, s.nr1, s.nr2);
-  if (gefunden) *wert = w2;
-  return gefunden;
+  return fall.getFeldPosition(s.index, s.name, s.nr1, s.nr2);
+}
+
+// The line of the field at position `i`; the case's line for a position the
+// file does not hold (no field, or one the validation appended).
+long zeileAn(const tavo::host::FallEintrag& e, std::size_t i) {
+  return i < e.feldZeilen.size() ? e.feldZeilen[i] : e.zeile;
 }
 
 std::string position(int index, int nr1, int nr2) {
@@ -46,13 +46,14 @@ std::string position(int index, int nr1, int nr2) {
 
 }  // namespace
 
-std::string formatiereFallJson(const std::string& datei, int nummer,
-                               const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, int ergebnis,
-                               const PruefErgebnis& befunde, bool mitFeldern) {
+std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
+                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern) {
+  const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   JsonSchreiber j;
   j.beginObjekt();
   j.schluessel("file").wert(datei);
-  j.schluessel("case").wert(nummer);
+  j.schluessel("case").wert(eintrag.nummer);
+  j.schluessel("line").wert(eintrag.zeile);
   j.schluessel("unterfallart").wert(fall.getUnterfallart().getCode());
   j.schluessel("zeitraum").wert(latin9ToUtf8(fall.getVeranlagungszeitraum().getWert()));
   j.schluessel("result").wert(ergebnis);
@@ -66,6 +67,7 @@ std::string formatiereFallJson(const std::string& datei, int nummer,
     j.schluessel("index").wert(f.index);
     j.schluessel("nr1").wert(f.nr1);
     j.schluessel("nr2").wert(f.nr2);
+    j.schluessel("line").wert(zeileAn(eintrag, findePosition(fall, f)));
     j.schluessel("message").wert(latin9ToUtf8(f.text));
     j.endeObjekt();
   }
@@ -88,11 +90,12 @@ std::string formatiereFallJson(const std::string& datei, int nummer,
   return j.text() + "\n";
 }
 
-std::string formatiereFallText(const std::string& datei, int nummer,
-                               const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, int ergebnis,
-                               const PruefErgebnis& befunde, bool mitFeldern) {
+std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
+                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern) {
+  const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   const auto& liste = befunde.getFehler();
-  std::string text = tavo::host::sanitizeUtf8(datei) + ", case " + std::to_string(nummer) +
+  const std::string dateiText = tavo::host::sanitizeUtf8(datei);
+  std::string text = dateiText + ", case " + std::to_string(eintrag.nummer) +
                      ": Unterfallart " + std::to_string(fall.getUnterfallart().getCode()) +
                      ", Zeitraum " + fuerAnzeige(fall.getVeranlagungszeitraum().getWert()) + ": ";
   if (liste.empty()) {
@@ -103,10 +106,10 @@ std::string formatiereFallText(const std::string& datei, int nummer,
   }
   text += "\n";
   for (const PruefErgebnis::Fehler& f : liste) {
-    text += "  " + fuerAnzeige(f.schluessel) + " " + fuerAnzeige(f.nummerText) + ", field " +
-            fuerAnzeige(f.feld);
-    std::string wert;
-    if (findeWert(fall, f, &wert)) text += " = \"" + fuerAnzeige(wert) + "\"";
+    const std::size_t i = findePosition(fall, f);
+    text += "  " + dateiText + ":" + std::to_string(zeileAn(eintrag, i)) + ": " + fuerAnzeige(f.schluessel) +
+            " " + fuerAnzeige(f.nummerText) + ", field " + fuerAnzeige(f.feld);
+    if (i < fall.getFeldAnzahl()) text += " = \"" + fuerAnzeige(fall.getFeldWertAn(i)) + "\"";
     text += ": " + fuerAnzeige(f.text) + "\n";
   }
   if (mitFeldern) {

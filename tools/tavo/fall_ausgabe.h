@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "tavo/fall_leser.h"
 #include "tavo/pruef_ergebnis.h"
-#include "tavo/steuerfall.h"
 
 namespace tavo {
 namespace cli {
@@ -13,19 +13,22 @@ namespace cli {
 // people. Pure functions of what they are given; plug-in texts are
 // ISO 8859-15 and come out as UTF-8.
 
+// `eintrag` is a case read from `datei` whose `fall` is set: its number, the
+// case and the lines of the case and its fields.
+
 // The JSON line (with its line end) of a validated case: file, case number,
-// kind, period, what validate returned and the findings in their order; with
-// `mitFeldern` also the case's fields in iteration order.
-std::string formatiereFallJson(const std::string& datei, int nummer,
-                               const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, int ergebnis,
-                               const PruefErgebnis& befunde, bool mitFeldern);
+// its line, kind, period, what validate returned and the findings in their
+// order, each with the line of its field; with `mitFeldern` also the case's
+// fields in iteration order.
+std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
+                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern);
 
 // The text block of a validated case: a head line, then one line per finding
-// with key, number, field (and its value when the case holds it) and message;
-// with `mitFeldern` the fields.
-std::string formatiereFallText(const std::string& datei, int nummer,
-                               const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, int ergebnis,
-                               const PruefErgebnis& befunde, bool mitFeldern);
+// beginning with FILE:LINE: (the field's line, else the case's), with key,
+// number, field (and its value when the case holds it) and message; with
+// `mitFeldern` the fields.
+std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
+                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern);
 
 // The JSON line of an input error; `nummer` 0 leaves the case out (an error
 // of the file or outside any case). `zeile` 0 when no line is known.

@@ -24,22 +24,34 @@ class FallAusgabeTest : public ::testing::Test {
                        "Ung\xFCltiges Zeichen \xA4");
   }
 
+  // Case `nummer` as read from a file: the case on line 4, its fields on
+  // lines 5 and 6.
+  tavo::host::FallEintrag eintrag(int nummer) const {
+    tavo::host::FallEintrag e;
+    e.nummer = nummer;
+    e.zeile = 4;
+    e.fall.reset(new TaVoAnmeldeSteuerFall(fall_));
+    e.feldZeilen = {5, 6};
+    return e;
+  }
+
   TaVoAnmeldeSteuerFall fall_;
   PruefErgebnis befunde_;
 };
 
 TEST_F(FallAusgabeTest, JsonLineCarriesEveryMemberInOrder) {
   EXPECT_EQ(
-      "{\"file\":\"dir/f\xC3\xA4lle.xml\",\"case\":3,\"unterfallart\":58,\"zeitraum\":\"201103\","
+      "{\"file\":\"dir/f\xC3\xA4lle.xml\",\"case\":3,\"line\":4,\"unterfallart\":58,\"zeitraum\":\"201103\","
       "\"result\":1,\"findings\":["
       "{\"key\":\"Kennzahl_UStVA_Negativ\",\"number\":201,\"text\":\"201\",\"field\":\"35\","
-      "\"index\":0,\"nr1\":1,\"nr2\":1,\"message\":\"Wert zu Kennzahl darf nicht negativ sein\"},"
+      "\"index\":0,\"nr1\":1,\"nr2\":1,\"line\":5,"
+      "\"message\":\"Wert zu Kennzahl darf nicht negativ sein\"},"
       "{\"key\":\"ZeichenNichtImZeichensatz\",\"number\":0,\"text\":\"ZeichenNichtImZeichensatz\","
-      "\"field\":\"BERATER_ORT\",\"index\":-1,\"nr1\":2,\"nr2\":1,"
+      "\"field\":\"BERATER_ORT\",\"index\":-1,\"nr1\":2,\"nr2\":1,\"line\":6,"
       "\"message\":\"Ung\xC3\xBCltiges Zeichen \xE2\x82\xAC\"}]}\n",
-      formatiereFallJson("dir/f\xC3\xA4lle.xml", 3, fall_, 1, befunde_, false));
+      formatiereFallJson("dir/f\xC3\xA4lle.xml", eintrag(3), 1, befunde_, false));
 
-  const std::string mitFeldern = formatiereFallJson("f.xml", 1, fall_, 1, befunde_, true);
+  const std::string mitFeldern = formatiereFallJson("f.xml", eintrag(1), 1, befunde_, true);
   EXPECT_NE(std::string::npos,
             mitFeldern.find("}],\"fields\":[{\"name\":\"35\",\"index\":0,\"nr1\":1,\"nr2\":1,"
                             "\"value\":\"-1000\"},{\"name\":\"BERATER_ORT\",\"index\":-1,"
@@ -48,19 +60,28 @@ TEST_F(FallAusgabeTest, JsonLineCarriesEveryMemberInOrder) {
 
   const PruefErgebnis leer;
   EXPECT_EQ(
-      "{\"file\":\"f.xml\",\"case\":1,\"unterfallart\":58,\"zeitraum\":\"201103\",\"result\":0,"
-      "\"findings\":[]}\n",
-      formatiereFallJson("f.xml", 1, fall_, 0, leer, false));
+      "{\"file\":\"f.xml\",\"case\":1,\"line\":4,\"unterfallart\":58,\"zeitraum\":\"201103\","
+      "\"result\":0,\"findings\":[]}\n",
+      formatiereFallJson("f.xml", eintrag(1), 0, leer, false));
 }
 
 TEST_F(FallAusgabeTest, TextNamesEachFindingWithTheFieldsValue) {
   EXPECT_EQ(
       "f.xml, case 2: Unterfallart 58, Zeitraum 201103: 2 findings\n"
-      "  Kennzahl_UStVA_Negativ 201, field 35 = \"-1000\": Wert zu Kennzahl darf nicht negativ "
+      "  f.xml:5: Kennzahl_UStVA_Negativ 201, field 35 = \"-1000\": Wert zu Kennzahl darf nicht negativ "
       "sein\n"
-      "  ZeichenNichtImZeichensatz ZeichenNichtImZeichensatz, field BERATER_ORT = "
+      "  f.xml:6: ZeichenNichtImZeichensatz ZeichenNichtImZeichensatz, field BERATER_ORT = "
       "\"K\xC3\xB6ln\\x1A\": Ung\xC3\xBCltiges Zeichen \xE2\x82\xAC\n",
-      formatiereFallText("f.xml", 2, fall_, 1, befunde_, false));
+      formatiereFallText("f.xml", eintrag(2), 1, befunde_, false));
+
+  // A finding of a field the file does not hold takes the case's line.
+  PruefErgebnis fehlt;
+  fehlt.addFehler(MeldungsSchluessel("Kennzahl_Pflicht_fehlt"), FehlerNummer(90, "90"), 0, "83",
+                  1, 1, "Pflichtkennzahl nicht vorhanden");
+  EXPECT_EQ(
+      "f.xml, case 2: Unterfallart 58, Zeitraum 201103: 1 finding\n"
+      "  f.xml:4: Kennzahl_Pflicht_fehlt 90, field 83: Pflichtkennzahl nicht vorhanden\n",
+      formatiereFallText("f.xml", eintrag(2), 1, fehlt, false));
 
   const PruefErgebnis leer;
   EXPECT_EQ(
@@ -68,7 +89,7 @@ TEST_F(FallAusgabeTest, TextNamesEachFindingWithTheFieldsValue) {
       "  fields:\n"
       "    35 = \"-1000\"\n"
       "    BERATER_ORT[index -1, nr1 2, nr2 1] = \"K\xC3\xB6ln\\x1A\"\n",
-      formatiereFallText("f.xml", 1, fall_, 0, leer, true));
+      formatiereFallText("f.xml", eintrag(1), 0, leer, true));
 }
 
 TEST_F(FallAusgabeTest, InputErrorsNameFileLineAndCase) {

@@ -75,30 +75,27 @@ const IFeldInfoDatenService* holeFeldInfo(const tavo::host::PluginLoader& plugin
   return feldInfo;
 }
 
-}  // namespace
 
-int befehlField(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
+struct FieldOptionen {
   bool json = false;
-  int ufa = 0;
-  int jahr = 0;
+  ArtUndJahr artJahr;
+  std::string name;  // UTF-8, as given
   long nr1 = 0;
   long nr2 = 0;
-  std::string fehler;
-  if (!leseFormat(aufruf, &json, &fehler) || !leseArtUndJahr(aufruf, &ufa, &jahr, &fehler)) {
-    meldeFehler(fehler + " (see 'tavo field --help')");
-    return kStatusFehler;
-  }
-  const char* const kNamen[] = {"--nr1", "--nr2"};
-  long* const kZiele[] = {&nr1, &nr2};
-  for (int i = 0; i < 2; ++i) {
-    const auto it = aufruf.optionen.find(kNamen[i]);
-    if (it != aufruf.optionen.end() && !leseGanzzahl(it->second, 0, 999999999, kZiele[i])) {
-      meldeFehler(std::string(kNamen[i]) + " needs a number, not '" + it->second +
-                  "' (see 'tavo field --help')");
-      return kStatusFehler;
-    }
-  }
-  const std::string name = tavo::host::utf8ToLatin9(aufruf.positionen[2]);
+};
+
+struct FormsOptionen {
+  bool json = false;
+  ArtUndJahr artJahr;
+};
+
+int befehlField(const FieldOptionen& o, const tavo::host::PluginLoader& plugin) {
+  const bool json = o.json;
+  const int ufa = o.artJahr.unterfallart;
+  const int jahr = o.artJahr.jahr;
+  const long nr1 = o.nr1;
+  const long nr2 = o.nr2;
+  const std::string name = tavo::host::utf8ToLatin9(o.name);
   const IFeldInfoDatenService* service = holeFeldInfo(plugin, ufa, jahr);
   if (service == nullptr) return kStatusFehler;
 
@@ -167,15 +164,10 @@ int befehlField(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
   return gefunden ? kStatusOk : kStatusBefunde;
 }
 
-int befehlForms(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
-  bool json = false;
-  int ufa = 0;
-  int jahr = 0;
-  std::string fehler;
-  if (!leseFormat(aufruf, &json, &fehler) || !leseArtUndJahr(aufruf, &ufa, &jahr, &fehler)) {
-    meldeFehler(fehler + " (see 'tavo forms --help')");
-    return kStatusFehler;
-  }
+int befehlForms(const FormsOptionen& o, const tavo::host::PluginLoader& plugin) {
+  const bool json = o.json;
+  const int ufa = o.artJahr.unterfallart;
+  const int jahr = o.artJahr.jahr;
   const IFeldInfoDatenService* service = holeFeldInfo(plugin, ufa, jahr);
   if (service == nullptr) return kStatusFehler;
   std::list<tavo::common::Formular> vordrucke;
@@ -215,6 +207,44 @@ int befehlForms(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
     schreibeAus(text);
   }
   return beendeAusgabe() ? kStatusOk : kStatusFehler;
+}
+
+}  // namespace
+
+BefehlEintrag fieldBefehl() {
+  using O = FieldOptionen;
+  return Befehl<O>("field", "UNTERFALLART YEAR NAME",
+                   "Shows the meta information and the format of one field as the "
+                   "field-information\nservice gives them (field key: index 0, NAME, nr1 and "
+                   "nr2, both 0 by default).\nExit status 1 when the service does not know the "
+                   "field.\n")
+      .option(kFormatOption, format(&O::json))
+      .option({"--nr1", nullptr, "N", "the field key's nr1 (default 0)"},
+              ganzzahl("--nr1", &O::nr1, 0, 999999999))
+      .option({"--nr2", nullptr, "N", "the field key's nr2 (default 0)"},
+              ganzzahl("--nr2", &O::nr2, 0, 999999999))
+      .positionen(3, 3,
+                  [](O& o, const std::vector<std::string>& p, std::string* fehler) {
+                    o.name = p[2];
+                    return leseArtUndJahr(p, &o.artJahr, fehler);
+                  })
+      .beispiele("  tavo field 58 2011 35\n"
+                 "  tavo field 57 2010 BERATER_ORT --format json\n")
+      .laufMitPlugin(befehlField);
+}
+
+BefehlEintrag formsBefehl() {
+  using O = FormsOptionen;
+  return Befehl<O>("forms", "UNTERFALLART YEAR",
+                   "Lists the forms (Vordrucke) of a data kind and year.\n")
+      .option(kFormatOption, format(&O::json))
+      .positionen(2, 2,
+                  [](O& o, const std::vector<std::string>& p, std::string* fehler) {
+                    return leseArtUndJahr(p, &o.artJahr, fehler);
+                  })
+      .beispiele("  tavo forms 58 2012\n"
+                 "  tavo forms 57 2010 --format json\n")
+      .laufMitPlugin(befehlForms);
 }
 
 }  // namespace cli

@@ -125,13 +125,15 @@ std::string erweiterungText(std::size_t nummer, const TaVoErweiterung& e) {
 
 }  // namespace
 
-int befehlInfo(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
+namespace {
+
+struct InfoOptionen {
   bool json = false;
+};
+
+int befehlInfo(const InfoOptionen& o, const tavo::host::PluginLoader& plugin) {
+  const bool json = o.json;
   std::string fehler;
-  if (!leseFormat(aufruf, &json, &fehler)) {
-    meldeFehler(fehler);
-    return kStatusFehler;
-  }
   void* symbol = plugin.findeSymbol("tavo_plugin_get_types", &fehler);
   if (symbol == nullptr) {
     meldeFehler(fehler);
@@ -168,6 +170,18 @@ int befehlInfo(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
     schreibeAus(text);
   }
   return beendeAusgabe() ? kStatusOk : kStatusFehler;
+}
+
+}  // namespace
+
+BefehlEintrag infoBefehl() {
+  return Befehl<InfoOptionen>("info", "",
+                              "Shows the plug-in's versions, its types and the extensions it "
+                              "registered, in\nregistration order.\n")
+      .option(kFormatOption, format(&InfoOptionen::json))
+      .beispiele("  tavo info\n"
+                 "  tavo --plugin build/plugin/libplausa.so info --format json\n")
+      .laufMitPlugin(befehlInfo);
 }
 
 }  // namespace cli

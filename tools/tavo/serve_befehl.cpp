@@ -30,16 +30,12 @@ void oeffneBrowser(const std::string& adresse) {
   }
 }
 
-}  // namespace
-
-int befehlServe(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
+struct ServeOptionen {
   long port = 0;
-  const auto portText = aufruf.optionen.find("--port");
-  if (portText != aufruf.optionen.end() && !leseGanzzahl(portText->second, 0, 65535, &port)) {
-    meldeFehler("--port needs a number from 0 to 65535, not '" + portText->second +
-                "' (see 'tavo serve --help')");
-    return kStatusFehler;
-  }
+  bool oeffnen = false;
+};
+
+int befehlServe(const ServeOptionen& o, const tavo::host::PluginLoader& plugin) {
   // SIGINT and SIGTERM are taken by sigwait below; blocked before any thread
   // starts, so that every thread inherits the mask.
   sigset_t signale;
@@ -50,10 +46,10 @@ int befehlServe(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
   signal(SIGPIPE, SIG_IGN);
 
   const tavo::serve::FormularApi api(plugin, tavo::serve::getFormularAufbau(plugin),
-                                      tavo::serve::getDruck(plugin));
+                                     tavo::serve::getDruck(plugin));
   tavo::serve::Server server(api);
   std::string fehler;
-  if (!server.starte(static_cast<int>(port), &fehler)) {
+  if (!server.starte(static_cast<int>(o.port), &fehler)) {
     meldeFehler(fehler);
     return kStatusFehler;
   }
@@ -62,7 +58,7 @@ int befehlServe(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
   if (server.hatIpv6()) zeile += " and http://[::1]:" + std::to_string(server.getPort()) + "/";
   schreibeAus(zeile + " (Ctrl-C stops)\n");
   std::fflush(stdout);
-  if (aufruf.hat("--open")) {
+  if (o.oeffnen) {
     signal(SIGCHLD, SIG_IGN);  // the browser opener is not waited for
     oeffneBrowser(adresse);
   }
@@ -72,6 +68,24 @@ int befehlServe(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
   server.stoppe();
   server.warte();
   return kStatusOk;
+}
+
+}  // namespace
+
+BefehlEintrag serveBefehl() {
+  return Befehl<ServeOptionen>(
+             "serve", "",
+             "Serves a form page on this machine only (127.0.0.1 and ::1): choose a data kind,\n"
+             "year and period, fill in the return laid out from the plug-in's print template,\n"
+             "and see the findings of the validation service while typing; load and save case\n"
+             "files and download the PDF. Prints its address and runs until interrupted.\n")
+      .option({"--port", nullptr, "N", "listen on port N (default 0: any free port)"},
+              ganzzahl("--port", &ServeOptionen::port, 0, 65535))
+      .option({"--open", nullptr, nullptr, "open the page in the browser (xdg-open)"},
+              schalter(&ServeOptionen::oeffnen))
+      .beispiele("  tavo serve --open\n"
+                 "  tavo serve --port 8058\n")
+      .laufMitPlugin(befehlServe);
 }
 
 }  // namespace cli

@@ -21,6 +21,7 @@
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/zeichensatz.h"
+#include "validate_optionen.h"
 
 namespace tavo {
 namespace cli {
@@ -37,7 +38,6 @@ namespace {
 // starting any thread.
 constexpr std::size_t kFaelleJeCharge = 64;
 constexpr std::size_t kChargenJeThread = 2;
-constexpr long kMaxJobs = 256;
 
 // One entry of a case file on its way through the run.
 struct Posten {
@@ -117,8 +117,8 @@ class Pruefung {
     p.ergebnis = ergebnis == 0 && !befunde.hatFehler() ? Posten::Ergebnis::kBestanden
                                                        : Posten::Ergebnis::kBefunde;
     p.ausgabe =
-        json_ ? formatiereFallJson(*p.datei, e.nummer, *e.fall, ergebnis, befunde, mitFeldern_)
-              : formatiereFallText(*p.datei, e.nummer, *e.fall, ergebnis, befunde, mitFeldern_);
+        json_ ? formatiereFallJson(*p.datei, e, ergebnis, befunde, mitFeldern_)
+              : formatiereFallText(*p.datei, e, ergebnis, befunde, mitFeldern_);
     e.fall.reset();
   }
 
@@ -175,22 +175,11 @@ class Pruefung {
 
 }  // namespace
 
-int befehlValidate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
-  bool json = false;
-  std::string fehler;
-  if (!leseFormat(aufruf, &json, &fehler)) {
-    meldeFehler(fehler);
-    return kStatusFehler;
-  }
-  long jobs = getNutzbareProzessoren();
-  const auto jobsText = aufruf.optionen.find("--jobs");
-  if (jobsText != aufruf.optionen.end() && !leseGanzzahl(jobsText->second, 1, kMaxJobs, &jobs)) {
-    meldeFehler("--jobs needs a number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
-                jobsText->second + "' (see 'tavo validate --help')");
-    return kStatusFehler;
-  }
+int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& plugin) {
+  const bool json = o.json;
+  const long jobs = o.jobs > 0 ? o.jobs : getNutzbareProzessoren();
 
-  Pruefung pruefung(plugin, json, aufruf.hat("--show-fields"));
+  Pruefung pruefung(plugin, json, o.mitFeldern);
   const auto arbeiteCharge = [&pruefung](Charge& c) {
     for (Posten& p : c.posten) pruefung.arbeite(p);
   };
@@ -202,7 +191,7 @@ int befehlValidate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin)
   std::unique_ptr<Charge> charge(new Charge);
   charge->posten.reserve(kFaelleJeCharge);
 
-  for (const std::string& datei : aufruf.positionen) {
+  for (const std::string& datei : o.dateien) {
     ++pruefung.bilanz().dateien;
     tavo::host::FallLeser leser(datei);
     while (true) {

@@ -32,29 +32,20 @@ bool schreibeDatei(const std::string& pfad, const std::string& inhalt, std::stri
   return true;
 }
 
-}  // namespace
 
-int befehlTemplate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
-  int ufa = 0;
-  int jahr = 0;
+struct TemplateOptionen {
+  ArtUndJahr artJahr;
+  std::string periode;  // six digits YYYYZZ of the year, or empty
+  std::string ziel;     // the output file; empty or "-": standard output
+};
+
+int befehlTemplate(const TemplateOptionen& o, const tavo::host::PluginLoader& plugin) {
+  const int ufa = o.artJahr.unterfallart;
+  const int jahr = o.artJahr.jahr;
   std::string fehler;
-  if (!leseArtUndJahr(aufruf, &ufa, &jahr, &fehler)) {
-    meldeFehler(fehler + " (see 'tavo template --help')");
-    return kStatusFehler;
-  }
-  Veranlagungszeitraum zeitraum(jahr, "YYYY");
-  const auto periode = aufruf.optionen.find("--period");
-  if (periode != aufruf.optionen.end()) {
-    long unbenutzt = 0;
-    const std::string& p = periode->second;
-    if (p.size() != 6 || !leseGanzzahl(p, 0, 999999, &unbenutzt) ||
-        p.compare(0, 4, aufruf.positionen[1]) != 0) {
-      meldeFehler("--period must be six digits of the year " + aufruf.positionen[1] +
-                  " (YYYYZZ), not '" + p + "'");
-      return kStatusFehler;
-    }
-    zeitraum = Veranlagungszeitraum(p, "YYYYZZ");
-  }
+  const Veranlagungszeitraum zeitraum = o.periode.empty()
+                                            ? Veranlagungszeitraum(jahr, "YYYY")
+                                            : Veranlagungszeitraum(o.periode, "YYYYZZ");
 
   tavo::druck::VorlagenDokument vorlage;
   if (!tavo::druck::holeVorlage(plugin, ufa, zeitraum, &vorlage, &fehler)) {
@@ -63,7 +54,7 @@ int befehlTemplate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin)
   }
   const std::string& dokument = vorlage.bytes;
   const DruckvorlagenInfo& info = vorlage.info;
-  const std::string ziel = aufruf.wert("--output", "");
+  const std::string& ziel = o.ziel;
   if (ziel.empty() || ziel == "-") {
     schreibeAus(dokument);
     return beendeAusgabe() ? kStatusOk : kStatusFehler;
@@ -76,6 +67,37 @@ int befehlTemplate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin)
                tavo::host::latin9ToUtf8(info.dateiname).c_str(), dokument.size(),
                tavo::host::latin9ToUtf8(info.label).c_str(), ziel.c_str());
   return kStatusOk;
+}
+
+}  // namespace
+
+BefehlEintrag templateBefehl() {
+  using O = TemplateOptionen;
+  return Befehl<O>("template", "UNTERFALLART YEAR",
+                   "Writes the print template of a data kind and year, inflated, to FILE or to\n"
+                   "standard output. Without --period the template is asked for the whole year;\n"
+                   "--period (six digits of the same year) selects the half-year where that "
+                   "matters.\n")
+      .option({"--period", nullptr, "YYYYZZ", "the period, six digits of the same year"},
+              text(&O::periode))
+      .option({"--output", "-o", "FILE", "write to FILE instead of standard output"},
+              text(&O::ziel))
+      .positionen(2, 2,
+                  [](O& o, const std::vector<std::string>& p, std::string* fehler) {
+                    if (!leseArtUndJahr(p, &o.artJahr, fehler)) return false;
+                    long unbenutzt = 0;
+                    if (!o.periode.empty() &&
+                        (o.periode.size() != 6 || !leseGanzzahl(o.periode, 0, 999999, &unbenutzt) ||
+                         o.periode.compare(0, 4, p[1]) != 0)) {
+                      *fehler = "--period must be six digits of the year " + p[1] +
+                                " (YYYYZZ), not '" + nameFuerAnzeige(o.periode) + "'";
+                      return false;
+                    }
+                    return true;
+                  })
+      .beispiele("  tavo template 57 2008 -o 2008_57.xml\n"
+                 "  tavo template 58 2011 --period 201105 | head\n")
+      .laufMitPlugin(befehlTemplate);
 }
 
 }  // namespace cli

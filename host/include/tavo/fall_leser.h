@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tavo/export.h"
 #include "tavo/steuerfall.h"
@@ -24,7 +25,14 @@ struct TAVO_HOST_API FallEintrag {
   long zeile = 0;        // kFall: line of the case's start tag; else of the error
   long fehlerZeile = 0;  // line of the error; 0 when there is none
   std::unique_ptr<tavo::data::anmst::TaVoAnmeldeSteuerFall> fall;
+  // kFall with `fall`: the line of the start tag of each field, in the
+  // order of fall's fields as read.
+  std::vector<long> feldZeilen;
   std::string fehler;  // what is wrong, in UTF-8, without file and line
+
+  // The line of the field of `fall` with this key; the case's line for a
+  // field the file does not hold (one the validation appended, or none).
+  long zeileVonFeld(int index, const std::string& name, int nr1, int nr2) const;
 };
 
 // Reads the cases of one case file with libxml2's streaming reader, one at a

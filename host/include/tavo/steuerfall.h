@@ -67,6 +67,9 @@ class TAVO_HOST_API TaVoSteuerFallBase {
   FeldIterator* getFeldIterator() const;
 
   std::size_t getFeldAnzahl() const;
+  // The position in iteration order of the field with this key (index -1
+  // and 0 the same), or getFeldAnzahl() when the case has no such field.
+  std::size_t getFeldPosition(int index, const std::string& name, int nr1, int nr2) const;
   // The i-th field in iteration order; REQUIRES: i < getFeldAnzahl().
   const FeldSchluessel& getFeldSchluessel(std::size_t i) const;
   const std::string& getFeldWertAn(std::size_t i) const;

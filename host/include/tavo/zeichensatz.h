@@ -1,6 +1,8 @@
 #ifndef TAVO_ZEICHENSATZ_H_
 #define TAVO_ZEICHENSATZ_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "tavo/export.h"
@@ -25,6 +27,11 @@ TAVO_HOST_API std::string latin9ToUtf8(const std::string& latin9);
 // `text` with every malformed UTF-8 sequence (also overlong forms, surrogates
 // and code points above U+10FFFF) replaced by U+FFFD; valid text is unchanged.
 TAVO_HOST_API std::string sanitizeUtf8(const std::string& text);
+
+// The length of the well-formed UTF-8 sequence at `pos` of `text`, with its
+// code point in `zeichen`; 0 when the bytes there are not one.
+TAVO_HOST_API std::size_t decodiereUtf8(const std::string& text, std::size_t pos,
+                                        std::uint32_t* zeichen);
 
 }  // namespace host
 }  // namespace tavo

@@ -252,7 +252,7 @@ Antwort FormularApi::validiere(const std::string& json) const {
   } catch (const std::exception& ex) {
     return fehler(500, "the validation failed: " + latin9ToUtf8(ex.what()));
   }
-  a.koerper = ohneZeilenende(cli::formatiereFallJson("form", 1, *e.fall, ergebnis, befunde, false));
+  a.koerper = ohneZeilenende(cli::formatiereFallJson("form", e, ergebnis, befunde, false));
   return a;
 }
 
@@ -287,7 +287,7 @@ Antwort FormularApi::ladeDatei(const std::string& dateiname, const std::string& 
       try {
         const int ergebnis = service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde,
                                                std::string(), nullptr);
-        zeile = cli::formatiereFallJson(dateiname, e.nummer, *e.fall, ergebnis, befunde, false);
+        zeile = cli::formatiereFallJson(dateiname, e, ergebnis, befunde, false);
       } catch (const std::exception& ex) {
         text = "the validation failed: " + latin9ToUtf8(ex.what());
       }

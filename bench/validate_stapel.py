@@ -1,0 +1,154 @@
+#!/usr/bin/python3
+"""Batch figures of `tavo validate`: wall time and peak memory of whole runs.
+
+    bench/validate_stapel.py TAVO [--runs N] [--only NAME,...] [--big]
+
+Generates its inputs in a temporary folder: one file of 100,000 typical cases,
+one of 1,000,000, eight files of 100,000; with --big also the hostile shapes
+(a start tag with 1,000,000 attributes, 130 cases of 9 MB). Every figure is
+the median of N runs (default 5); the ratios come from this one run. xmllint
+--stream --noout over the same file is the floor of reading it.
+"""
+
+import argparse
+import os
+import resource
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+FALL = ('  <Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801" version="201101">\n'
+        '    <Feld name="09">12345</Feld>\n'
+        '    <Feld name="35">1000</Feld>\n'
+        '    <Feld name="36">190.00</Feld>\n'
+        '    <Feld name="83">190.00</Feld>\n'
+        '  </Steuerfall>\n')
+KOPF = '<?xml version="1.0" encoding="UTF-8"?>\n<Steuerfaelle>\n'
+FUSS = '</Steuerfaelle>\n'
+
+
+def schreibe_faelle(pfad, anzahl):
+    block = FALL * 1000
+    with open(pfad, 'w', encoding='ascii') as d:
+        d.write(KOPF)
+        for _ in range(anzahl // 1000):
+            d.write(block)
+        d.write(FALL * (anzahl % 1000))
+        d.write(FUSS)
+
+
+def schreibe_attribute(pfad, anzahl):
+    with open(pfad, 'w', encoding='ascii') as d:
+        d.write(KOPF + '<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801"')
+        d.write(''.join(' a%d="1"' % i for i in range(anzahl)))
+        d.write('/>\n' + FALL + FUSS)
+
+
+def schreibe_grosse_faelle(pfad, anzahl, bytes_je_fall):
+    wert = 'x' * 1000
+    felder = bytes_je_fall // 1030
+    with open(pfad, 'w', encoding='ascii') as d:
+        d.write(KOPF)
+        for _ in range(anzahl):
+            d.write('<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801">\n')
+            for i in range(felder):
+                d.write('<Feld name="f%d">%s</Feld>\n' % (i, wert))
+            d.write('</Steuerfall>\n')
+        d.write(FUSS)
+
+
+def lauf(argumente):
+    """Seconds and peak RSS (KiB) of one child run; output thrown away."""
+    anfang = time.monotonic()
+    with open(os.devnull, 'wb') as null:
+        kind = subprocess.Popen(argumente, stdout=null, stderr=null, stdin=subprocess.DEVNULL)
+        _, status, nutzung = os.wait4(kind.pid, 0)
+    sekunden = time.monotonic() - anfang
+    return sekunden, nutzung.ru_maxrss, os.waitstatus_to_exitcode(status)
+
+
+def median(argumente, runs):
+    zeiten, rss = [], []
+    status = None
+    for _ in range(runs):
+        s, r, status = lauf(argumente)
+        zeiten.append(s)
+        rss.append(r)
+    return statistics.median(zeiten), max(rss), status
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument('tavo')
+    p.add_argument('--runs', type=int, default=5)
+    p.add_argument('--only', default='')
+    p.add_argument('--big', action='store_true')
+    a = p.parse_args()
+    nur = set(filter(None, a.only.split(',')))
+    jobs_max = min(8, len(os.sched_getaffinity(0)))
+
+    ordner = tempfile.mkdtemp(prefix='plausa_stapel_')
+    try:
+        f100k = os.path.join(ordner, 'f100k.xml')
+        f1m = os.path.join(ordner, 'f1m.xml')
+        schreibe_faelle(f100k, 100000)
+        schreibe_faelle(f1m, 1000000)
+        acht = []
+        for i in range(8):
+            pfad = os.path.join(ordner, 'acht%d.xml' % i)
+            shutil.copyfile(f100k, pfad)
+            acht.append(pfad)
+
+        tavo = [a.tavo, 'validate', '--format', 'json']
+        messungen = [
+            ('xmllint_100k', ['xmllint', '--stream', '--noout', f100k]),
+            ('jobs1_100k', tavo + ['--jobs', '1', f100k]),
+            ('jobsJ_100k', tavo + ['--jobs', str(jobs_max), f100k]),
+            ('jobs1_1m', tavo + ['--jobs', '1', f1m]),
+            ('jobsJ_1m', tavo + ['--jobs', str(jobs_max), f1m]),
+            ('jobs1_8x100k', tavo + ['--jobs', '1'] + acht),
+            ('jobsJ_8x100k', tavo + ['--jobs', str(jobs_max)] + acht),
+        ]
+        if a.big:
+            attr = os.path.join(ordner, 'attribute.xml')
+            gross = os.path.join(ordner, 'gross.xml')
+            schreibe_attribute(attr, 1000000)
+            schreibe_grosse_faelle(gross, 130, 9 * 1024 * 1024)
+            messungen += [
+                ('attribute_1m', [a.tavo, 'validate', attr]),
+                ('gross_jobs1', tavo + ['--show-fields', '--jobs', '1', gross]),
+                ('gross_jobs16', tavo + ['--show-fields', '--jobs', '16', gross]),
+            ]
+        ergebnis = {}
+        for name, argumente in messungen:
+            if nur and name not in nur:
+                continue
+            ergebnis[name] = median(argumente, a.runs)
+            s, r, status = ergebnis[name]
+            print('%-14s %8.3f s  %8d KiB peak  status %s' % (name, s, r, status), flush=True)
+
+        def verhaeltnis(z, n):
+            if z in ergebnis and n in ergebnis:
+                return ergebnis[z][0] / ergebnis[n][0]
+            return None
+
+        print('J = %d' % jobs_max)
+        for text, z, n in [('jobs1 / xmllint (100k)', 'jobs1_100k', 'xmllint_100k'),
+                           ('speed-up jobsJ (1m)', 'jobs1_1m', 'jobsJ_1m'),
+                           ('speed-up jobsJ (8x100k)', 'jobs1_8x100k', 'jobsJ_8x100k')]:
+            v = verhaeltnis(z, n)
+            if v is not None:
+                print('%-26s %.2f' % (text, v))
+        for j in ('jobs1', 'jobsJ'):
+            k, m = j + '_100k', j + '_1m'
+            if k in ergebnis and m in ergebnis:
+                print('%-26s %.2f' % ('peak 1m / 100k (%s)' % j, ergebnis[m][1] / ergebnis[k][1]))
+    finally:
+        shutil.rmtree(ordner, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    sys.exit(main())
