@@ -147,8 +147,10 @@ function zeigeFormular(formular, werte) {
                      el("span", { class: "felder" }, ...felder),
                      el("ul", { class: "befunde" })));
     }
-    if (zeilen.length === 0) continue;
-    teile.push(el("section", { class: "abschnitt" }, el("h2", {}, abschnitt.titel || ""), ...zeilen));
+    // Sections with nothing to fill in (notes, the tax office's part) are left out.
+    if (!abschnitt.zeilen.some((z) => z.felder.length > 0)) continue;
+    teile.push(el("section", { class: "abschnitt" },
+                  abschnitt.titel ? el("h2", {}, abschnitt.titel) : null, ...zeilen));
   }
   const weitere = el("section", { class: "abschnitt", id: "weitere" });
   teile.push(weitere);
