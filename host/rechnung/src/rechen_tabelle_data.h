@@ -1,0 +1,22 @@
+#ifndef TAVO_RECHNUNG_RECHEN_TABELLE_DATA_H_
+#define TAVO_RECHNUNG_RECHEN_TABELLE_DATA_H_
+
+// The lines of the computation of Kz 83 for every year, in form order, each
+// with the months it exists in. About twenty-five rows of pointers and small
+// numbers: one list for all years, filtered by month when asked, is smaller
+// and simpler than a copy per year. Generated from data/rechen_tabelle.tsv.
+
+#include <cstddef>
+
+#include "tavo/rechnung/nachrechnung.h"
+
+namespace tavo {
+namespace rechnung {
+
+extern const RechenZeile kRechenZeilen[];
+extern const std::size_t kRechenZeilenAnzahl;
+
+}  // namespace rechnung
+}  // namespace tavo
+
+#endif  // TAVO_RECHNUNG_RECHEN_TABELLE_DATA_H_
