@@ -23,7 +23,7 @@ namespace serve {
 class Server {
  public:
   // Threads per address.
-  static constexpr int kThreads = 8;
+  static constexpr int kThreads = 16;
 
   explicit Server(const FormularApi& api);
   ~Server();  // stops and joins
