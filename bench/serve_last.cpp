@@ -127,8 +127,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "serve_last: %s\n", fehler.c_str());
     return 2;
   }
-  const tavo::serve::FormularApi api(loader, tavo::serve::getFormularAufbau(loader),
-                                     tavo::serve::getDruck(loader));
+  const tavo::serve::FormularApi api(loader, tavo::serve::getDruck(loader));
   tavo::serve::Server server(api);
   if (!server.starte(0, &fehler)) {
     std::fprintf(stderr, "serve_last: %s\n", fehler.c_str());

@@ -44,7 +44,7 @@ case "$fall" in
     meldung='holds no root element' ;;
   verzeichnis)
     boese="ordner.xml"; mkdir "$boese"
-    meldung='directory' ;;
+    meldung="folder holds no" ;;
   unlesbar)
     if [ "$(id -u)" -eq 0 ]; then
       # Root reads every file whatever its mode: take a path below a file.
@@ -154,7 +154,7 @@ grep -qF "\"file\":\"$boese\"" aus.txt || scheitern "no JSON line for $boese"
 gefunden=$(grep -F "\"file\":\"$boese\"" aus.txt | grep -c '"result":0' || true)
 [ "$gefunden" -ge "$gute_faelle" ] || scheitern "the good case(s) of $boese are missing"
 for ((k = 1; k <= fehler_faelle; k++)); do
-  grep -qF "\"file\":\"$boese\",\"case\":$k,\"error\":" aus.txt ||
+  grep -qF "\"file\":\"$boese\",\"case\":$k,\"line\":" aus.txt ||
     scheitern "no error line for case $k of $boese"
 done
 if grep -q 'GEHEIM-4711' aus.txt fehler.txt; then

@@ -47,8 +47,7 @@ class ServeTest : public ::testing::Test {
     plugin_ = new tavo::host::PluginLoader;
     std::string fehler;
     ASSERT_TRUE(plugin_->laden(pluginPfad(), &fehler)) << fehler;
-    api_ = new FormularApi(*plugin_, tavo::serve::getFormularAufbau(*plugin_),
-                           tavo::serve::getDruck(*plugin_));
+    api_ = new FormularApi(*plugin_, tavo::serve::getDruck(*plugin_));
     server_ = new tavo::serve::Server(*api_);
     ASSERT_TRUE(server_->starte(0, &fehler)) << fehler;
   }
@@ -258,12 +257,22 @@ TEST_F(ServeTest, FormFollowsTemplateAndFieldInformation) {
   ASSERT_EQ(200, r->status) << r->body;
   const json formular = json::parse(r->body);
   std::map<std::string, json> felder;
+  std::map<std::string, std::string> zeilen, titel;
   for (const json& a : formular["abschnitte"]) {
-    EXPECT_FALSE(a["titel"].get<std::string>().empty());
     for (const json& z : a["zeilen"]) {
-      for (const json& f : z["felder"]) felder[f["name"]] = f;
+      for (const json& f : z["felder"]) {
+        EXPECT_EQ(0u, felder.count(f["name"])) << "shown twice: " << f["name"];
+        felder[f["name"]] = f;
+        zeilen[f["name"]] = z["text"];
+        titel[f["name"]] = a["titel"];
+      }
     }
   }
+  // Headings and row texts are the template's, in UTF-8.
+  EXPECT_EQ("Andere Steuerbetr\u00e4ge", titel["83"]);
+  EXPECT_EQ(0u, zeilen["83"].find("Verbleibende Umsatzsteuer-Vorauszahlung")) << zeilen["83"];
+  EXPECT_EQ("zu anderen Steuers\u00e4tzen", zeilen["35"]);
+  EXPECT_EQ("Ort", zeilen["BERATER_ORT"]);
   const struct {
     const char* name;
     const char* art;

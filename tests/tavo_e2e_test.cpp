@@ -102,14 +102,18 @@ TEST(TavoValidateTest, JsonLinesForEachKindOfCase) {
   EXPECT_EQ(0, lauf.status) << lauf.fehler;
   EXPECT_EQ("", lauf.fehler);
   const std::vector<std::string> erwartet = {
-      "{\"file\":\"ustva_monat_2011.xml\",\"case\":1,\"line\":6,\"unterfallart\":58,\"zeitraum\":\"201103\","
-      "\"result\":0,\"findings\":[]}",
+      "{\"file\":\"ustva_monat_2011.xml\",\"case\":1,\"line\":6,\"unterfallart\":58,"
+      "\"zeitraum\":\"201103\",\"finanzamt\":2801,\"version\":\"201101\",\"result\":0,"
+      "\"findings\":[]}",
       "{\"file\":\"ustva_quartal_2011.xml\",\"case\":1,\"line\":6,\"unterfallart\":58,"
-      "\"zeitraum\":\"201143\",\"result\":0,\"findings\":[]}",
+      "\"zeitraum\":\"201143\",\"finanzamt\":9198,\"version\":\"201102\",\"result\":0,"
+      "\"findings\":[]}",
       "{\"file\":\"ustva_quartal_2011.xml\",\"case\":2,\"line\":15,\"unterfallart\":58,"
-      "\"zeitraum\":\"201144\",\"result\":0,\"findings\":[]}",
+      "\"zeitraum\":\"201144\",\"finanzamt\":9198,\"version\":\"201102\",\"result\":0,"
+      "\"findings\":[]}",
       "{\"file\":\"svz_anmeldung_2011.xml\",\"case\":1,\"line\":6,\"unterfallart\":57,"
-      "\"zeitraum\":\"201100\",\"result\":0,\"findings\":[]}",
+      "\"zeitraum\":\"201100\",\"finanzamt\":2801,\"version\":\"201101\",\"result\":0,"
+      "\"findings\":[]}",
   };
   EXPECT_EQ(erwartet, zeilen(lauf.aus));
 }
@@ -129,10 +133,11 @@ TEST(TavoValidateTest, JsonFindingsAndFieldsMemberByMember) {
   const std::vector<std::string> z = zeilen(lauf.aus);
   ASSERT_EQ(2u, z.size()) << lauf.aus;
   EXPECT_EQ("{\"file\":\"" + datei +
-                "\",\"case\":1,\"line\":2,\"unterfallart\":58,\"zeitraum\":\"201107\",\"result\":1,"
+                "\",\"case\":1,\"line\":2,\"unterfallart\":58,\"zeitraum\":\"201107\","
+                "\"finanzamt\":2801,\"version\":\"201101\",\"result\":1,"
                 "\"findings\":[{\"key\":\"Kennzahl_UStVA_Ungueltig\",\"number\":60,\"text\":\"60\","
                 "\"field\":\"38\",\"index\":0,\"nr1\":1,\"nr2\":1,\"line\":2,"
-                "\"message\":\"Kennzahl ist in "
+                "\"label\":\"38\",\"value\":\"1200\",\"message\":\"Kennzahl ist in "
                 "diesem Anmeldungszeitraum nicht gueltig. \"}],"
                 "\"fields\":[{\"name\":\"09\",\"index\":0,\"nr1\":1,\"nr2\":1,\"value\":\"12345\"},"
                 "{\"name\":\"38\",\"index\":0,\"nr1\":1,\"nr2\":1,\"value\":\"1200\"},"
@@ -140,29 +145,48 @@ TEST(TavoValidateTest, JsonFindingsAndFieldsMemberByMember) {
             z[0]);
   // The character the set cannot hold reaches the plug-in as 0x1A; its
   // message comes out in UTF-8.
-  EXPECT_TRUE(enthaelt(z[1], "\"case\":2,\"line\":3,\"unterfallart\":57,\"zeitraum\":\"201100\",\"result\":1"))
+  EXPECT_TRUE(enthaelt(z[1], "\"case\":2,\"line\":3,\"unterfallart\":57,\"zeitraum\":\"201100\","
+                             "\"finanzamt\":2801,\"version\":\"\",\"result\":1"))
       << z[1];
   EXPECT_TRUE(enthaelt(z[1],
                        "\"key\":\"formalePruefung\",\"number\":0,"
                        "\"text\":\"ZeichenNichtImZeichensatz\",\"field\":\"09\""))
       << z[1];
   EXPECT_TRUE(enthaelt(z[1], "ung\xC3\xBCltige Zeichen")) << z[1];
-  EXPECT_TRUE(enthaelt(z[1], "\"value\":\"Gr\xC3\xBC\xC3\x9F\x65 \\u001a\"")) << z[1];
+  // The finding gives the value as the file holds it, the field list as the
+  // plug-in does.
+  EXPECT_TRUE(enthaelt(z[1], "\"value\":\"Gr\xC3\xBC\xC3\x9F\x65 \xE2\x9C\x93\",\"message\""))
+      << z[1];
+  EXPECT_TRUE(enthaelt(z[1], "\"value\":\"Gr\xC3\xBC\xC3\x9F\x65 \\u001a\"}")) << z[1];
 }
 
 TEST(TavoValidateTest, TextOutputForPeople) {
   const Lauf lauf = tavo({"validate", "typische_fehler.xml"});
   EXPECT_EQ(2, lauf.status);
   const std::vector<std::string> z = zeilen(lauf.aus);
-  ASSERT_GE(z.size(), 4u) << lauf.aus;
-  EXPECT_EQ("typische_fehler.xml, case 1: Unterfallart 58, Zeitraum 201103: 2 findings", z[0]);
+  ASSERT_EQ(11u, z.size()) << lauf.aus;
   EXPECT_EQ(
-      "  typische_fehler.xml:8: Kennzahl_Dezimalpunkt_fehlt 120, field 83 = \"1900,00\": Als gueltiger Wert ist ein "
-      "Eurobetrag mit Dezimalpunkt und 2 Nachkommastellen (als Centbetrag) anzugeben.",
-      z[1]);
-  EXPECT_TRUE(enthaelt(lauf.aus, "field 09 = \"12345 \\x1A\": Das Feld '$09$' enth\xC3\xA4lt"))
+      "typische_fehler.xml:8: case 1, Kz 83 \"Verbleibende Umsatzsteuer-Vorauszahlung bzw. "
+      "Verbleibender \xC3\x9C" "berschuss\" = \"1900,00\": Kennzahl_Dezimalpunkt_fehlt 120: Als "
+      "gueltiger Wert ist ein Eurobetrag mit Dezimalpunkt und 2 Nachkommastellen (als "
+      "Centbetrag) anzugeben.",
+      z[0]);
+  EXPECT_EQ(
+      "typische_fehler.xml:13: case 2, Kz 36 \"Steuerpflichtige Ums\xC3\xA4tze: zu anderen "
+      "Steuers\xC3\xA4tzen\" = \"190.00\": Kennzahl_Paar_unvollstaendig 92: Fehler in Satz2: Die "
+      "Bemessungsgrundlage und die dazugehoerige Steuer sind immer gemeinsam anzugeben.",
+      z[3]);
+  EXPECT_EQ(
+      "typische_fehler.xml:23: case 4, whole return: AnmStZeitraum_UStVA_falsch 10: Fehler in "
+      "Satz2: Zeitraum der Steueranmeldung = 19 ist nur bei LST moeglich.",
+      z[6]);
+  // The refused character itself, as the file holds it.
+  EXPECT_TRUE(enthaelt(lauf.aus, "case 5, Kz 09 \"Angaben zu Kennzahl 9\" = \"12345 \xE2\x9C\x93\": "
+                                 "formalePruefung ZeichenNichtImZeichensatz: Das Feld '$09$' "
+                                 "enth\xC3\xA4lt"))
       << lauf.aus;
-  EXPECT_EQ("6 cases validated in 1 file: 0 passed, 6 with findings, 2 input errors", z.back());
+  EXPECT_EQ("6 cases validated in 1 file: 0 passed, 6 with findings (10 findings), 2 input errors",
+            z.back());
   EXPECT_EQ(
       "tavo: typische_fehler.xml:40: case 7: zeitraum \"2011-08\" is not six digits (a four-digit "
       "year and a two-digit period code)\n"
@@ -170,12 +194,38 @@ TEST(TavoValidateTest, TextOutputForPeople) {
       "twice\n",
       lauf.fehler);
 
-  const Lauf gut = tavo({"validate", "ustva_monat_2011.xml"});
-  EXPECT_EQ(0, gut.status);
-  EXPECT_EQ(
-      "ustva_monat_2011.xml, case 1: Unterfallart 58, Zeitraum 201103: passed\n"
-      "1 case validated in 1 file: 1 passed, 0 with findings\n",
-      gut.aus);
+  // Passed cases are quiet unless asked for; -q drops the summary;
+  // --statistics counts per key, most frequent first.
+  const struct {
+    std::vector<std::string> argumente;
+    int status;
+    std::string aus;
+  } kFaelle[] = {
+      {{"validate", "ustva_monat_2011.xml"},
+       0,
+       "1 case validated in 1 file: 1 passed, 0 with findings\n"},
+      {{"validate", "--show-passed", "ustva_monat_2011.xml"},
+       0,
+       "ustva_monat_2011.xml:6: case 1: passed\n"
+       "1 case validated in 1 file: 1 passed, 0 with findings\n"},
+      {{"validate", "-q", "ustva_monat_2011.xml", "ustva_quartal_2011.xml"}, 0, ""},
+      {{"validate", "-q", "--color=always", "svz_anmeldung_2011.xml", "--show-passed"},
+       0,
+       "\x1b[1msvz_anmeldung_2011.xml:6:\x1b[0m case 1: \x1b[32mpassed\x1b[0m\n"},
+  };
+  for (const auto& f : kFaelle) {
+    const Lauf l = tavo(f.argumente);
+    EXPECT_EQ(f.status, l.status) << l.fehler;
+    EXPECT_EQ(f.aus, l.aus);
+  }
+  const Lauf statistik = tavo({"validate", "--statistics", "typische_fehler.xml"});
+  EXPECT_TRUE(enthaelt(statistik.aus,
+                       "(10 findings), 2 input errors\n"
+                       "Findings by message key:\n"
+                       "      2  Kennzahl_Pflicht_fehlt\n"
+                       "      2  Kennzahl_UStVA_Ungueltiger_Zeitraum\n"
+                       "      1  AnmStZeitraum_UStVA_falsch\n"))
+      << statistik.aus;
 }
 
 TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
@@ -188,35 +238,39 @@ TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
     int fall;            // the case the error belongs to; 0: none
     int gute;            // cases of the file still reported
     const char* meldung;
+    const char* code;
   } kFaelle[] = {
-      {"fehlt.xml", "", 0, 0, "cannot open the file"},
-      {"kaputt.xml", kopf + "<Steuerfall unterfallart=\"58\"", 0, 1, "not well-formed"},
-      {"wurzel.xml", "<Faelle/>", 0, 0, "root element"},
+      {"fehlt.xml", "", 0, 0, "cannot open the file", "io"},
+      {"kaputt.xml", kopf + "<Steuerfall unterfallart=\"58\"", 0, 1, "not well-formed",
+       "xml-syntax"},
+      {"wurzel.xml", "<Faelle/>", 0, 0, "root element", "structure"},
       {"attribut_fehlt.xml",
        kopf + "<Steuerfall zeitraum=\"201103\" finanzamt=\"2801\"/>\n" + kGuterFall +
            "</Steuerfaelle>",
-       2, 2, "unterfallart is missing"},
+       2, 2, "unterfallart is missing", "attribute"},
       {"attribut_falsch.xml",
        kopf + "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\" 2801\"/>\n" +
            kGuterFall + "</Steuerfaelle>",
-       2, 2, "blanks"},
+       2, 2, "blanks", "attribute"},
       {"element.xml",
        kopf +
            "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\"><Wert/>"
            "</Steuerfall>\n" +
            kGuterFall + "</Steuerfaelle>",
-       2, 2, "unknown element"},
+       2, 2, "unknown element", "structure"},
       {"doppelt.xml",
        kopf +
            "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">"
            "<Feld name=\"83\">1.00</Feld><Feld name=\"83\" index=\"-1\">2.00</Feld>"
            "</Steuerfall>\n" +
            kGuterFall + "</Steuerfaelle>",
-       2, 2, "appears twice"},
+       2, 2, "appears twice", "duplicate-field"},
       {"ohne_service.xml",
        kopf + "<Steuerfall unterfallart=\"58\" zeitraum=\"201403\" finanzamt=\"2801\"/>\n" +
            kGuterFall + "</Steuerfaelle>",
-       2, 2, "no validation service is registered for Unterfallart 58 and year 2014"},
+       2, 2,
+       "Unterfallart 58 and year 2014 are not supported for validation; supported are "
+       "Unterfallarten 57 and 58, years 2008 to 2013", "unsupported-kind-year"},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.name);
@@ -233,13 +287,15 @@ TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
       if (!enthaelt(zeile, "\"error\":")) continue;
       ++fehlerZeilen;
       const std::string fall = f.fall > 0 ? ",\"case\":" + std::to_string(f.fall) : "";
-      EXPECT_EQ(0u, zeile.find("{\"file\":\"" + pfad + "\"" + fall + ",\"error\":\"")) << zeile;
+      EXPECT_EQ(0u, zeile.find("{\"file\":\"" + pfad + "\"" + fall + ",\"line\":")) << zeile;
+      EXPECT_TRUE(enthaelt(zeile, std::string(",\"code\":\"") + f.code + "\",\"error\":\""))
+          << zeile;
       EXPECT_TRUE(enthaelt(zeile, f.meldung)) << zeile;
     }
     EXPECT_EQ(1, fehlerZeilen);
     EXPECT_EQ("{\"file\":\"" + gut +
                   "\",\"case\":1,\"line\":1,\"unterfallart\":58,\"zeitraum\":\"201103\","
-                  "\"result\":0,\"findings\":[]}",
+                  "\"finanzamt\":2801,\"version\":\"201101\",\"result\":0,\"findings\":[]}",
               z.back());
   }
 }
@@ -258,7 +314,7 @@ TEST(TavoValidateTest, ADoctypeIsRefusedAndNothingIsLoaded) {
     EXPECT_TRUE(enthaelt(lauf.fehler, datei + ":2: a document type")) << lauf.fehler;
     if (std::string(format) == "json") {
       EXPECT_EQ("{\"file\":\"" + datei +
-                    "\",\"error\":\"line 2: a document type or markup "
+                    "\",\"line\":2,\"code\":\"doctype\",\"error\":\"line 2: a document type or markup "
                     "declaration (\\\"<!\\\") before the root element is not allowed; the file is "
                     "not read\"}\n",
                 lauf.aus);
@@ -353,6 +409,44 @@ TEST(TavoCommandLineTest, UsageErrorsGiveStatusTwoAndAUsageMessage) {
   EXPECT_EQ(0, tavo({"info"}, false, pluginPfad().c_str()).status);
 }
 
+TEST(TavoCommandsTest, AnUnsupportedKindOrYearIsOneMessageWithStatusTwo) {
+  const std::string kValidierung = "supported are Unterfallarten 57 and 58, years 2008 to 2013\n";
+  const struct {
+    std::vector<std::string> argumente;
+    std::string fehler;
+  } kFaelle[] = {
+      {{"field", "58", "2014", "35"},
+       "tavo: Unterfallart 58 and year 2014 are not supported for field information; " +
+           kValidierung},
+      {{"field", "59", "2011", "35"},
+       "tavo: Unterfallart 59 and year 2011 are not supported for field information; " +
+           kValidierung},
+      {{"field", "0", "2011", "35", "--format", "json"},
+       "tavo: Unterfallart 0 and year 2011 are not supported for field information; " +
+           kValidierung},
+      {{"forms", "58", "2014"},
+       "tavo: Unterfallart 58 and year 2014 are not supported for field information; " +
+           kValidierung},
+      {{"template", "57", "2007"},
+       "tavo: Unterfallart 57 and year 2007 are not supported for print templates; supported "
+       "are Unterfallarten 57 and 58, years 2008 to 2014\n"},
+  };
+  for (const auto& f : kFaelle) {
+    const Lauf lauf = tavo(f.argumente);
+    EXPECT_EQ(2, lauf.status) << f.fehler;
+    EXPECT_EQ("", lauf.aus);
+    EXPECT_EQ(f.fehler, lauf.fehler);
+  }
+  const std::string datei = schreibe(
+      "jahr.xml", "<Steuerfall unterfallart=\"59\" zeitraum=\"201103\" finanzamt=\"2801\"/>");
+  const Lauf lauf = tavo({"validate", datei});
+  EXPECT_EQ(2, lauf.status);
+  EXPECT_EQ("tavo: " + datei +
+                ":1: case 1: Unterfallart 59 and year 2011 are not supported for validation; " +
+                kValidierung,
+            lauf.fehler);
+}
+
 TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
   Lauf lauf = tavo({"info", "--format", "json"});
   EXPECT_EQ(0, lauf.status);
@@ -384,10 +478,10 @@ TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
   lauf = tavo({"field", "58", "2008", "NICHTDA", "--format", "json"});
   EXPECT_EQ(1, lauf.status);
   EXPECT_EQ("{\"found\":false}\n", lauf.aus);
-  lauf = tavo({"field", "58", "2014", "35"});
-  EXPECT_EQ(2, lauf.status);
-  EXPECT_EQ("tavo: Jahr: 2014 wird nicht unterst\xC3\xBCtzt!\n", lauf.fehler);
 
+  lauf = tavo({"forms", "58", "2012"});
+  EXPECT_EQ("USt1A: sortId 58001, unterfallart 58, zeitraum 2012, zusatzwert1 1, zusatzwert2 0\n",
+            lauf.aus);
   lauf = tavo({"forms", "58", "2012", "--format", "json"});
   EXPECT_EQ(0, lauf.status);
   EXPECT_EQ(

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "tavo/aehnlichkeit.h"
 #include "tavo/unterfallart.h"
 #include "tavo/veranlagungszeitraum.h"
 #include "tavo/zeichensatz.h"
@@ -585,6 +586,8 @@ struct FallLeser::Impl {
         if (!bekannt && ok) {
           ok = false;
           *fehler = "unknown attribute " + zitat(name);
+          const std::string naechster = findeAehnlichsten(name, erlaubt);
+          if (!naechster.empty()) *fehler += " (did you mean " + zitat(naechster) + "?)";
         }
         attribute->emplace_back(name, wert);
       } while (xmlTextReaderMoveToNextAttribute(reader) == 1);
@@ -721,13 +724,18 @@ struct FallLeser::Impl {
       return;
     }
     if (aufbau.eintrag.fall == nullptr) return;
-    if (!aufbau.eintrag.fall->fuegeFeldHinzu(aufbau.schluessel, utf8ToLatin9(aufbau.wert))) {
+    std::string wert = utf8ToLatin9(aufbau.wert);
+    // The stand-in byte marks a character the case cannot hold: the file's
+    // text is kept beside it, so that people see what was written.
+    const bool ersetzt = wert.find(kErsatzzeichen) != std::string::npos;
+    if (!aufbau.eintrag.fall->fuegeFeldHinzu(aufbau.schluessel, wert)) {
       const FeldSchluessel& s = aufbau.schluessel;
       fallFehler("the field " + zitat(aufbau.feldNameUtf8) + " (index " + std::to_string(s.index) +
                      ", nr1 " + std::to_string(s.nr1) + ", nr2 " + std::to_string(s.nr2) +
                      ") appears twice",
                  aufbau.feldZeile);
     } else {
+      if (ersetzt) aufbau.eintrag.feldTexte[aufbau.eintrag.feldZeilen.size()] = aufbau.wert;
       aufbau.eintrag.feldZeilen.push_back(aufbau.feldZeile);
     }
     aufbau.wert.clear();

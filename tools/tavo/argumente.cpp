@@ -6,6 +6,7 @@
 
 #include "ausgabe.h"
 #include "plugin_zugang.h"
+#include "tavo/aehnlichkeit.h"
 
 namespace tavo {
 namespace cli {
@@ -13,26 +14,6 @@ namespace {
 
 // Options of tavo itself, taken before or after the command.
 constexpr const char* kGlobaleOptionen[] = {"--plugin", "--help", "-h", "--version"};
-
-// Edit distance, with two neighbours swapped counting as one slip.
-std::size_t abstand(const std::string& a, const std::string& b) {
-  const std::size_t n = b.size() + 1;
-  std::vector<std::size_t> zwei(n), vorher(n), jetzt(n);
-  for (std::size_t j = 0; j < n; ++j) vorher[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    jetzt[0] = i;
-    for (std::size_t j = 1; j < n; ++j) {
-      jetzt[j] = std::min({vorher[j] + 1, jetzt[j - 1] + 1,
-                           vorher[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        jetzt[j] = std::min(jetzt[j], zwei[j - 2] + 1);
-      }
-    }
-    zwei.swap(vorher);
-    vorher.swap(jetzt);
-  }
-  return vorher[n - 1];
-}
 
 }  // namespace
 
@@ -50,25 +31,8 @@ const tavo::host::PluginLoader* Umgebung::plugin() {
   return plugin_.get();
 }
 
-std::string findeAehnlichsten(const std::string& eingabe,
-                              const std::vector<std::string>& kandidaten) {
-  // Up to one slip in short names, up to a third of the letters in longer
-  // ones, and never more than the name has letters beside the slips.
-  const std::size_t erlaubt = std::max<std::size_t>(1, eingabe.size() / 3);
-  std::string bester;
-  std::size_t besterAbstand = erlaubt + 1;
-  for (const std::string& k : kandidaten) {
-    const std::size_t d = abstand(eingabe, k);
-    if (d < besterAbstand && d < k.size()) {
-      bester = k;
-      besterAbstand = d;
-    }
-  }
-  return bester;
-}
-
 std::string getVorschlag(const std::string& eingabe, const std::vector<std::string>& kandidaten) {
-  const std::string bester = findeAehnlichsten(eingabe, kandidaten);
+  const std::string bester = tavo::host::findeAehnlichsten(eingabe, kandidaten);
   return bester.empty() ? std::string() : " (did you mean '" + bester + "'?)";
 }
 

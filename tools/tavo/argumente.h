@@ -197,9 +197,6 @@ std::string getNutzung(const BefehlEintrag& befehl);
 // The help of one command: usage, description, options, examples.
 std::string getBefehlsHilfe(const BefehlEintrag& befehl);
 
-// The candidate nearest to `eingabe` by edit distance when it is near enough
-// to be a slip of the keyboard, else empty.
-std::string findeAehnlichsten(const std::string& eingabe, const std::vector<std::string>& kandidaten);
 // " (did you mean 'X'?)" for the nearest candidate, or empty.
 std::string getVorschlag(const std::string& eingabe, const std::vector<std::string>& kandidaten);
 

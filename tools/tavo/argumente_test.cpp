@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "befehle.h"
+#include "tavo/aehnlichkeit.h"
 
 namespace tavo {
 namespace cli {
@@ -137,7 +138,7 @@ TEST(ArgumenteTest, SuggestsOnlyNamesWithinAFewSlips) {
       {"", ""},                {"validation", "validate"},       {"finanzmat", ""},
   };
   for (const auto& f : kFaelle) {
-    EXPECT_EQ(f.vorschlag, findeAehnlichsten(f.eingabe, namen)) << f.eingabe;
+    EXPECT_EQ(f.vorschlag, tavo::host::findeAehnlichsten(f.eingabe, namen)) << f.eingabe;
   }
 }
 

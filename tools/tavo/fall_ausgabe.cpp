@@ -1,5 +1,7 @@
 #include "fall_ausgabe.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ausgabe.h"
@@ -44,21 +46,83 @@ std::string position(int index, int nr1, int nr2) {
          std::to_string(nr2) + "]";
 }
 
+// What the plug-in names a finding about the whole return by.
+constexpr char kPlatzhalter[] = "???????";
+
+bool istKennzahl(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The value at position `i` as the file holds it, in UTF-8; false for a
+// field the file does not hold.
+bool dateiWert(const tavo::host::FallEintrag& e, std::size_t i, std::string* wert) {
+  if (i >= e.feldZeilen.size() || i >= e.fall->getFeldAnzahl()) return false;
+  const auto text = e.feldTexte.find(i);
+  *wert = text != e.feldTexte.end() ? text->second : latin9ToUtf8(e.fall->getFeldWertAn(i));
+  return true;
+}
+
+// The plug-in's messages often end in a blank.
+std::string ohneEndLeer(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  return text;
+}
+
+// ANSI colours where asked for.
+struct Farben {
+  bool an;
+  std::string operator()(const char* code, const std::string& text) const {
+    return an ? std::string("\x1b[") + code + "m" + text + "\x1b[0m" : text;
+  }
+};
+constexpr const char* kFett = "1";
+constexpr const char* kRot = "1;31";
+constexpr const char* kGruen = "32";
+constexpr const char* kGrau = "2";
+
+void schreibeDatei(JsonSchreiber& j, const std::string& datei) {
+  std::string bytes;
+  j.schluessel("file").wert(getJsonDateiName(datei, &bytes));
+  if (!bytes.empty()) j.schluessel("file_bytes").wert(bytes);
+}
+
 }  // namespace
 
+std::string getJsonDateiName(const std::string& datei, std::string* bytes) {
+  bytes->clear();
+  if (istUtf8(datei)) return datei;
+  static const char kZeichen[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::size_t i = 0; i < datei.size(); i += 3) {
+    unsigned long block = static_cast<unsigned char>(datei[i]) << 16;
+    if (i + 1 < datei.size()) block |= static_cast<unsigned long>(static_cast<unsigned char>(datei[i + 1])) << 8;
+    if (i + 2 < datei.size()) block |= static_cast<unsigned char>(datei[i + 2]);
+    *bytes += kZeichen[(block >> 18) & 63];
+    *bytes += kZeichen[(block >> 12) & 63];
+    *bytes += i + 1 < datei.size() ? kZeichen[(block >> 6) & 63] : '=';
+    *bytes += i + 2 < datei.size() ? kZeichen[block & 63] : '=';
+  }
+  return tavo::host::sanitizeUtf8(datei);
+}
+
 std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
-                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern) {
+                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
+                               const FormularAufbau* aufbau) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   JsonSchreiber j;
   j.beginObjekt();
-  j.schluessel("file").wert(datei);
+  schreibeDatei(j, datei);
   j.schluessel("case").wert(eintrag.nummer);
   j.schluessel("line").wert(eintrag.zeile);
   j.schluessel("unterfallart").wert(fall.getUnterfallart().getCode());
   j.schluessel("zeitraum").wert(latin9ToUtf8(fall.getVeranlagungszeitraum().getWert()));
+  j.schluessel("finanzamt").wert(fall.getFinanzamtsnummer());
+  j.schluessel("version").wert(latin9ToUtf8(fall.getVersion()));
   j.schluessel("result").wert(ergebnis);
   j.schluessel("findings").beginListe();
   for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
+    const std::size_t i = findePosition(fall, f);
     j.beginObjekt();
     j.schluessel("key").wert(latin9ToUtf8(f.schluessel));
     j.schluessel("number").wert(f.nummer);
@@ -67,7 +131,20 @@ std::string formatiereFallJson(const std::string& datei, const tavo::host::FallE
     j.schluessel("index").wert(f.index);
     j.schluessel("nr1").wert(f.nr1);
     j.schluessel("nr2").wert(f.nr2);
-    j.schluessel("line").wert(zeileAn(eintrag, findePosition(fall, f)));
+    j.schluessel("line").wert(zeileAn(eintrag, i));
+    j.schluessel("label");
+    if (f.feld == kPlatzhalter) {
+      j.null();
+    } else {
+      j.wert(latin9ToUtf8(aufbau != nullptr ? aufbau->getBezeichnung(f.feld) : f.feld));
+    }
+    std::string wert;
+    j.schluessel("value");
+    if (dateiWert(eintrag, i, &wert)) {
+      j.wert(wert);
+    } else {
+      j.null();
+    }
     j.schluessel("message").wert(latin9ToUtf8(f.text));
     j.endeObjekt();
   }
@@ -91,29 +168,45 @@ std::string formatiereFallJson(const std::string& datei, const tavo::host::FallE
 }
 
 std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
-                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern) {
+                               int ergebnis, const PruefErgebnis& befunde, const TextArt& art,
+                               const FormularAufbau* aufbau) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
+  const Farben farbe{art.farbe};
+  const std::string dateiText = nameFuerAnzeige(datei);
+  const auto ort = [&](long zeile) { return farbe(kFett, dateiText + ":" + std::to_string(zeile) + ":"); };
+  const std::string fallText = "case " + std::to_string(eintrag.nummer);
   const auto& liste = befunde.getFehler();
-  const std::string dateiText = tavo::host::sanitizeUtf8(datei);
-  std::string text = dateiText + ", case " + std::to_string(eintrag.nummer) +
-                     ": Unterfallart " + std::to_string(fall.getUnterfallart().getCode()) +
-                     ", Zeitraum " + fuerAnzeige(fall.getVeranlagungszeitraum().getWert()) + ": ";
+  std::string text;
   if (liste.empty()) {
-    text += ergebnis == 0 ? "passed" : "not passed (result " + std::to_string(ergebnis) + ")";
-  } else {
-    text += mehrzahl(static_cast<long>(liste.size()), "finding", "findings");
-    if (ergebnis != 1) text += " (result " + std::to_string(ergebnis) + ")";
+    if (ergebnis != 0) {
+      text = ort(eintrag.zeile) + " " + fallText + ": " +
+             farbe(kRot, "not passed (result " + std::to_string(ergebnis) + ")") + "\n";
+    } else if (art.bestandene) {
+      text = ort(eintrag.zeile) + " " + fallText + ": " + farbe(kGruen, "passed") + "\n";
+    }
   }
-  text += "\n";
   for (const PruefErgebnis::Fehler& f : liste) {
     const std::size_t i = findePosition(fall, f);
-    text += "  " + dateiText + ":" + std::to_string(zeileAn(eintrag, i)) + ": " + fuerAnzeige(f.schluessel) +
-            " " + fuerAnzeige(f.nummerText) + ", field " + fuerAnzeige(f.feld);
-    if (i < fall.getFeldAnzahl()) text += " = \"" + fuerAnzeige(fall.getFeldWertAn(i)) + "\"";
-    text += ": " + fuerAnzeige(f.text) + "\n";
+    text += ort(zeileAn(eintrag, i)) + " " + fallText + ", ";
+    if (f.feld == kPlatzhalter) {
+      text += "whole return";
+    } else {
+      text += (istKennzahl(f.feld) ? "Kz " : "field ") + fuerAnzeige(f.feld) +
+              position(f.index, f.nr1, f.nr2);
+      const std::string bezeichnung = aufbau != nullptr ? aufbau->getBezeichnung(f.feld) : f.feld;
+      if (bezeichnung != f.feld) text += " \"" + fuerAnzeige(bezeichnung) + "\"";
+      std::string wert;
+      if (dateiWert(eintrag, i, &wert)) text += " = \"" + nameFuerAnzeige(wert) + "\"";
+    }
+    text += ": " + farbe(kRot, fuerAnzeige(f.schluessel) + " " + fuerAnzeige(f.nummerText)) + ": " +
+            fuerAnzeige(ohneEndLeer(f.text)) + "\n";
   }
-  if (mitFeldern) {
-    text += "  fields:\n";
+  if (ergebnis != 1 && !liste.empty()) {
+    text += ort(eintrag.zeile) + " " + fallText + ": " +
+            farbe(kGrau, "the validation returned " + std::to_string(ergebnis)) + "\n";
+  }
+  if (art.mitFeldern && !text.empty()) {
+    text += ort(eintrag.zeile) + " " + fallText + ": fields:\n";
     for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
       const FeldSchluessel& s = fall.getFeldSchluessel(i);
       text += "    " + fuerAnzeige(s.name) + position(s.index, s.nr1, s.nr2) + " = \"" +
@@ -123,12 +216,56 @@ std::string formatiereFallText(const std::string& datei, const tavo::host::FallE
   return text;
 }
 
+const char* getFehlerCode(const std::string& text) {
+  // The reader's messages, by what they begin or hold; first match wins.
+  static const struct {
+    const char* teil;
+    const char* code;
+  } kMuster[] = {
+      {"are not supported for", kCodeArtJahr},
+      {"cannot open the file", "io"},
+      {"cannot read the file", "io"},
+      {"no *.xml file", "io"},
+      {"cannot list", "io"},
+      {"appears twice", "duplicate-field"},
+      {"encoding", "encoding"},
+      {"UTF-8", "encoding"},
+      {"UTF-16", "encoding"},
+      {"document type", "doctype"},
+      {"not well-formed", "xml-syntax"},
+      {"ends before", "xml-syntax"},
+      {"no root element", "xml-syntax"},
+      {"more than", "limit"},
+      {"longer than", "limit"},
+      {"too long", "limit"},
+      {"too deep", "limit"},
+      {"attribute", "attribute"},
+      {"unterfallart ", "attribute"},
+      {"zeitraum ", "attribute"},
+      {"finanzamt ", "attribute"},
+      {"svz ", "attribute"},
+      {"the Feld ", "attribute"},
+      {"no validation service", kCodeArtJahr},
+      {"is not supported", kCodeArtJahr},
+      {"the validation", "validation"},
+      {"element", "structure"},
+      {"text outside", "structure"},
+      {"entity", "structure"},
+  };
+  for (const auto& m : kMuster) {
+    if (text.find(m.teil) != std::string::npos) return m.code;
+  }
+  return "xml-syntax";
+}
+
 std::string formatiereFehlerJson(const std::string& datei, int nummer, long zeile,
-                                 const std::string& text) {
+                                 const std::string& text, const char* code) {
   JsonSchreiber j;
   j.beginObjekt();
-  j.schluessel("file").wert(datei);
+  schreibeDatei(j, datei);
   if (nummer > 0) j.schluessel("case").wert(nummer);
+  j.schluessel("line").wert(zeile > 0 ? zeile : 0L);
+  j.schluessel("code").wert(code != nullptr ? code : getFehlerCode(text));
   j.schluessel("error").wert(zeile > 0 ? "line " + std::to_string(zeile) + ": " + text : text);
   j.endeObjekt();
   return j.text() + "\n";
@@ -136,19 +273,39 @@ std::string formatiereFehlerJson(const std::string& datei, int nummer, long zeil
 
 std::string formatiereFehlerMeldung(const std::string& datei, int nummer, long zeile,
                                     const std::string& text) {
-  std::string meldung = tavo::host::sanitizeUtf8(datei);
+  std::string meldung = nameFuerAnzeige(datei);
   if (zeile > 0) meldung += ":" + std::to_string(zeile);
   meldung += ": ";
   if (nummer > 0) meldung += "case " + std::to_string(nummer) + ": ";
-  return meldung + text;
+  return meldung + nameFuerAnzeige(text);
 }
 
-std::string formatiereBilanz(const Bilanz& b) {
+void zaehleBefunde(const PruefErgebnis& befunde, Bilanz* bilanz) {
+  for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
+    ++bilanz->befunde;
+    ++bilanz->jeSchluessel[latin9ToUtf8(f.schluessel)];
+  }
+}
+
+std::string formatiereBilanz(const Bilanz& b, bool statistik) {
   std::string text = mehrzahl(b.geprueft, "case", "cases") + " validated in " +
                      mehrzahl(b.dateien, "file", "files") + ": " + std::to_string(b.bestanden) +
                      " passed, " + std::to_string(b.mitBefunden) + " with findings";
+  if (b.befunde > 0) text += " (" + mehrzahl(b.befunde, "finding", "findings") + ")";
   if (b.eingabeFehler > 0) text += ", " + mehrzahl(b.eingabeFehler, "input error", "input errors");
-  return text + "\n";
+  text += "\n";
+  if (statistik && !b.jeSchluessel.empty()) {
+    std::vector<std::pair<std::string, long>> liste(b.jeSchluessel.begin(), b.jeSchluessel.end());
+    std::stable_sort(liste.begin(), liste.end(),
+                     [](const auto& x, const auto& y) { return x.second > y.second; });
+    text += "Findings by message key:\n";
+    for (const auto& paar : liste) {
+      const std::string zahl = std::to_string(paar.second);
+      text += std::string(zahl.size() < 7 ? 7 - zahl.size() : 0, ' ') + zahl + "  " +
+              nameFuerAnzeige(paar.first) + "\n";
+    }
+  }
+  return text;
 }
 
 }  // namespace cli

@@ -1,39 +1,59 @@
 #ifndef TAVO_TOOLS_FALL_AUSGABE_H_
 #define TAVO_TOOLS_FALL_AUSGABE_H_
 
+// How `validate` writes its results: one JSON line per case or error (the
+// contract is docs/json-lines.md), or text for people. Pure functions of what
+// they are given, safe on any thread; plug-in texts are ISO 8859-15 and come
+// out as UTF-8, names and values shown on a terminal have their control
+// characters escaped.
+
+#include <map>
 #include <string>
 
+#include "formular_aufbau.h"
 #include "tavo/fall_leser.h"
 #include "tavo/pruef_ergebnis.h"
 
 namespace tavo {
 namespace cli {
 
-// How `validate` writes its results: one JSON line per case, or text for
-// people. Pure functions of what they are given; plug-in texts are
-// ISO 8859-15 and come out as UTF-8.
-
 // `eintrag` is a case read from `datei` whose `fall` is set: its number, the
-// case and the lines of the case and its fields.
+// case and the lines of the case and its fields. `aufbau` is the layout of
+// the case's form, for labels; null when there is none.
 
 // The JSON line (with its line end) of a validated case: file, case number,
-// its line, kind, period, what validate returned and the findings in their
-// order, each with the line of its field; with `mitFeldern` also the case's
-// fields in iteration order.
+// its line, kind, period, tax office, version, what validate returned and the
+// findings in their order, each with the line, label and file's value of its
+// field; with `mitFeldern` also the case's fields in iteration order.
 std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
-                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern);
+                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
+                               const FormularAufbau* aufbau);
 
-// The text block of a validated case: a head line, then one line per finding
-// beginning with FILE:LINE: (the field's line, else the case's), with key,
-// number, field (and its value when the case holds it) and message; with
-// `mitFeldern` the fields.
+struct TextArt {
+  bool bestandene = false;  // also a line for a case that passed
+  bool mitFeldern = false;  // the case's fields after its findings
+  bool farbe = false;       // ANSI colours for locations, keys and results
+};
+
+// The text of a validated case: one line per finding,
+//   FILE:LINE: case N, Kz 83 "label" = "value": KEY NUMBER: message
+// (LINE that of the field, else of the case; "whole return" where a finding
+// names no field; the value as the file holds it), or for a case without
+// findings "FILE:LINE: case N: passed" when `art.bestandene`, else nothing.
 std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
-                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern);
+                               int ergebnis, const PruefErgebnis& befunde, const TextArt& art,
+                               const FormularAufbau* aufbau);
+
+// Stable codes of input errors, for scripts.
+const char* getFehlerCode(const std::string& text);
+constexpr const char* kCodeArtJahr = "unsupported-kind-year";
+constexpr const char* kCodeEingabe = "io";
 
 // The JSON line of an input error; `nummer` 0 leaves the case out (an error
-// of the file or outside any case). `zeile` 0 when no line is known.
+// of the file or outside any case). `zeile` 0 when no line is known. `code`
+// null: derived from the text.
 std::string formatiereFehlerJson(const std::string& datei, int nummer, long zeile,
-                                 const std::string& text);
+                                 const std::string& text, const char* code = nullptr);
 
 // The message of an input error for standard error, without "tavo: ":
 // "FILE:LINE: case N: TEXT".
@@ -45,10 +65,22 @@ struct Bilanz {
   long geprueft = 0;       // cases validated
   long bestanden = 0;      // of those, without findings
   long mitBefunden = 0;    // of those, with findings
+  long befunde = 0;        // findings of all cases
   long eingabeFehler = 0;  // input errors: rejected cases, errors outside cases, files
   long dateien = 0;
+  std::map<std::string, long> jeSchluessel;  // findings per message key (UTF-8)
 };
-std::string formatiereBilanz(const Bilanz& bilanz);
+// "N cases validated in M files: ...", and with `statistik` the count per
+// message key, most frequent first.
+std::string formatiereBilanz(const Bilanz& bilanz, bool statistik);
+
+// The message keys of `befunde` (UTF-8), for Bilanz::jeSchluessel.
+void zaehleBefunde(const PruefErgebnis& befunde, Bilanz* bilanz);
+
+// The name a JSON line gives a file: `datei` when it is UTF-8; else its
+// bytes with each one that is not UTF-8 as U+FFFD, and `bytes` (the base64
+// of the exact name) set.
+std::string getJsonDateiName(const std::string& datei, std::string* bytes);
 
 }  // namespace cli
 }  // namespace tavo

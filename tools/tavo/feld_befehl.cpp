@@ -11,6 +11,7 @@
 #include "befehle.h"
 #include "feld_format_json.h"
 #include "json_schreiber.h"
+#include "mitglieder.h"
 #include "plugin_zugang.h"
 #include "tavo/feld_format.h"
 #include "tavo/feld_schluessel.h"
@@ -29,33 +30,22 @@ namespace basis = tavo::tavobasis;
 
 namespace {
 
+// "FeldFormatZahl (N): laenge 13, ..." for the text output.
 std::string formatText(const IFeldFormat& format) {
-  std::string text =
-      fuerAnzeige(format.getKlasse()) + " (" + fuerAnzeige(zeichen(format.getTyp())) + ")";
-  const char* trenner = ": ";
-  for (const auto& feld : getFormatFelder(format)) {
-    text += trenner + feld.first + " ";
-    trenner = ", ";
-    if (const long* zahl = std::get_if<long>(&feld.second)) {
-      text += std::to_string(*zahl);
-    } else if (const std::string* t = std::get_if<std::string>(&feld.second)) {
-      text += "\"" + fuerAnzeige(*t) + "\"";
-    } else {
-      text += "[";
-      const char* komma = "";
-      for (const std::string& w : std::get<std::vector<std::string>>(feld.second)) {
-        text += komma + ("\"" + fuerAnzeige(w) + "\"");
-        komma = ", ";
-      }
-      text += "]";
-    }
-  }
-  return text;
+  Mitglieder m = getFormatMitglieder(format);
+  std::string text = fuerAnzeige(format.getKlasse()) + " (" + fuerAnzeige(zeichen(format.getTyp())) + ")";
+  m.erase(m.begin(), m.begin() + 2);
+  return m.empty() ? text : text + ": " + mitgliederAlsZeile(m);
 }
 
 // The field-information service for the kind and year; null with a message.
 const IFeldInfoDatenService* holeFeldInfo(const tavo::host::PluginLoader& plugin, int ufa,
                                           int jahr) {
+  std::string nicht;
+  if (!pruefeArtUndJahr(plugin.getRegistrierung(), Dienst::kFeldInfo, ufa, jahr, &nicht)) {
+    meldeFehler(nicht);
+    return nullptr;
+  }
   const auto* erweiterung = findeFeldInfo(plugin.getRegistrierung(), ufa, jahr);
   if (erweiterung == nullptr) {
     meldeFehler("the plug-in registers no field-information service");
@@ -109,25 +99,30 @@ int befehlField(const FieldOptionen& o, const tavo::host::PluginLoader& plugin) 
     meldeFehler(latin9ToUtf8(e.what()));
     return kStatusFehler;
   }
+  const Mitglieder mitglieder = {
+      {"feldName", info.getFeldName()},
+      {"kennzahl", info.getKennzahl()},
+      {"sachbereich", info.getSachbereich()},
+      {"untersachbereich", info.getUntersachbereich()},
+      {"sonderDruck", info.getSonderDruck()},
+      {"zeilenindex", long{info.getZeilenindex()}},
+      {"lfdNrVordruck", static_cast<long>(info.getLfdNrVordruck())},
+      {"hatFuehrende0", info.getHatFuehrende0()},
+      {"maxLaenge", long{info.getMaxLaenge()}},
+      {"maxMZI", long{info.getMaxMZI()}},
+      {"eingefKZ", long{info.getEingefKZ()}},
+  };
   if (json) {
     JsonSchreiber j;
     j.beginObjekt();
     j.schluessel("found").wahrheit(gefunden);
     if (gefunden) {
-      j.schluessel("feldName").wert(latin9ToUtf8(info.getFeldName()));
-      j.schluessel("kennzahl").wert(latin9ToUtf8(info.getKennzahl()));
-      j.schluessel("sachbereich").wert(latin9ToUtf8(info.getSachbereich()));
-      j.schluessel("untersachbereich").wert(latin9ToUtf8(info.getUntersachbereich()));
-      j.schluessel("sonderDruck").wert(latin9ToUtf8(info.getSonderDruck()));
-      j.schluessel("zeilenindex").wert(info.getZeilenindex());
-      j.schluessel("lfdNrVordruck").wert(info.getLfdNrVordruck());
-      j.schluessel("hatFuehrende0").wahrheit(info.getHatFuehrende0());
-      j.schluessel("maxLaenge").wert(info.getMaxLaenge());
-      j.schluessel("maxMZI").wert(info.getMaxMZI());
-      j.schluessel("eingefKZ").wert(info.getEingefKZ());
+      schreibeMitglieder(j, mitglieder);
       j.schluessel("format");
       if (info.getFormat() != nullptr) {
-        schreibeFormat(j, *info.getFormat());
+        j.beginObjekt();
+        schreibeMitglieder(j, getFormatMitglieder(*info.getFormat()));
+        j.endeObjekt();
       } else {
         j.null();
       }
@@ -138,27 +133,11 @@ int befehlField(const FieldOptionen& o, const tavo::host::PluginLoader& plugin) 
     schreibeAus("Field " + fuerAnzeige(name) + " not found for Unterfallart " +
                 std::to_string(ufa) + " and year " + std::to_string(jahr) + "\n");
   } else {
-    const auto zeile = [](const char* schluessel, const std::string& wert) {
-      std::string text = std::string("  ") + schluessel + ":";
-      text += std::string(text.size() < 20 ? 20 - text.size() : 1, ' ') + wert + "\n";
-      return text;
-    };
-    std::string text = "Field " + fuerAnzeige(name) + " (Unterfallart " + std::to_string(ufa) +
-                       ", year " + std::to_string(jahr) + ", nr1 " + std::to_string(nr1) +
-                       ", nr2 " + std::to_string(nr2) + ")\n";
-    text += zeile("feldName", fuerAnzeige(info.getFeldName()));
-    text += zeile("kennzahl", fuerAnzeige(info.getKennzahl()));
-    text += zeile("sachbereich", fuerAnzeige(info.getSachbereich()));
-    text += zeile("untersachbereich", fuerAnzeige(info.getUntersachbereich()));
-    text += zeile("sonderDruck", fuerAnzeige(info.getSonderDruck()));
-    text += zeile("zeilenindex", std::to_string(info.getZeilenindex()));
-    text += zeile("lfdNrVordruck", std::to_string(info.getLfdNrVordruck()));
-    text += zeile("hatFuehrende0", info.getHatFuehrende0() ? "true" : "false");
-    text += zeile("maxLaenge", std::to_string(info.getMaxLaenge()));
-    text += zeile("maxMZI", std::to_string(info.getMaxMZI()));
-    text += zeile("eingefKZ", std::to_string(info.getEingefKZ()));
-    text += zeile("format", info.getFormat() != nullptr ? formatText(*info.getFormat()) : "none");
-    schreibeAus(text);
+    schreibeAus("Field " + fuerAnzeige(name) + " (Unterfallart " + std::to_string(ufa) +
+                ", year " + std::to_string(jahr) + ", nr1 " + std::to_string(nr1) + ", nr2 " +
+                std::to_string(nr2) + ")\n" + mitgliederAlsZeilen(mitglieder) +
+                "  format:           " +
+                (info.getFormat() != nullptr ? formatText(*info.getFormat()) : "none") + "\n");
   }
   if (!beendeAusgabe()) return kStatusFehler;
   return gefunden ? kStatusOk : kStatusBefunde;
@@ -177,17 +156,20 @@ int befehlForms(const FormsOptionen& o, const tavo::host::PluginLoader& plugin) 
     meldeFehler(latin9ToUtf8(e.what()));
     return kStatusFehler;
   }
+  const auto mitgliederVon = [](const tavo::common::Formular& f) {
+    return Mitglieder{{"vordruckName", f.getVordruckName()},
+                      {"sortId", static_cast<long>(f.getSortId())},
+                      {"unterfallart", long{f.getUnterfallart().getCode()}},
+                      {"zeitraum", f.getVeranlagungszeitraum().getWert()},
+                      {"zusatzwert1", long{f.getZusatzwert1()}},
+                      {"zusatzwert2", long{f.getZusatzwert2()}}};
+  };
   if (json) {
     JsonSchreiber j;
     j.beginListe();
     for (const tavo::common::Formular& f : vordrucke) {
       j.beginObjekt();
-      j.schluessel("vordruckName").wert(latin9ToUtf8(f.getVordruckName()));
-      j.schluessel("sortId").wert(f.getSortId());
-      j.schluessel("unterfallart").wert(f.getUnterfallart().getCode());
-      j.schluessel("zeitraum").wert(latin9ToUtf8(f.getVeranlagungszeitraum().getWert()));
-      j.schluessel("zusatzwert1").wert(f.getZusatzwert1());
-      j.schluessel("zusatzwert2").wert(f.getZusatzwert2());
+      schreibeMitglieder(j, mitgliederVon(f));
       j.endeObjekt();
     }
     j.endeListe();
@@ -198,11 +180,10 @@ int befehlForms(const FormsOptionen& o, const tavo::host::PluginLoader& plugin) 
   } else {
     std::string text;
     for (const tavo::common::Formular& f : vordrucke) {
-      text += fuerAnzeige(f.getVordruckName()) + ": sortId " + std::to_string(f.getSortId()) +
-              ", Unterfallart " + std::to_string(f.getUnterfallart().getCode()) + ", Zeitraum " +
-              fuerAnzeige(f.getVeranlagungszeitraum().getWert()) + ", zusatzwert1 " +
-              std::to_string(f.getZusatzwert1()) + ", zusatzwert2 " +
-              std::to_string(f.getZusatzwert2()) + "\n";
+      Mitglieder m = mitgliederVon(f);
+      const std::string name = std::get<std::string>(m.front().wert);
+      m.erase(m.begin());
+      text += fuerAnzeige(name) + ": " + mitgliederAlsZeile(m, true) + "\n";
     }
     schreibeAus(text);
   }

@@ -1,16 +1,18 @@
 #include "feld_format_json.h"
 
-#include "tavo/zeichensatz.h"
-
 namespace tavo {
 namespace cli {
 
-using tavo::host::latin9ToUtf8;
 using tavo::tavoplugin::iface::IFeldFormat;
 namespace basis = tavo::tavobasis;
 
-FormatFelder getFormatFelder(const IFeldFormat& format) {
-  FormatFelder felder;
+std::string zeichen(char c) { return c == '\0' ? std::string() : std::string(1, c); }
+
+// The format's class and type letter, then its constructor arguments under
+// their record names.
+Mitglieder getFormatMitglieder(const IFeldFormat& format) {
+  Mitglieder m = {{"klasse", format.getKlasse()}, {"typ", zeichen(format.getTyp())}};
+  Mitglieder felder;
   if (const auto* z = dynamic_cast<const basis::FeldFormatZahl*>(&format)) {
     felder = {{"laenge", long{z->getLaenge()}},
               {"vorzeichenregel", z->getVorzeichenregel()},
@@ -34,28 +36,8 @@ FormatFelder getFormatFelder(const IFeldFormat& format) {
   } else if (const auto* e = dynamic_cast<const basis::FeldFormatEnumeration*>(&format)) {
     felder = {{"werte", std::vector<std::string>(e->getWerte().begin(), e->getWerte().end())}};
   }
-  return felder;
-}
-
-void schreibeFormat(JsonSchreiber& j, const IFeldFormat& format) {
-  j.beginObjekt();
-  j.schluessel("klasse").wert(latin9ToUtf8(format.getKlasse()));
-  j.schluessel("typ").wert(latin9ToUtf8(zeichen(format.getTyp())));
-  for (const auto& feld : getFormatFelder(format)) {
-    j.schluessel(feld.first);
-    if (const long* zahl = std::get_if<long>(&feld.second)) {
-      j.wert(*zahl);
-    } else if (const std::string* text = std::get_if<std::string>(&feld.second)) {
-      j.wert(latin9ToUtf8(*text));
-    } else {
-      j.beginListe();
-      for (const std::string& w : std::get<std::vector<std::string>>(feld.second)) {
-        j.wert(latin9ToUtf8(w));
-      }
-      j.endeListe();
-    }
-  }
-  j.endeObjekt();
+  m.insert(m.end(), felder.begin(), felder.end());
+  return m;
 }
 
 }  // namespace cli

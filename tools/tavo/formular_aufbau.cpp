@@ -67,12 +67,39 @@ bool setztFort(const std::string& text) {
   return (c >= 'a' && c <= 'z') || c >= 0xDF;
 }
 
-// The heading without a closing remark in parentheses, which a label does
-// not need.
-std::string kurzeUeberschrift(const std::string& ueberschrift) {
-  if (ueberschrift.empty() || ueberschrift.back() != ')') return ueberschrift;
-  const std::size_t auf = ueberschrift.rfind(" (");
-  return auf == std::string::npos || auf == 0 ? ueberschrift : ueberschrift.substr(0, auf);
+// A text as a label: without its remarks in parentheses ("(falls ja, ...)",
+// "(\xA7 4 Nr. 1 UStG)") and a closing one between dashes ("- volle EUR -"),
+// which the form needs and a label does not; the text itself where nothing
+// would be left.
+std::string ohneAnmerkungen(const std::string& text) {
+  std::string kurz;
+  int tiefe = 0;
+  for (const char c : text) {
+    if (c == '(') {
+      ++tiefe;
+    } else if (c == ')' && tiefe > 0) {
+      --tiefe;
+    } else if (tiefe == 0) {
+      kurz += c;
+    }
+  }
+  if (tiefe != 0) kurz = text;  // unbalanced: leave it
+  if (kurz.size() > 2 && kurz.compare(kurz.size() - 2, 2, " -") == 0) {
+    const std::size_t auf = kurz.rfind(" - ", kurz.size() - 2);
+    if (auf != std::string::npos && auf > 0) kurz.erase(auf);
+  }
+  kurz = falte(kurz);
+  // Blanks left before punctuation where a remark stood.
+  std::string ergebnis;
+  for (std::size_t i = 0; i < kurz.size(); ++i) {
+    if (kurz[i] == ' ' && i + 1 < kurz.size() &&
+        (kurz[i + 1] == ',' || kurz[i + 1] == '.' || kurz[i + 1] == ':' || kurz[i + 1] == ';')) {
+      continue;
+    }
+    ergebnis += kurz[i];
+  }
+  while (!ergebnis.empty() && (ergebnis.back() == ':' || ergebnis.back() == ' ')) ergebnis.pop_back();
+  return ergebnis.empty() ? text : ergebnis;
 }
 
 }  // namespace
@@ -344,11 +371,12 @@ const FormularAbschnitt* FormularAufbau::findeAbschnitt(const std::string& feldN
 std::string FormularAufbau::getBezeichnung(const std::string& feldName) const {
   const Ort* ort = finde(feldName);
   if (ort == nullptr) return feldName;
-  std::string text = abschnitte_[ort->abschnitt].zeilen[ort->zeile].text;
-  if (!text.empty() && text.back() == ':') text.pop_back();
-  const std::string ueberschrift = kurzeUeberschrift(abschnitte_[ort->abschnitt].ueberschrift);
+  const std::string& zeile = abschnitte_[ort->abschnitt].zeilen[ort->zeile].text;
+  const std::string text = zeile.empty() ? zeile : ohneAnmerkungen(zeile);
+  const std::string& ueberschrift = abschnitte_[ort->abschnitt].ueberschrift;
   if (!setztFort(text) || ueberschrift.empty()) return text.empty() ? feldName : text;
-  return text.empty() ? ueberschrift : ueberschrift + ": " + text;
+  const std::string kopf = ohneAnmerkungen(ueberschrift);
+  return text.empty() ? kopf : kopf + ": " + text;
 }
 
 }  // namespace cli

@@ -77,10 +77,11 @@ class FormularAufbau {
   const FormularZeile* findeZeile(const std::string& feldName) const;
   const FormularAbschnitt* findeAbschnitt(const std::string& feldName) const;
 
-  // The label of a case field for people: the row text, preceded by the
-  // section heading where the row alone says too little (it continues the
-  // heading in lower case, or has no text); `feldName` itself when the
-  // template does not show the field.
+  // The label of a case field for people: the row text without its remarks
+  // (in parentheses, or between dashes at its end), preceded by the section
+  // heading where the row alone says too little (it continues the heading in
+  // lower case, or has no text); `feldName` itself when the template does not
+  // show the field.
   std::string getBezeichnung(const std::string& feldName) const;
 
  private:

@@ -43,10 +43,13 @@ TEST(FormularAufbauTest, LabelsKennzahlenAndFieldsOf2011) {
       {"89", "Steuerpflichtige innergemeinschaftliche Erwerbe: zum Steuersatz von 19 %"},
       {"44", "Steuerfreie Ums\xE4tze mit Vorsteuerabzug: neuer Fahrzeuge an Abnehmer ohne "
              "USt-IdNr."},
-      // A row that says enough stands alone; a remark below it is not a row.
-      {"10", "Berichtigte Anmeldung (falls ja, bitte eine \"1\" eintragen)"},
+      // A row that says enough stands alone, without its remarks; a remark
+      // below it is not a row.
+      {"10", "Berichtigte Anmeldung"},
       {"29", "Verrechnung des Erstattungsbetrags erw\xFCnscht / Erstattungsbetrag ist "
-             "abgetreten (falls ja, bitte eine \"1\" eintragen)"},
+             "abgetreten"},
+      {"41", "Innergemeinschaftliche Lieferungen an Abnehmer mit USt-IdNr."},
+      {"83", "Verbleibende Umsatzsteuer-Vorauszahlung bzw. Verbleibender \xDC" "berschuss"},
       {"09", "Angaben zu Kennzahl 9"},
       {"9", "Angaben zu Kennzahl 9"},
       // Fields of the running part: the row with fewest names, colon dropped.
@@ -143,6 +146,7 @@ TEST(FormularAufbauTest, PlacesRunningElementsByKennzahlBoxAndMarking) {
   EXPECT_EQ("STEUER_BETRAG", abschnitte[1].zeilen[0].eintraege[1].name);
   EXPECT_EQ("Steuer: zum Satz von 19 %", a.getBezeichnung("81"));
   EXPECT_EQ("Steuer: zum Satz von 19 %", a.getBezeichnung("STEUER_BETRAG"));
+  EXPECT_EQ("zum Satz von 19 %", abschnitte[1].zeilen[0].text);  // the layout keeps it all
   EXPECT_EQ("Name", a.getBezeichnung("VORNAME"));
   EXPECT_EQ("Zeitraum", a.getBezeichnung("ZEITRAUM"));  // a box without row: the heading
   EXPECT_EQ(0, abschnitte[2].seite);                     // drawn outside every box

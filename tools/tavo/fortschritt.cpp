@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ausgabe.h"
+
 namespace tavo {
 namespace cli {
 namespace {
@@ -33,13 +35,24 @@ Fortschritt::Fortschritt(bool aktiv, std::FILE* ziel, std::chrono::milliseconds 
 
 Fortschritt::~Fortschritt() { loesche(); }
 
-void Fortschritt::melde(long anzahl) {
+void Fortschritt::melde(long anzahl, const std::string& datei, long gesamt) {
   if (!aktiv_) return;
   const auto jetzt = std::chrono::steady_clock::now();
   if (jetzt - start_ < verzoegerung_ || (gezeichnet_ && jetzt - zuletzt_ < kAbstand)) return;
   zuletzt_ = jetzt;
   gezeichnet_ = true;
-  const std::string zeile = "tavo: " + std::to_string(anzahl) + " cases validated";
+  std::string zeile = "tavo: " + std::to_string(anzahl);
+  if (gesamt >= 0) zeile += " of " + std::to_string(gesamt);
+  zeile += " cases validated, in " + nameFuerAnzeige(datei);
+  // One line: a long name is shortened at its start, where paths differ least.
+  constexpr std::size_t kBreite = 78;
+  if (zeile.size() > kBreite) {
+    const std::size_t vorne = zeile.find(", in ") + 5;
+    const std::size_t weg = zeile.size() - kBreite + 3;
+    std::size_t ab = vorne + weg;
+    while (ab < zeile.size() && (static_cast<unsigned char>(zeile[ab]) & 0xC0) == 0x80) ++ab;
+    if (ab < zeile.size()) zeile = zeile.substr(0, vorne) + "..." + zeile.substr(ab);
+  }
   std::string ausgabe = "\r" + zeile;
   if (zeile.size() < sichtbar_) ausgabe += std::string(sichtbar_ - zeile.size(), ' ');
   std::fputs(ausgabe.c_str(), ziel_);

@@ -20,8 +20,9 @@ class Fortschritt {
   Fortschritt(bool aktiv, std::FILE* ziel, std::chrono::milliseconds verzoegerung);
   ~Fortschritt();
 
-  // Reports that `anzahl` cases are done; redraws when it is time.
-  void melde(long anzahl);
+  // Reports that `anzahl` cases are done, the last of them in `datei`, of
+  // `gesamt` in all (-1 when not known); redraws when it is time.
+  void melde(long anzahl, const std::string& datei, long gesamt = -1);
   // Removes the line, so that other output can follow; call before writing
   // to standard error.
   void loesche();

@@ -25,22 +25,37 @@ TEST(FortschrittTest, DrawsOnlyWhenActiveAndLateEnough) {
   ASSERT_NE(nullptr, ziel);
   {
     Fortschritt aus(false, ziel, std::chrono::milliseconds(0));
-    aus.melde(5);
+    aus.melde(5, "a.xml");
     Fortschritt spaet(true, ziel, std::chrono::hours(1));
-    spaet.melde(5);
+    spaet.melde(5, "a.xml");
   }
   EXPECT_EQ("", inhalt(ziel));
 
   {
     Fortschritt an(true, ziel, std::chrono::milliseconds(0));
-    an.melde(12);
-    an.melde(13);  // too soon after the last drawing
+    an.melde(12, "a.xml", 400);
+    an.melde(13, "a.xml");  // too soon after the last drawing
     an.loesche();
     an.loesche();
-    an.melde(14);  // still too soon: the line stays away
+    an.melde(14, "a.xml");  // still too soon: the line stays away
   }
-  const std::string zeile = "tavo: 12 cases validated";
+  const std::string zeile = "tavo: 12 of 400 cases validated, in a.xml";
   EXPECT_EQ("\r" + zeile + "\r" + std::string(zeile.size(), ' ') + "\r", inhalt(ziel));
+  std::fclose(ziel);
+}
+
+TEST(FortschrittTest, ShortensALongNameAtItsStartAndEscapesIt) {
+  std::FILE* ziel = std::tmpfile();
+  ASSERT_NE(nullptr, ziel);
+  {
+    Fortschritt an(true, ziel, std::chrono::milliseconds(0));
+    an.melde(7, std::string(100, 'd') + "/e\x1b[31mx.xml");
+  }
+  const std::string text = inhalt(ziel);
+  const std::string zeile = text.substr(1, text.find('\r', 1) - 1);
+  EXPECT_EQ(78u, zeile.size()) << zeile;
+  EXPECT_EQ(0u, zeile.find("tavo: 7 cases validated, in ...ddd")) << zeile;
+  EXPECT_NE(std::string::npos, zeile.find("/e\\x1B[31mx.xml")) << zeile;
   std::fclose(ziel);
 }
 

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
+#include <set>
+#include <vector>
 
 namespace tavo {
 namespace cli {
@@ -70,6 +73,76 @@ const tavo::tavoplugin::TaVoFeldInfoDatenServiceErweiterung* findeFeldInfo(
     const TavoPlugin& registrierung, int unterfallart, int jahr) {
   return findeErste<tavo::tavoplugin::TaVoFeldInfoDatenServiceErweiterung>(
       registrierung, unterfallart, jahr, false);
+}
+
+namespace {
+
+// "2008 to 2013", or the years one by one where some are missing.
+std::string jahreText(const std::set<int>& jahre) {
+  if (jahre.empty()) return "no year";
+  if (*jahre.rbegin() - *jahre.begin() + 1 == static_cast<int>(jahre.size())) {
+    return jahre.size() == 1 ? "year " + std::to_string(*jahre.begin())
+                             : "years " + std::to_string(*jahre.begin()) + " to " +
+                                   std::to_string(*jahre.rbegin());
+  }
+  std::string text = "years";
+  const char* trenner = " ";
+  for (const int j : jahre) {
+    text += trenner + std::to_string(j);
+    trenner = ", ";
+  }
+  return text;
+}
+
+}  // namespace
+
+bool pruefeArtUndJahr(const TavoPlugin& registrierung, Dienst dienst, int unterfallart, int jahr,
+                      std::string* fehler) {
+  using namespace tavo::tavoplugin;
+  std::map<int, std::set<int>> jahre;
+  const auto nimm = [&jahre](const ZeitraeumeNachUnterfallart& zeitraeume) {
+    for (const auto& paar : zeitraeume) {
+      for (const Veranlagungszeitraum& z : paar.second) jahre[paar.first.getCode()].insert(z.getJahr());
+    }
+  };
+  for (const auto& e : registrierung.getErweiterungen()) {
+    if (dienst == Dienst::kValidierung) {
+      if (const auto* v = dynamic_cast<const TaVoValidierungsServiceErweiterung*>(e.get())) {
+        nimm(v->getZeitraeume());
+      }
+    } else if (dienst == Dienst::kFeldInfo) {
+      if (const auto* f = dynamic_cast<const TaVoFeldInfoDatenServiceErweiterung*>(e.get())) {
+        nimm(f->getZeitraeume());
+      }
+    } else if (const auto* d = dynamic_cast<const TaVoDruckvorlagenServiceErweiterung*>(e.get())) {
+      for (const auto& paar : d->getUnterstuetzteUnterfallArten()) {
+        jahre[paar.first.getCode()].insert(paar.second.getJahr());
+      }
+    }
+  }
+  const auto it = jahre.find(unterfallart);
+  if (it != jahre.end() && it->second.count(jahr) != 0) return true;
+  static const char* const kDienste[] = {"validation", "field information", "print templates"};
+  std::string text = "Unterfallart " + std::to_string(unterfallart) + " and year " +
+                     std::to_string(jahr) + " are not supported for " +
+                     kDienste[static_cast<int>(dienst)] + "; supported are ";
+  // Kinds with the same years are named together.
+  std::map<std::set<int>, std::vector<int>> nachJahren;
+  for (const auto& paar : jahre) nachJahren[paar.second].push_back(paar.first);
+  if (nachJahren.empty()) text += "none";
+  const char* trenner = "";
+  for (const auto& gruppe : nachJahren) {
+    text += trenner;
+    trenner = "; ";
+    text += gruppe.second.size() == 1 ? "Unterfallart " : "Unterfallarten ";
+    for (std::size_t i = 0; i < gruppe.second.size(); ++i) {
+      if (i > 0) text += i + 1 == gruppe.second.size() ? " and " : ", ";
+      text += std::to_string(gruppe.second[i]);
+    }
+    text += ", " + jahreText(gruppe.first);
+  }
+  *fehler = text;
+  return false;
 }
 
 const tavo::tavoplugin::TaVoVerarbeitungsinformationserweiterung* findeVerarbeitungsinformation(

@@ -36,6 +36,15 @@ std::string findeValidierungsFabrik(const tavo::tavoplugin::TavoPlugin& registri
 // null when there is none.
 const tavo::tavoplugin::TaVoFeldInfoDatenServiceErweiterung* findeFeldInfo(
     const tavo::tavoplugin::TavoPlugin& registrierung, int unterfallart, int jahr);
+// The services a kind and year may be asked of.
+enum class Dienst { kValidierung, kFeldInfo, kDruckvorlage };
+// Whether the registration lists the kind and year for the service; false
+// with the one message tavo gives for any unsupported kind or year, naming
+// what is supported ("Unterfallart 59 and year 2011 are not supported for
+// validation; supported are Unterfallart 57 and 58, years 2008 to 2013").
+bool pruefeArtUndJahr(const tavo::tavoplugin::TavoPlugin& registrierung, Dienst dienst,
+                      int unterfallart, int jahr, std::string* fehler);
+
 // The first processing-information extension, or null.
 const tavo::tavoplugin::TaVoVerarbeitungsinformationserweiterung* findeVerarbeitungsinformation(
     const tavo::tavoplugin::TavoPlugin& registrierung);

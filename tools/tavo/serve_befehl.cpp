@@ -45,8 +45,7 @@ int befehlServe(const ServeOptionen& o, const tavo::host::PluginLoader& plugin) 
   pthread_sigmask(SIG_BLOCK, &signale, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  const tavo::serve::FormularApi api(plugin, tavo::serve::getFormularAufbau(plugin),
-                                     tavo::serve::getDruck(plugin));
+  const tavo::serve::FormularApi api(plugin, tavo::serve::getDruck(plugin));
   tavo::serve::Server server(api);
   std::string fehler;
   if (!server.starte(static_cast<int>(o.port), &fehler)) {

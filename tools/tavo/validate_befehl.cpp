@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "abbruch.h"
 #include "ausgabe.h"
 #include "befehle.h"
+#include "eingaben.h"
 #include "fall_ausgabe.h"
 #include "fortschritt.h"
 #include "geordnete_arbeit.h"
@@ -44,12 +46,14 @@ struct Posten {
   const std::string* datei = nullptr;
   FallEintrag eintrag;
   IValidierungsService* service = nullptr;  // set for a case to validate
+  const FormularAufbau* aufbau = nullptr;   // the form's layout, for labels; may be null
   std::string eingabeFehler;                // set for an input error found before validation
 
   // Filled by the work.
   enum class Ergebnis { kBestanden, kBefunde, kEingabeFehler, kKeins } ergebnis = Ergebnis::kKeins;
   std::string ausgabe;  // for standard output
   std::string meldung;  // for standard error
+  Bilanz befunde;       // the findings, counted
 };
 
 struct Charge {
@@ -58,8 +62,28 @@ struct Charge {
 
 class Pruefung {
  public:
-  Pruefung(const tavo::host::PluginLoader& plugin, bool json, bool mitFeldern)
-      : plugin_(plugin), json_(json), mitFeldern_(mitFeldern) {}
+  Pruefung(const tavo::host::PluginLoader& plugin, const ValidateOptionen& o)
+      : plugin_(plugin), json_(o.json), mitFeldern_(o.mitFeldern), statistik_(o.statistik) {
+    textArt_.bestandene = o.bestandene;
+    textArt_.mitFeldern = o.mitFeldern;
+    textArt_.farbe = istFarbig(o);
+  }
+
+  // The layout of the form of a kind and period, for labels; null where the
+  // plug-in has no template for it. Main thread only.
+  const FormularAufbau* findeAufbau(int unterfallart, const Veranlagungszeitraum& zeitraum) {
+    const auto schluessel = std::make_pair(unterfallart, zeitraum.getWert());
+    auto it = aufbauten_.find(schluessel);
+    if (it == aufbauten_.end()) {
+      std::unique_ptr<FormularAufbau> aufbau(new FormularAufbau);
+      std::string fehler;
+      if (!FormularAufbau::hole(plugin_, unterfallart, zeitraum, aufbau.get(), &fehler)) {
+        aufbau.reset();
+      }
+      it = aufbauten_.emplace(schluessel, std::move(aufbau)).first;
+    }
+    return it->second.get();
+  }
 
   // Where the cases of a kind and year go; null, with the reason in `fehler`,
   // when no validation service is registered for them. Main thread only.
@@ -75,8 +99,7 @@ class Pruefung {
     const std::string fabrik =
         findeValidierungsFabrik(plugin_.getRegistrierung(), unterfallart, jahr);
     if (fabrik.empty()) {
-      text = "no validation service is registered for Unterfallart " +
-             std::to_string(unterfallart) + " and year " + std::to_string(jahr);
+      pruefeArtUndJahr(plugin_.getRegistrierung(), Dienst::kValidierung, unterfallart, jahr, &text);
     } else {
       std::string grund;
       tavo::tavoplugin::iface::IService* s = plugin_.erzeugeService(fabrik, &grund);
@@ -116,9 +139,9 @@ class Pruefung {
     }
     p.ergebnis = ergebnis == 0 && !befunde.hatFehler() ? Posten::Ergebnis::kBestanden
                                                        : Posten::Ergebnis::kBefunde;
-    p.ausgabe =
-        json_ ? formatiereFallJson(*p.datei, e, ergebnis, befunde, mitFeldern_)
-              : formatiereFallText(*p.datei, e, ergebnis, befunde, mitFeldern_);
+    p.ausgabe = json_ ? formatiereFallJson(*p.datei, e, ergebnis, befunde, mitFeldern_, p.aufbau)
+                      : formatiereFallText(*p.datei, e, ergebnis, befunde, textArt_, p.aufbau);
+    zaehleBefunde(befunde, &p.befunde);
     e.fall.reset();
   }
 
@@ -140,6 +163,10 @@ class Pruefung {
       case Posten::Ergebnis::kBefunde:
         ++bilanz_.geprueft;
         ++bilanz_.mitBefunden;
+        bilanz_.befunde += p.befunde.befunde;
+        if (statistik_) {
+          for (const auto& paar : p.befunde.jeSchluessel) bilanz_.jeSchluessel[paar.first] += paar.second;
+        }
         break;
       case Posten::Ergebnis::kEingabeFehler:
         ++bilanz_.eingabeFehler;
@@ -147,7 +174,7 @@ class Pruefung {
       case Posten::Ergebnis::kKeins:
         break;
     }
-    fortschritt_.melde(bilanz_.geprueft);
+    fortschritt_.melde(bilanz_.geprueft, *p.datei);
   }
 
   Bilanz& bilanz() { return bilanz_; }
@@ -163,6 +190,9 @@ class Pruefung {
   const tavo::host::PluginLoader& plugin_;
   const bool json_;
   const bool mitFeldern_;
+  const bool statistik_;
+  TextArt textArt_;
+  std::map<std::pair<int, std::string>, std::unique_ptr<FormularAufbau>> aufbauten_;
   // Per kind and year: the service, or null and why there is none.
   struct Ziel {
     IValidierungsService* service;
@@ -176,10 +206,16 @@ class Pruefung {
 }  // namespace
 
 int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& plugin) {
-  const bool json = o.json;
   const long jobs = o.jobs > 0 ? o.jobs : getNutzbareProzessoren();
+  std::string fehler;
+  if (!bereiteAusgabe(o, &fehler)) {
+    meldeFehler(fehler);
+    return kStatusFehler;
+  }
+  fangeAbbruchAb();
+  const std::vector<Eingabe> eingaben = sammleEingaben(o.dateien, o.stdinName);
 
-  Pruefung pruefung(plugin, json, o.mitFeldern);
+  Pruefung pruefung(plugin, o);
   const auto arbeiteCharge = [&pruefung](Charge& c) {
     for (Posten& p : c.posten) pruefung.arbeite(p);
   };
@@ -191,10 +227,20 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
   std::unique_ptr<Charge> charge(new Charge);
   charge->posten.reserve(kFaelleJeCharge);
 
-  for (const std::string& datei : o.dateien) {
+  for (const Eingabe& eingabe : eingaben) {
+    if (istAbgebrochen()) break;
+    const std::string& datei = eingabe.name;
+    if (!eingabe.fehler.empty()) {
+      charge->posten.emplace_back();
+      Posten& p = charge->posten.back();
+      p.datei = &datei;
+      p.eintrag.art = FallEintrag::Art::kDateiFehler;
+      p.eingabeFehler = eingabe.fehler;
+      continue;
+    }
     ++pruefung.bilanz().dateien;
-    tavo::host::FallLeser leser(datei);
-    while (true) {
+    tavo::host::FallLeser leser(eingabe.pfad);
+    while (!istAbgebrochen()) {
       if (charge->posten.size() == kFaelleJeCharge) {
         if (arbeit == nullptr) {
           arbeit.reset(new GeordneteArbeit<Charge>(static_cast<int>(jobs),
@@ -218,6 +264,9 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
         const int jahr = e.fall->getVeranlagungszeitraum().getJahr();
         p->service = pruefung.findeService(ufa, jahr, &p->eingabeFehler);
         if (p->service == nullptr) e.fall.reset();
+        if (p->service != nullptr) {
+          p->aufbau = pruefung.findeAufbau(ufa, e.fall->getVeranlagungszeitraum());
+        }
       }
       if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
     }
@@ -230,12 +279,7 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
     gibChargeWeiter(*charge);
   }
   pruefung.fortschritt().loesche();
-
-  const Bilanz& bilanz = pruefung.bilanz();
-  if (!json) schreibeAus(formatiereBilanz(bilanz));
-  if (!beendeAusgabe()) return kStatusFehler;
-  if (bilanz.eingabeFehler > 0) return kStatusFehler;
-  return bilanz.mitBefunden > 0 ? kStatusBefunde : kStatusOk;
+  return beendeLauf(o, pruefung.bilanz(), istAbgebrochen());
 }
 
 }  // namespace cli

@@ -14,8 +14,26 @@ struct ValidateOptionen {
   bool json = false;
   bool mitFeldern = false;  // --show-fields
   long jobs = 0;            // 0: the usable processors
+  bool bestandene = false;  // --show-passed
+  bool leise = false;       // --quiet: findings and errors, no summary
+  bool statistik = false;   // --statistics: findings per message key
+  std::string ziel;         // -o FILE; empty: standard output
+  std::string stdinName;    // --stdin-filename: what "-" is called
+  enum class Farbe { kAuto, kImmer, kNie } farbe = Farbe::kAuto;
   std::vector<std::string> dateien;
 };
+
+struct Bilanz;
+
+// Sends standard output to `o.ziel` when one is given; false with a message
+// when it cannot be opened or is one of the inputs (which it would destroy).
+bool bereiteAusgabe(const ValidateOptionen& o, std::string* fehler);
+// Whether the text output is coloured: --color always, or auto on a terminal
+// without NO_COLOR and not TERM=dumb.
+bool istFarbig(const ValidateOptionen& o);
+// Writes the summary (text, unless --quiet), and on an interruption
+// "interrupted after N cases" to standard error; returns the exit status.
+int beendeLauf(const ValidateOptionen& o, const Bilanz& bilanz, bool abgebrochen);
 
 // Validates every case of `o.dateien` (validate_befehl.cpp).
 int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& plugin);

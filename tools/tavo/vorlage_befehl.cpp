@@ -47,6 +47,10 @@ int befehlTemplate(const TemplateOptionen& o, const tavo::host::PluginLoader& pl
                                             ? Veranlagungszeitraum(jahr, "YYYY")
                                             : Veranlagungszeitraum(o.periode, "YYYYZZ");
 
+  if (!pruefeArtUndJahr(plugin.getRegistrierung(), Dienst::kDruckvorlage, ufa, jahr, &fehler)) {
+    meldeFehler(fehler);
+    return kStatusFehler;
+  }
   tavo::druck::VorlagenDokument vorlage;
   if (!tavo::druck::holeVorlage(plugin, ufa, zeitraum, &vorlage, &fehler)) {
     meldeFehler(fehler);

@@ -1,6 +1,7 @@
 #ifndef TAVO_FALL_LESER_H_
 #define TAVO_FALL_LESER_H_
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct TAVO_HOST_API FallEintrag {
   // kFall with `fall`: the line of the start tag of each field, in the
   // order of fall's fields as read.
   std::vector<long> feldZeilen;
+  // kFall with `fall`: the file's UTF-8 text of each field (by its position)
+  // whose value holds a character ISO 8859-15 cannot, which `fall` holds as
+  // kErsatzzeichen.
+  std::map<std::size_t, std::string> feldTexte;
   std::string fehler;  // what is wrong, in UTF-8, without file and line
 
   // The line of the field of `fall` with this key; the case's line for a

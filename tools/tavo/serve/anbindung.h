@@ -7,10 +7,6 @@
 namespace tavo {
 namespace serve {
 
-// The form's layout from the print template that the plug-in gives for the
-// kind and period.
-AufbauQuelle getFormularAufbau(const tavo::host::PluginLoader& plugin);
-
 // The PDF of a case through the print engine; empty when this build has none.
 DruckQuelle getDruck(const tavo::host::PluginLoader& plugin);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <set>
 
 #include "fall_ausgabe.h"
 #include "feld_format_json.h"
@@ -70,9 +71,27 @@ std::string ohneZeilenende(std::string zeile) {
 
 }  // namespace
 
-FormularApi::FormularApi(const tavo::host::PluginLoader& plugin, AufbauQuelle aufbau,
-                         DruckQuelle druck)
-    : plugin_(plugin), aufbau_(std::move(aufbau)), druck_(std::move(druck)) {}
+FormularApi::FormularApi(const tavo::host::PluginLoader& plugin, DruckQuelle druck)
+    : plugin_(plugin), druck_(std::move(druck)) {}
+
+std::shared_ptr<const cli::FormularAufbau> FormularApi::getAufbau(int unterfallart,
+                                                                 const std::string& zeitraum,
+                                                                 std::string* text) const {
+  const auto schluessel = std::make_pair(unterfallart, zeitraum);
+  {
+    std::lock_guard<std::mutex> sperre(mutex_);
+    const auto it = aufbauten_.find(schluessel);
+    if (it != aufbauten_.end()) return it->second;
+  }
+  // Built outside the lock: fetching and reading a template takes a while.
+  auto aufbau = std::make_shared<cli::FormularAufbau>();
+  if (!cli::FormularAufbau::hole(plugin_, unterfallart, Veranlagungszeitraum(zeitraum, "YYYYZZ"),
+                                 aufbau.get(), text)) {
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> sperre(mutex_);
+  return aufbauten_.emplace(schluessel, std::move(aufbau)).first->second;
+}
 
 Antwort FormularApi::fehler(int status, const std::string& text) {
   JsonSchreiber j;
@@ -160,8 +179,8 @@ Antwort FormularApi::getFormular(const std::string& artText, const std::string& 
   }
   const IFeldInfoDatenService* feldInfo = getFeldInfo(art, jahr, &text);
   if (feldInfo == nullptr) return fehler(500, text);
-  std::vector<AufbauAbschnitt> abschnitte;
-  if (!aufbau_(art, zeitraum, &abschnitte, &text)) return fehler(500, text);
+  const std::shared_ptr<const cli::FormularAufbau> aufbau = getAufbau(art, zeitraum, &text);
+  if (aufbau == nullptr) return fehler(500, text);
 
   const Unterfallart ufa(art);
   const Veranlagungszeitraum vz(jahr, "YYYY");
@@ -176,29 +195,36 @@ Antwort FormularApi::getFormular(const std::string& artText, const std::string& 
     }
     j.endeListe();
     j.schluessel("abschnitte").beginListe();
-    for (const AufbauAbschnitt& abschnitt : abschnitte) {
-      j.beginObjekt().schluessel("titel").wert(latin9ToUtf8(abschnitt.titel));
+    std::set<std::string> gezeigt;
+    for (const cli::FormularAbschnitt& abschnitt : aufbau->getAbschnitte()) {
+      j.beginObjekt().schluessel("titel").wert(latin9ToUtf8(abschnitt.ueberschrift));
       j.schluessel("zeilen").beginListe();
-      for (const AufbauZeile& zeile : abschnitt.zeilen) {
+      for (const cli::FormularZeile& zeile : abschnitt.zeilen) {
         j.beginObjekt();
         j.schluessel("nummer").wert(latin9ToUtf8(zeile.nummer));
         j.schluessel("text").wert(latin9ToUtf8(zeile.text));
         j.schluessel("felder").beginListe();
-        for (const AufbauFeld& feld : zeile.felder) {
+        for (const cli::FormularEintrag& e : zeile.eintraege) {
+          const bool istKennzahl = e.art == cli::FormularEintrag::Art::kKennzahl;
+          // Kennzahlen are named with two digits in a case ("09").
+          const std::string name = istKennzahl && e.name.size() == 1 ? "0" + e.name : e.name;
+          // A field drawn in several places is filled in once, where the
+          // layout shows it first.
+          if (aufbau->findeZeile(name) != &zeile || !gezeigt.insert(name).second) continue;
           tavo::data::KennzahlMetaInformation info;
-          if (!feldInfo->getKennzahlMetaInformation(ufa, vz, FeldSchluessel(0, feld.name, 0, 0),
-                                                    info)) {
+          if (!feldInfo->getKennzahlMetaInformation(ufa, vz, FeldSchluessel(0, name, 0, 0), info)) {
             continue;  // the template shows a field this year does not have
           }
           j.beginObjekt();
-          j.schluessel("name").wert(latin9ToUtf8(feld.name));
-          j.schluessel("kennzahl").wert(latin9ToUtf8(feld.kennzahl));
-          j.schluessel("text").wert(latin9ToUtf8(feld.text));
+          j.schluessel("name").wert(latin9ToUtf8(name));
+          j.schluessel("kennzahl").wert(istKennzahl ? latin9ToUtf8(e.name) : std::string());
           j.schluessel("art").wert(getEingabeArt(info.getFormat().get()));
           j.schluessel("maxLaenge").wert(info.getMaxLaenge());
           j.schluessel("format");
           if (info.getFormat() != nullptr) {
-            cli::schreibeFormat(j, *info.getFormat());
+            j.beginObjekt();
+            cli::schreibeMitglieder(j, cli::getFormatMitglieder(*info.getFormat()));
+            j.endeObjekt();
           } else {
             j.null();
           }
@@ -252,7 +278,10 @@ Antwort FormularApi::validiere(const std::string& json) const {
   } catch (const std::exception& ex) {
     return fehler(500, "the validation failed: " + latin9ToUtf8(ex.what()));
   }
-  a.koerper = ohneZeilenende(cli::formatiereFallJson("form", e, ergebnis, befunde, false));
+  const auto aufbau = getAufbau(e.fall->getUnterfallart().getCode(),
+                                e.fall->getVeranlagungszeitraum().getWert(), &text);
+  a.koerper =
+      ohneZeilenende(cli::formatiereFallJson("form", e, ergebnis, befunde, false, aufbau.get()));
   return a;
 }
 
@@ -287,7 +316,9 @@ Antwort FormularApi::ladeDatei(const std::string& dateiname, const std::string& 
       try {
         const int ergebnis = service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde,
                                                std::string(), nullptr);
-        zeile = cli::formatiereFallJson(dateiname, e, ergebnis, befunde, false);
+        const auto aufbau = getAufbau(e.fall->getUnterfallart().getCode(),
+                                      e.fall->getVeranlagungszeitraum().getWert(), &text);
+        zeile = cli::formatiereFallJson(dateiname, e, ergebnis, befunde, false, aufbau.get());
       } catch (const std::exception& ex) {
         text = "the validation failed: " + latin9ToUtf8(ex.what());
       }

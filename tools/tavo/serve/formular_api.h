@@ -3,11 +3,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "formular_aufbau.h"
 #include "tavo/fall_leser.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/iface/validierungs_service.h"
@@ -24,28 +26,6 @@ struct Antwort {
   std::string dateiname;  // set: the body is offered as a download of this name
 };
 
-// The layout of a form as the print template gives it: sections with their
-// headings, rows with their texts, and the fields of each row. Texts are
-// ISO 8859-15 as the template holds them.
-struct AufbauFeld {
-  std::string name;      // the field's name in a case ("83", "BERATER_ORT")
-  std::string kennzahl;  // the Kennzahl's number, empty for other fields
-  std::string text;      // the label of the field itself, when it has one
-};
-struct AufbauZeile {
-  std::string nummer;  // the row number of the form, when it has one
-  std::string text;
-  std::vector<AufbauFeld> felder;
-};
-struct AufbauAbschnitt {
-  std::string titel;
-  std::vector<AufbauZeile> zeilen;
-};
-// Gives the layout of the form of a kind and period string; false with a
-// message.
-using AufbauQuelle = std::function<bool(int unterfallart, const std::string& zeitraum,
-                                        std::vector<AufbauAbschnitt>* abschnitte,
-                                        std::string* fehler)>;
 // Makes the PDF of a case file's text (one case); false with a message.
 using DruckQuelle = std::function<bool(const std::string& fallDatei, std::string* pdf,
                                        std::string* fehler)>;
@@ -56,7 +36,7 @@ using DruckQuelle = std::function<bool(const std::string& fallDatei, std::string
 // of threads at once.
 class FormularApi {
  public:
-  FormularApi(const tavo::host::PluginLoader& plugin, AufbauQuelle aufbau, DruckQuelle druck);
+  FormularApi(const tavo::host::PluginLoader& plugin, DruckQuelle druck);
 
   // GET /api/arten: the kinds with their years (those with a validation
   // service) and their period codes.
@@ -84,17 +64,22 @@ class FormularApi {
                                                                 std::string* text) const;
   const tavo::tavoplugin::iface::IFeldInfoDatenService* getFeldInfo(int unterfallart, int jahr,
                                                                     std::string* text) const;
+  // The layout of the form of a kind and period (shared, built once), or
+  // null with a message.
+  std::shared_ptr<const cli::FormularAufbau> getAufbau(int unterfallart, const std::string& zeitraum,
+                                                       std::string* text) const;
   // Turns a JSON case into a case file and reads it back with the case
   // reader, so that it meets the rules of case files; false with the answer.
   bool leseFall(const std::string& json, std::string* datei, tavo::host::FallEintrag* eintrag,
                 Antwort* antwort) const;
 
   const tavo::host::PluginLoader& plugin_;
-  AufbauQuelle aufbau_;
   DruckQuelle druck_;
   mutable std::mutex mutex_;
   mutable std::map<std::pair<int, int>, tavo::tavoplugin::iface::IValidierungsService*>
       validierung_;
+  mutable std::map<std::pair<int, std::string>, std::shared_ptr<const cli::FormularAufbau>>
+      aufbauten_;
 };
 
 }  // namespace serve
