@@ -99,6 +99,11 @@ async function main() {
     await tippe(seite, "83", "190.00");
     await warteAufStatus(seite, "Keine Befunde");
     assert.deepEqual(await seite.locator("#formular li, #gesamt li").allTextContents(), []);
+    // Kz 83 recomputed beside it as the person types, with the difference.
+    assert.match(await seite.textContent("#rechnung-83"), /berechnet 190,00 EUR, stimmt/);
+    await tippe(seite, "83", "180.00");
+    await befundBei(seite, "83", "Rechnung_Kz83_Abweichung").waitFor({ timeout: SCHRITT_MS });
+    assert.match(await seite.textContent("#rechnung-83"), /Differenz -10,00 EUR/);
 
     // A decimal comma in Kz 83: the message beside Kz 83.
     await tippe(seite, "83", "1900,00");

@@ -8,6 +8,7 @@
 #include "fall_ausgabe.h"
 #include "feld_format_json.h"
 #include "json_schreiber.h"
+#include "nachrechnung_ausgabe.h"
 #include "plugin_zugang.h"
 #include "serve/fall_json.h"
 #include "tavo/fall_leser.h"
@@ -16,6 +17,7 @@
 #include "tavo/formular.h"
 #include "tavo/kennzahl_meta_information.h"
 #include "tavo/pruef_ergebnis.h"
+#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
@@ -282,6 +284,35 @@ Antwort FormularApi::validiere(const std::string& json) const {
                                 e.fall->getVeranlagungszeitraum().getWert(), &text);
   a.koerper =
       ohneZeilenende(cli::formatiereFallJson("form", e, ergebnis, befunde, false, aufbau.get()));
+  return a;
+}
+
+Antwort FormularApi::rechne(const std::string& json) const {
+  Antwort a;
+  std::string datei;
+  FallEintrag e;
+  if (!leseFall(json, &datei, &e, &a)) return a;
+  // The plug-in's findings first, so that a value refused there is left out
+  // of the sum rather than reported twice.
+  std::string text;
+  IValidierungsService* service = getValidierung(
+      e.fall->getUnterfallart().getCode(), e.fall->getVeranlagungszeitraum().getJahr(), &text);
+  if (service == nullptr) return fehler(400, text);
+  PruefErgebnis befunde;
+  befunde.setSteuerFall(*e.fall);
+  try {
+    service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde, std::string(), nullptr);
+  } catch (const std::exception& ex) {
+    return fehler(500, "the validation failed: " + latin9ToUtf8(ex.what()));
+  }
+  const tavo::rechnung::Nachrechnung n = tavo::rechnung::rechne(*e.fall, &befunde.getFehler());
+  JsonSchreiber j;
+  j.beginObjekt().schluessel("arithmetic");
+  cli::schreibeErgebnisJson(j, n);
+  j.schluessel("findings").beginListe();
+  cli::schreibeBefundeJson(j, n, e);
+  j.endeListe().endeObjekt();
+  a.koerper = j.text();
   return a;
 }
 

@@ -47,6 +47,11 @@ class FormularApi {
   // POST /api/validate: a JSON case; the answer has the members of a
   // `validate --format json` line.
   Antwort validiere(const std::string& json) const;
+  // POST /api/rechnung: a JSON case recomputed by the host's arithmetic
+  // checks: {"arithmetic": Kz 83 computed, entered, their difference, or
+  // null, "findings": the host's findings}, as `validate --arithmetic`
+  // writes them.
+  Antwort rechne(const std::string& json) const;
   // POST /api/laden: a case file's bytes; every case's result and, for a
   // file of one case, the case itself to fill the form.
   Antwort ladeDatei(const std::string& dateiname, const std::string& inhalt) const;

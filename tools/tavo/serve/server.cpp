@@ -111,6 +111,9 @@ void Server::richteEin(httplib::Server& server) {
   server.Post("/api/validate", [this](const httplib::Request& req, httplib::Response& res) {
     setzeAntwort(res, api_.validiere(req.body));
   });
+  server.Post("/api/rechnung", [this](const httplib::Request& req, httplib::Response& res) {
+    setzeAntwort(res, api_.rechne(req.body));
+  });
   server.Post("/api/laden", [this](const httplib::Request& req, httplib::Response& res) {
     const std::string name = req.get_param_value("name");
     setzeAntwort(res, api_.ladeDatei(name.empty() ? "upload.xml" : name, req.body));

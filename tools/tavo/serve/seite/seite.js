@@ -227,24 +227,49 @@ function befundText(b) {
   return b.message + " (" + b.key + ", " + b.text + ")";
 }
 
-function zeigeBefunde(antwort) {
+function euro(cent) {
+  return (cent / 100).toLocaleString("de-DE", { minimumFractionDigits: 2, maximumFractionDigits: 2 }) + " EUR";
+}
+
+// Kz 83 as the host recomputes it, beside the field.
+function zeigeRechnung(rechnung) {
+  for (const alt of document.querySelectorAll("#formular .rechnung")) alt.remove();
+  const ergebnis = rechnung && rechnung.arithmetic;
+  const feld = document.querySelector('#formular [data-feld="83"]');
+  if (!ergebnis || !feld) return;
+  let text = "berechnet " + euro(ergebnis.computed);
+  if (ergebnis.difference !== null) {
+    text += ergebnis.difference === 0 ? ", stimmt" : ", Differenz " + euro(ergebnis.difference);
+  } else if (!ergebnis.complete) {
+    text += " (ohne abgelehnte Werte)";
+  }
+  feld.append(el("span", { class: "rechnung", id: "rechnung-83" }, text));
+}
+
+// The plug-in's findings and the host's, each beside its field; those of
+// no field shown at the top.
+function zeigeBefunde(antwort, rechnung) {
   for (const ul of document.querySelectorAll("#formular ul.befunde")) ul.replaceChildren();
   for (const e of document.querySelectorAll("#formular [data-fehler]")) e.removeAttribute("data-fehler");
+  const alle = (antwort.findings || []).concat(rechnung ? rechnung.findings || [] : []);
   const gesamt = [];
-  for (const b of antwort.findings || []) {
+  for (const b of alle) {
     const ort = document.querySelector('#formular [data-feld="' + CSS.escape(b.field) + '"]');
     if (!ort) { gesamt.push(b); continue; }
-    const zeile = ort.closest(".zeile");
     ort.setAttribute("data-fehler", "");
-    zeile.querySelector("ul.befunde").append(
-      el("li", { "data-feld": b.field, "data-key": b.key }, el("strong", {}, feldName(b.field) + ": "), befundText(b)));
+    ort.closest(".zeile").querySelector("ul.befunde").append(befundZeile(b));
   }
-  $("gesamt").replaceChildren(...gesamt.map((b) =>
-    el("li", { "data-feld": b.field, "data-key": b.key },
-       el("strong", {}, (b.field ? feldName(b.field) : "Anmeldung") + ": "), befundText(b))));
-  const n = (antwort.findings || []).length;
+  $("gesamt").replaceChildren(...gesamt.map(befundZeile));
+  zeigeRechnung(rechnung);
+  const n = alle.length;
   zeigeStatus(n === 0 ? "Keine Befunde: der Fall besteht die Prüfung." : n + (n === 1 ? " Befund" : " Befunde"),
               n === 0 ? "gut" : "befunde");
+}
+
+function befundZeile(b) {
+  const wo = b.field && b.field !== "???????" ? feldName(b.field) : "Anmeldung";
+  return el("li", { "data-feld": b.field, "data-key": b.key, class: b.source === "host" ? "host" : "" },
+            el("strong", {}, wo + ": "), befundText(b) + (b.source === "host" ? " – Nachrechnung" : ""));
 }
 
 function feldName(name) {
@@ -253,19 +278,22 @@ function feldName(name) {
 
 async function pruefe() {
   const nummer = ++zustand.nummer;
+  const koerper = JSON.stringify(fall());
+  const sende = (pfad) => api(pfad, {
+    method: "POST", headers: { "Content-Type": "application/json" }, body: koerper });
   try {
-    const antwort = await api("/api/validate", {
-      method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(fall()) });
+    const [antwort, nachrechnung] = await Promise.all([sende("/api/validate"), sende("/api/rechnung")]);
     const daten = await antwort.json().catch(() => null);
+    const rechnung = nachrechnung.ok ? await nachrechnung.json().catch(() => null) : null;
     if (nummer !== zustand.nummer) return;
     if (!antwort.ok) {
-      zeigeBefunde({ findings: [] });
+      zeigeBefunde({ findings: [] }, null);
       $("gesamt").replaceChildren(el("li", { class: "eingabefehler" },
         el("strong", {}, "Eingabe: "), daten && daten.error ? daten.error : "Antwort " + antwort.status));
       zeigeStatus("Der Fall kann so nicht geprüft werden.", "fehler");
       return;
     }
-    zeigeBefunde(daten);
+    zeigeBefunde(daten, rechnung);
   } catch (e) {
     if (nummer === zustand.nummer) zeigeStatus("Der Server antwortet nicht: " + e.message, "fehler");
   }
