@@ -14,12 +14,18 @@ inline constexpr char kMetaPraefix[] = "feldinfo_meta/";
 // "tavo_validate/jobs:" followed by the number of jobs.
 inline constexpr char kTavoPraefix[] = "tavo_validate/jobs:";
 
+// "tavo_print/" followed by one_pdf/jobs:1 or pdf_per_case/jobs:N.
+inline constexpr char kDruckPraefix[] = "tavo_print/";
 // Counters of the tavo benchmarks.
 inline constexpr char kFaelleProSekunde[] = "cases_per_s";
 inline constexpr char kSpitzenRss[] = "peak_rss_MiB";
+inline constexpr char kKiBJeFall[] = "KiB_per_case";  // one case's document
+inline constexpr char kKiBGesamt[] = "KiB_total";     // the document of all cases
 
 // How many cases the generated file of the tavo benchmarks holds.
 inline constexpr long kTavoFaelle = 100000;
+// And the smaller one of the print benchmarks.
+inline constexpr long kDruckFaelle = 1000;
 
 // `kerne`: the processors this process may use (tavo::cli::getNutzbareProzessoren).
 // validate runs once on one thread and once on `kerne` threads at the same
@@ -27,7 +33,10 @@ inline constexpr long kTavoFaelle = 100000;
 void registriereValidierung(int kerne);
 // tavo runs with one job and with `kerne` jobs.
 void registriereTavo(int kerne);
-// Removes the generated case file.
+// tavo print: 1,000 cases into one document on one job; one document per
+// case with one job and with `kerne` jobs.
+void registriereDruck(int kerne);
+// Removes the generated case files and documents.
 void raeumeTavoAuf();
 
 }  // namespace bench

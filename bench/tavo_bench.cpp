@@ -1,6 +1,6 @@
-// tavo validate --format json on a generated file of typical cases, run as a
-// child process: wall time, cases per second and the child's peak resident
-// set from wait4.
+// tavo validate --format json on a generated file of typical cases, and
+// tavo print on a smaller one, run as a child process: wall time, cases per
+// second and the child's peak resident set from wait4.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -33,6 +33,9 @@ namespace {
 struct Arbeitsplatz {
   std::string verzeichnis;  // empty until made
   std::string faelle;       // the case file
+  std::string druckFaelle;  // the smaller case file of the print benchmarks
+  std::string pdf;          // the document of all of them
+  std::string pdfOrdner;    // the folder of one document per case
   std::string ausgabe;      // standard output of the child
   std::string fehler;       // standard error of the child
 };
@@ -42,8 +45,8 @@ Arbeitsplatz& arbeitsplatz() {
   return a;
 }
 
-// The typical case written kTavoFaelle times into one file.
-bool schreibeFaelle(const std::string& pfad, std::string* fehler) {
+// The typical case written `anzahl` times into one file.
+bool schreibeFaelle(const std::string& pfad, long anzahl, std::string* fehler) {
   const BenchFall& typisch = benchFaelle().front();
   std::string fall = "  <Steuerfall unterfallart=\"" + std::to_string(typisch.unterfallart) +
                      "\" zeitraum=\"" + typisch.zeitraum + "\" finanzamt=\"" +
@@ -56,7 +59,7 @@ bool schreibeFaelle(const std::string& pfad, std::string* fehler) {
 
   std::ofstream datei(pfad, std::ios::binary);
   datei << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Steuerfaelle>\n";
-  for (long i = 0; i < kTavoFaelle; ++i) datei << fall;
+  for (long i = 0; i < anzahl; ++i) datei << fall;
   datei << "</Steuerfaelle>\n";
   datei.close();
   if (!datei) {
@@ -83,7 +86,17 @@ const Arbeitsplatz* bereiteVor(std::string* fehler) {
   a.faelle = a.verzeichnis + "/faelle.xml";
   a.ausgabe = a.verzeichnis + "/ausgabe.jsonl";
   a.fehler = a.verzeichnis + "/fehler.txt";
-  if (!schreibeFaelle(a.faelle, fehler)) return nullptr;
+  a.druckFaelle = a.verzeichnis + "/druck_faelle.xml";
+  a.pdf = a.verzeichnis + "/alle.pdf";
+  a.pdfOrdner = a.verzeichnis + "/pdf/";
+  if (!schreibeFaelle(a.faelle, kTavoFaelle, fehler) ||
+      !schreibeFaelle(a.druckFaelle, kDruckFaelle, fehler)) {
+    return nullptr;
+  }
+  if (mkdir(a.pdfOrdner.c_str(), 0755) != 0) {
+    *fehler = "cannot make " + a.pdfOrdner + ": " + std::strerror(errno);
+    return nullptr;
+  }
   return &a;
 }
 
@@ -194,7 +207,71 @@ void tavoBench(benchmark::State& state, int jobs) {
   }
 }
 
+long dateiGroesse(const std::string& pfad) {
+  struct stat info;
+  return stat(pfad.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+// tavo print of kDruckFaelle typical cases (three pages each), into one
+// document or one document per case.
+void druckBench(benchmark::State& state, bool jeFall, int jobs) {
+  std::string fehler;
+  const Arbeitsplatz* a = bereiteVor(&fehler);
+  if (a == nullptr) {
+    state.SkipWithError(fehler.c_str());
+    return;
+  }
+  const std::string& ziel = jeFall ? a->pdfOrdner : a->pdf;
+  const std::vector<std::string> argumente = {tavoPfad(), "--plugin", pluginPfad(), "print",
+                                              "--jobs", std::to_string(jobs), a->druckFaelle,
+                                              "-o", ziel};
+  double sekunden = 0;
+  long spitzenRssKiB = 0;
+  for (auto _ : state) {
+    Kindlauf lauf;
+    if (!starte(argumente, a->ausgabe, a->fehler, &lauf, &fehler)) {
+      state.SkipWithError(fehler.c_str());
+      break;
+    }
+    state.SetIterationTime(lauf.sekunden);
+    if (lauf.status != 0) {
+      fehler =
+          "tavo exited with status " + std::to_string(lauf.status) + ": " + ersteZeile(a->fehler);
+      state.SkipWithError(fehler.c_str());
+      break;
+    }
+    sekunden += lauf.sekunden;
+    if (lauf.spitzenRssKiB > spitzenRssKiB) spitzenRssKiB = lauf.spitzenRssKiB;
+  }
+  if (sekunden > 0) {
+    state.counters[kFaelleProSekunde] =
+        static_cast<double>(kDruckFaelle) * static_cast<double>(state.iterations()) / sekunden;
+    state.counters[kSpitzenRss] = static_cast<double>(spitzenRssKiB) / 1024.0;
+    // The size of one case's document (with its fonts), or of the whole.
+    const long bytes = dateiGroesse(jeFall ? a->pdfOrdner + "druck_faelle_1.pdf" : a->pdf);
+    state.counters[jeFall ? kKiBJeFall : kKiBGesamt] = static_cast<double>(bytes) / 1024.0;
+  }
+}
+
 }  // namespace
+
+void registriereDruck(int kerne) {
+  benchmark::RegisterBenchmark((std::string(kDruckPraefix) + "one_pdf/jobs:1").c_str(),
+                               [](benchmark::State& s) { druckBench(s, false, 1); })
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  std::vector<int> jobsListe = {1};
+  if (kerne > 1) jobsListe.push_back(kerne);
+  for (const int jobs : jobsListe) {
+    benchmark::RegisterBenchmark(
+        (std::string(kDruckPraefix) + "pdf_per_case/jobs:" + std::to_string(jobs)).c_str(),
+        [jobs](benchmark::State& s) { druckBench(s, true, jobs); })
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
 
 void registriereTavo(int kerne) {
   std::vector<int> jobsListe = {1};
@@ -211,7 +288,13 @@ void registriereTavo(int kerne) {
 void raeumeTavoAuf() {
   Arbeitsplatz& a = arbeitsplatz();
   if (a.verzeichnis.empty()) return;
-  for (const std::string* pfad : {&a.faelle, &a.ausgabe, &a.fehler}) std::remove(pfad->c_str());
+  for (const std::string* pfad : {&a.faelle, &a.ausgabe, &a.fehler, &a.druckFaelle, &a.pdf}) {
+    std::remove(pfad->c_str());
+  }
+  for (long i = 1; i <= kDruckFaelle; ++i) {
+    std::remove((a.pdfOrdner + "druck_faelle_" + std::to_string(i) + ".pdf").c_str());
+  }
+  rmdir(a.pdfOrdner.c_str());
   rmdir(a.verzeichnis.c_str());
   a = Arbeitsplatz();
 }

@@ -30,6 +30,7 @@ BefehlEintrag infoBefehl();
 BefehlEintrag fieldBefehl();
 BefehlEintrag formsBefehl();
 BefehlEintrag templateBefehl();
+BefehlEintrag printBefehl();
 BefehlEintrag attributeBefehl();
 BefehlEintrag serveBefehl();
 BefehlEintrag helpBefehl();

@@ -1,0 +1,90 @@
+#ifndef TAVO_DRUCK_DRUCK_H_
+#define TAVO_DRUCK_DRUCK_H_
+
+// The print engine: a template document, checked once and prepared as a
+// Formular, drawn with a case's values into a PDF/A-1b document.
+//
+// A Formular is immutable and may be shared by threads; a PdfDokument belongs
+// to one thread at a time. Texts are ISO 8859-15 bytes throughout; the fonts
+// (Liberation Sans and Mono, embedded) are used in that encoding, so every
+// character of it prints. Failures are values: false and a message naming
+// the template and, for a template fault, the element and its line.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tavo/druck/vorlage.h"
+#include "tavo/steuerfall.h"
+
+namespace tavo {
+namespace druck {
+
+// A case's values as the templates name them.
+struct Werte {
+  std::map<std::string, std::string> kennzahlen;  // "81" -> "10000"
+  std::map<std::string, std::string> quellen;     // "SATZ_4_AZ_ZEITRAUM" -> "03"
+};
+
+// The values of `fall`: every field under its name (a Kennzahl's name is its
+// number), the first occurrence where a name repeats; the period code and
+// year as SATZ_4_AZ_ZEITRAUM and SATZ_4_AZ_JAHR.
+Werte werteAus(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall);
+
+// A template checked and prepared for drawing.
+class Formular;
+
+// Checks the template below `wurzel` (as leseVorlage gave it) and prepares
+// it. Null with a message when it names an unknown element, style or
+// configuration value, lacks or garbles a position, puts an element off its
+// page, or refers to something it does not define. `name` is the template's
+// file name.
+std::shared_ptr<const Formular> bereiteVor(const Element& wurzel, const std::string& name,
+                                           std::string* fehler);
+
+// The number of pages a Formular draws for a case (without a findings page).
+int seitenAnzahl(const Formular& formular);
+
+// Where the fonts and the colour profile are found: the folders given when
+// the library was built, else the usual Debian places; TAVO_DRUCK_SCHRIFTEN
+// and TAVO_DRUCK_ICC (environment) take precedence.
+struct Ressourcen {
+  std::string schriftenOrdner;  // holds LiberationSans-*.ttf and LiberationMono-*.ttf
+  std::string iccProfil;        // an sRGB ICC profile of version 2
+  // The places in use; false with a message when a font or the profile is
+  // missing.
+  static bool finde(Ressourcen* ressourcen, std::string* fehler);
+};
+
+// One PDF document being drawn.
+class PdfDokument {
+ public:
+  explicit PdfDokument(const Ressourcen& ressourcen);
+  ~PdfDokument();
+  PdfDokument(const PdfDokument&) = delete;
+  PdfDokument& operator=(const PdfDokument&) = delete;
+
+  // Appends the pages of `formular` filled with `werte`, or empty when
+  // `werte` is null. With findings (`befunde` not empty, one line each) every
+  // page carries the mark "Entwurf - nicht plausibel" and a last page lists
+  // them under `ueberschrift`. The document information is taken from the
+  // first template drawn.
+  bool fuegeHinzu(const Formular& formular, const Werte* werte,
+                  const std::vector<std::string>& befunde, const std::string& ueberschrift,
+                  std::string* fehler);
+
+  // The finished document as bytes, or into the file at `pfad`. A document
+  // is finished once; false with a message.
+  bool alsBytes(std::string* ziel, std::string* fehler);
+  bool speichere(const std::string& pfad, std::string* fehler);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace druck
+}  // namespace tavo
+
+#endif  // TAVO_DRUCK_DRUCK_H_

@@ -1,0 +1,125 @@
+// Templates checked before anything is drawn: every fault names the template,
+// the element and its line; a sound template draws.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "formular.h"
+#include "tavo/druck/druck.h"
+#include "tavo/druck/vorlage.h"
+
+namespace {
+
+using tavo::druck::Element;
+
+std::string mini() {
+  std::ifstream datei(DRUCK_MINI_VORLAGE, std::ios::binary);
+  std::stringstream inhalt;
+  inhalt << datei.rdbuf();
+  return inhalt.str();
+}
+
+// The template read and prepared; the message when either fails.
+std::shared_ptr<const tavo::druck::Formular> bereite(const std::string& dokument,
+                                                     std::string* fehler) {
+  Element wurzel;
+  if (!tavo::druck::leseVorlage(dokument, "mini.xml", &wurzel, fehler)) return nullptr;
+  return tavo::druck::bereiteVor(wurzel, "mini.xml", fehler);
+}
+
+std::string ersetze(std::string text, const std::string& alt, const std::string& neu) {
+  const std::size_t stelle = text.find(alt);
+  EXPECT_NE(std::string::npos, stelle) << alt;
+  if (stelle != std::string::npos) text.replace(stelle, alt.size(), neu);
+  return text;
+}
+
+TEST(Formular, TheFixtureIsSoundAndKeepsItsParts) {
+  std::string fehler;
+  const auto formular = bereite(mini(), &fehler);
+  ASSERT_NE(nullptr, formular) << fehler;
+  ASSERT_EQ(1u, formular->seiten.size());
+  EXPECT_EQ(10u, formular->seiten[0].schritte.size());
+  EXPECT_EQ("Stra\xDF" "e \xA4 \xBD", formular->seiten[0].schritte[0].text);
+  EXPECT_EQ(2, formular->anzahlBetraege);
+}
+
+TEST(Formular, FaultsNameTemplateElementAndLine) {
+  struct Fall {
+    const char* alt;
+    const char* neu;
+    const char* meldung;
+  };
+  const Fall faelle[] = {
+      {"<linie x1", "<kreis x=\"1\"/><linie x1", "line 14: <kreis>: unknown element"},
+      {"formatvorlage=\"block\"", "formatvorlage=\"fett\"",
+       "line 13: <absatz>: names the unknown style 'fett'"},
+      {"<rahmen x=\"10\"", "<rahmen x=\"175\"", "line 15: <rahmen>: lies off the page"},
+      {"<kaestchen name=\"k1\" x=\"10\" y=\"60\"", "<kaestchen name=\"k1\" x=\"10\" y=\"-1\"",
+       "line 16: <kaestchen>: lies off the page"},
+      {"x2=\"200\"", "x2=\"211\"", "line 14: <linie>: lies off the page"},
+      {"<kennzahl x=\"20\" y=\"60\"", "<kennzahl x=\"20\" y=\"6O\"",
+       "line 17: <kennzahl>: y is not a number: '6O'"},
+      {"<kennzahl x=\"20\" y=\"60\"", "<kennzahl x=\"nan\" y=\"60\"", "x is not a number"},
+      {"<kennzahl x=\"20\" y=\"60\"", "<kennzahl x=\"1e300\" y=\"60\"", "x is not a number"},
+      {"<kennzahl x=\"20\" ", "<kennzahl ", "line 17: <kennzahl>: the attribute x is missing"},
+      {"elementname=\"seite\"", "elementname=\"kreis\"",
+       "line 3: <registrierklasse>: registers the unknown element 'kreis'"},
+      {"kaestchen=\"k1\"", "kaestchen=\"k9\"", "<auswahl>: names the unknown box 'k9'"},
+      {"basis=\"kz81\"", "basis=\"steuer\"",
+       "<berechnung>: refers to the amount 'steuer', which is not defined before it"},
+      {"seite=\"1\"", "seite=\"2\"", "line 22: <bereich>: names a page the template does not have"},
+      {"strichstaerke=\"0.2\"", "strichstaerke=\"0.2\" farbe=\"red\"",
+       "<formatvorlage>: farbe is not a colour #RRGGBB: 'red'"},
+      {"muster=\"gestrichelt\"", "muster=\"wellig\"", "<formatvorlage>: unknown muster 'wellig'"},
+      {"wert=\"kuerzen\"", "wert=\"umbrechen\"",
+       "line 6: <konfiguration>: unsupported value 'umbrechen' of felder.ueberlauf"},
+      {"<linie x1=\"10\" y1=\"40\" x2=\"200\" y2=\"40\" formatvorlage=\"strich\"/>",
+       "<linie x1=\"10\" y1=\"40\" x2=\"200\" y2=\"40\" formatvorlage=\"normal\"/>",
+       "<linie>: the style 'normal' is of the wrong kind"},
+      {"</laufdaten>", "</laufdaten><laufdaten/>", "<laufdaten>: appears twice"},
+      {"<seite nr=\"1\" breite=\"210.0\"", "<seite nr=\"1\" breite=\"0\"",
+       "<seite>: the page size must lie between 10 and 5000 mm"},
+      {"satz=\"19\"", "satz=\"190\"", "<berechnung>: satz must lie between 0 and 100"},
+      {"</bereich>\n    </seite>", "", "mini.xml: the template is not well-formed XML"},
+  };
+  for (const Fall& fall : faelle) {
+    std::string fehler;
+    EXPECT_EQ(nullptr, bereite(ersetze(mini(), fall.alt, fall.neu), &fehler)) << fall.neu;
+    EXPECT_EQ(0u, fehler.rfind("mini.xml: ", 0)) << fehler;
+    EXPECT_NE(std::string::npos, fehler.find(fall.meldung)) << fall.neu << ": " << fehler;
+  }
+  std::string fehler;
+  std::string fremd = ersetze(mini(), "<tavoprint template", "<druck template");
+  EXPECT_EQ(nullptr, bereite(ersetze(fremd, "</tavoprint>", "</druck>"), &fehler));
+  EXPECT_NE(std::string::npos, fehler.find("<druck>: the root element must be <tavoprint>"))
+      << fehler;
+}
+
+TEST(Formular, DrawsBlankAndFilledIntoOnePdfA) {
+  std::string fehler;
+  const auto formular = bereite(mini(), &fehler);
+  ASSERT_NE(nullptr, formular) << fehler;
+  tavo::druck::Ressourcen ressourcen;
+  ASSERT_TRUE(tavo::druck::Ressourcen::finde(&ressourcen, &fehler)) << fehler;
+  tavo::druck::PdfDokument dokument(ressourcen);
+  tavo::druck::Werte werte;
+  werte.kennzahlen["81"] = "1234567";
+  werte.quellen["NAME"] = std::string(500, 'W');  // far wider than its box: cut
+  werte.quellen["Z"] = "1";
+  ASSERT_TRUE(dokument.fuegeHinzu(*formular, nullptr, {}, "", &fehler)) << fehler;
+  ASSERT_TRUE(dokument.fuegeHinzu(*formular, &werte, {"Befund \xA4"}, "Befunde", &fehler))
+      << fehler;
+  std::string pdf;
+  ASSERT_TRUE(dokument.alsBytes(&pdf, &fehler)) << fehler;
+  EXPECT_EQ(0u, pdf.rfind("%PDF-1.4", 0));
+  EXPECT_NE(std::string::npos, pdf.find("<pdfaid:part>1</pdfaid:part>"));
+  // The title's markup characters reach the metadata escaped.
+  EXPECT_NE(std::string::npos, pdf.find("Probe &amp; &lt;Test&gt;"));
+  EXPECT_FALSE(dokument.alsBytes(&pdf, &fehler));
+  EXPECT_NE(std::string::npos, fehler.find("already finished"));
+}
+
+}  // namespace

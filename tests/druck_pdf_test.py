@@ -1,0 +1,285 @@
+#!/usr/bin/python3
+"""tavo print read back with poppler, qpdf and PDFBox.
+
+  druck_pdf_test.py TAVO lage ART YEAR PERIOD
+      Prints a case that fills every Kennzahl and simple field of the template
+      and checks that pdftotext -bbox-layout finds each printed value inside
+      the box of its template element (1 mm tolerance), the period's box
+      marked, a too long value cut inside its box; pdffonts: every font
+      embedded; qpdf --check passes.
+  druck_pdf_test.py TAVO befehl EXAMPLES_DIR
+      The command: one document for many cases with draft marks and findings
+      pages, --only-valid, one document per case, usage and output errors.
+  druck_pdf_test.py TAVO preflight ART YEAR PERIOD
+      Prints one document of the template (a case where the year has a
+      validation service, else the empty form) and runs PDFBox's PDF/A-1b
+      preflight on it.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+MM = 72.0 / 25.4
+TOLERANZ = 1.0 * MM
+JARS = ["preflight", "pdfbox2", "fontbox2", "xmpbox", "commons-logging", "javax.activation",
+        "jaxb-api"]
+LANG = "Zuname\u00e4\u00f6\u00fc\u00df\u20ac\u0160\u0161\u017d\u017e\u0152\u0153\u0178" * 6
+
+
+def lauf(befehl, **art):
+    return subprocess.run(befehl, capture_output=True, text=True, **art)
+
+
+def vorlage(tavo, art, jahr, periode, ordner):
+    ziel = os.path.join(ordner, "vorlage.xml")
+    erg = lauf([tavo, "template", art, jahr, "--period", periode, "-o", ziel])
+    assert erg.returncode == 0, erg.stderr
+    return ET.parse(ziel).getroot()
+
+
+def stile(wurzel):
+    konf = {k.get("schluessel"): k.get("wert") for k in wurzel.iter("konfiguration")}
+    return konf, {f.get("name"): f for f in wurzel.iter("formatvorlage")}
+
+
+def gruppiere(zahl, trenner):
+    text = str(zahl)
+    teile = []
+    while len(text) > 3:
+        teile.insert(0, text[-3:])
+        text = text[:-3]
+    return trenner.join([text] + teile)
+
+
+def erwartung(wurzel, periode):
+    """The case's fields and, per element, the texts that must lie in its box:
+    (page, name, box in mm, [texts])."""
+    konf, vorlagen = stile(wurzel)
+    felder = {}
+    pruefungen = []
+    lang_geprueft = False
+    for bereich in wurzel.find("laufdaten"):
+        seite = int(bereich.get("seite"))
+        for e in bereich:
+            kasten = tuple(float(e.get(a, "0")) for a in ("x", "y", "breite", "hoehe"))
+            kz = e.get("kennzahl")
+            quelle = e.get("quelle")
+            if e.tag == "betrag" and kz:
+                stil = vorlagen[e.get("formatvorlage", konf.get("formatvorlage.betrag"))]
+                n = int(kz)
+                euro = n * 111
+                trenner = stil.get("tausendertrenner", ".")
+                if stil.get("nachkommastellen", "0") == "2":
+                    felder[kz] = "%d.%02d" % (euro, n % 100)
+                    cent = "%02d" % (n % 100)
+                    if float(stil.get("centbreite", "0")) > 0:
+                        texte = [gruppiere(euro, trenner), cent]
+                    else:
+                        texte = [gruppiere(euro, trenner) + stil.get("dezimaltrenner", ",") + cent]
+                else:
+                    felder[kz] = str(euro)
+                    texte = [gruppiere(euro, trenner)]
+                if e.get("vorzeichen") != "ohne":
+                    pruefungen.append((seite, e.get("name"), kasten, texte))
+            elif e.tag == "feld" and kz:
+                felder[kz] = e.get("jawert", "1")
+                pruefungen.append((seite, e.get("name"), kasten, [felder[kz]]))
+            elif e.tag == "feld" and quelle and not quelle.startswith("SATZ_4_AZ"):
+                if quelle == "ERSTELLUNGS_DATUM":
+                    felder[quelle] = "24122026"
+                    text = "24.12.2026" if e.get("datumsformat") else "24122026"
+                    pruefungen.append((seite, e.get("name"), kasten, [text]))
+                    continue
+                if quelle in felder:
+                    continue
+                laenge = int(e.get("maxlaenge", "20"))
+                if not lang_geprueft and laenge >= 30:
+                    # Far too long for the box: cut, and what shows stays inside.
+                    felder[quelle] = LANG
+                    pruefungen.append((seite, e.get("name"), kasten, ["~" + LANG[:laenge]]))
+                    lang_geprueft = True
+                    continue
+                wert = ("\u00c4" + quelle.replace("_", "").lower())[:max(1, min(laenge, 10))]
+                felder[quelle] = wert
+                pruefungen.append((seite, e.get("name"), kasten, [wert]))
+            elif e.tag == "markierung":
+                code = periode[4:]
+                for a in e.findall("auswahl"):
+                    if int(a.get("wert")) == int(code):
+                        box = next(k for k in wurzel.iter("kaestchen")
+                                   if k.get("name") == a.get("kaestchen"))
+                        kasten = tuple(float(box.get(x)) for x in ("x", "y", "breite", "hoehe"))
+                        pruefungen.append((seite, a.get("kaestchen"), kasten,
+                                           [konf.get("markierung.zeichen", "X")]))
+    return felder, pruefungen
+
+
+def fall_datei(ordner, art, periode, felder):
+    zeilen = ['<?xml version="1.0" encoding="UTF-8"?>',
+              '<Steuerfall unterfallart="%s" zeitraum="%s" finanzamt="2801" version="%s01"%s>'
+              % (art, periode, periode[:4], ' svz="true"' if art == "57" else "")]
+    for name, wert in felder.items():
+        wert = wert.replace("&", "&amp;").replace("<", "&lt;")
+        zeilen.append('  <Feld name="%s">%s</Feld>' % (name, wert))
+    zeilen.append("</Steuerfall>")
+    pfad = os.path.join(ordner, "fall.xml")
+    with open(pfad, "w", encoding="utf-8") as datei:
+        datei.write("\n".join(zeilen) + "\n")
+    return pfad
+
+
+def woerter(pdf):
+    erg = lauf(["pdftotext", "-bbox-layout", pdf, "-"])
+    assert erg.returncode == 0, erg.stderr
+    seiten = []
+    for seite in re.findall(r"<page .*?</page>", erg.stdout, re.S):
+        liste = []
+        for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                             r'yMax="([\d.]+)">(.*?)</word>', seite):
+            text = (m.group(5).replace("&amp;", "&").replace("&lt;", "<")
+                    .replace("&gt;", ">").replace("&quot;", '"'))
+            liste.append((text, tuple(float(m.group(i)) for i in range(1, 5))))
+        seiten.append(liste)
+    return seiten
+
+
+def im_kasten(lage, kasten):
+    x, y, b, h = (v * MM for v in kasten)
+    return (lage[0] >= x - TOLERANZ and lage[2] <= x + b + TOLERANZ and
+            lage[1] >= y - TOLERANZ and lage[3] <= y + h + TOLERANZ)
+
+
+def pruefe_lage(tavo, art, jahr, periode):
+    with tempfile.TemporaryDirectory() as ordner:
+        wurzel = vorlage(tavo, art, jahr, periode, ordner)
+        felder, pruefungen = erwartung(wurzel, periode)
+        assert len(pruefungen) > 5, "too few values to check"
+        pdf = os.path.join(ordner, "fall.pdf")
+        erg = lauf([tavo, "print", fall_datei(ordner, art, periode, felder), "-o", pdf])
+        assert erg.returncode in (0, 1), erg.stderr
+        seiten = woerter(pdf)
+        fehler = []
+        for seite, name, kasten, texte in pruefungen:
+            for text in texte:
+                if text.startswith("~"):
+                    # A prefix of the long value, cut inside the box.
+                    treffer = [w for w, l in seiten[seite - 1]
+                               if len(w) >= 5 and text[1:].startswith(w) and im_kasten(l, kasten)]
+                    ueber = [w for w, l in seiten[seite - 1]
+                             if len(w) >= 5 and text[1:].startswith(w) and not im_kasten(l, kasten)]
+                    if not treffer or ueber:
+                        fehler.append("page %d, %s: the long value is not cut into %s" %
+                                      (seite, name, kasten))
+                    continue
+                if not any(w == text and im_kasten(l, kasten) for w, l in seiten[seite - 1]):
+                    naechste = [(w, l) for w, l in seiten[seite - 1] if w == text]
+                    fehler.append("page %d, %s: %r not inside %s mm (found at %s)" %
+                                  (seite, name, text, kasten, naechste[:2]))
+        assert not fehler, "\n".join(fehler)
+
+        erg = lauf(["pdffonts", pdf])
+        assert erg.returncode == 0, erg.stderr
+        zeilen = erg.stdout.splitlines()[2:]
+        assert zeilen, erg.stdout
+        for zeile in zeilen:
+            assert zeile.split()[-5] == "yes", "font not embedded: " + zeile
+        erg = lauf(["qpdf", "--check", pdf])
+        assert erg.returncode == 0, erg.stdout + erg.stderr
+        print("%d values in their boxes, %d fonts embedded, qpdf --check passed" %
+              (sum(len(p[3]) for p in pruefungen), len(zeilen)))
+
+
+def preflight(tavo, art, jahr, periode):
+    with tempfile.TemporaryDirectory() as ordner:
+        wurzel = vorlage(tavo, art, jahr, periode, ordner)
+        felder, _ = erwartung(wurzel, periode)
+        pdf = os.path.join(ordner, "fall.pdf")
+        erg = lauf([tavo, "print", fall_datei(ordner, art, periode, felder), "-o", pdf])
+        if erg.returncode == 2:  # no validation service for the year: the empty form
+            erg = lauf([tavo, "print", "--blank", art, jahr, "--period", periode, "-o", pdf])
+        assert erg.returncode in (0, 1), erg.stderr
+        klassenpfad = ":".join("/usr/share/java/%s.jar" % j for j in JARS)
+        erg = lauf(["java", "-cp", klassenpfad, "org.apache.pdfbox.preflight.Validator_A1b", pdf])
+        assert erg.returncode == 0 and "is a valid PDF/A-1b file" in erg.stdout, \
+            erg.stdout + erg.stderr
+        print(erg.stdout.strip())
+
+
+def seiten_texte(pdf):
+    erg = lauf(["pdftotext", "-layout", pdf, "-"])
+    assert erg.returncode == 0, erg.stderr
+    return erg.stdout.split("\f")[:-1]
+
+
+def befehl(tavo, beispiele):
+    fehler = os.path.join(beispiele, "typische_fehler.xml")
+    monat = os.path.join(beispiele, "ustva_monat_2011.xml")
+    svz = os.path.join(beispiele, "svz_anmeldung_2011.xml")
+    with tempfile.TemporaryDirectory() as ordner:
+        alle = os.path.join(ordner, "alle.pdf")
+        erg = lauf([tavo, "print", fehler, monat, svz, "-o", alle, "--jobs", "3"])
+        # The two input errors of the file: status 2, the other cases printed.
+        assert erg.returncode == 2, erg.stderr
+        assert "case 7" in erg.stderr and "case 8" in erg.stderr, erg.stderr
+        seiten = seiten_texte(alle)
+        befund_seiten = [t for t in seiten if "Befunde:" in t]
+        entwurf = [t for t in seiten if "Entwurf - nicht plausibel" in t]
+        assert len(befund_seiten) == 6, len(befund_seiten)
+        assert "Kennzahl_Dezimalpunkt_fehlt" in befund_seiten[0], befund_seiten[0]
+        # Each finding with its message; the last page of each case lists them.
+        assert "Pflichtkennzahl nicht vorhanden" in befund_seiten[0], befund_seiten[0]
+        # Kz 83 as the host computes it: 19 % of 10,000 euros.
+        assert "Kz 83 nachgerechnet: 1.900,00 EUR" in befund_seiten[0], befund_seiten[0]
+        # The clean cases at the end: 3 pages of the return, 4 of the
+        # application, without the mark.
+        assert all("Entwurf" not in t for t in seiten[-7:]), "a clean case carries the mark"
+        assert len(entwurf) == len(seiten) - 7, (len(entwurf), len(seiten))
+
+        gueltig = os.path.join(ordner, "gueltig.pdf")
+        erg = lauf([tavo, "print", "--only-valid", fehler, monat, "-o", gueltig])
+        assert erg.returncode == 2, erg.stderr
+        seiten = seiten_texte(gueltig)
+        assert len(seiten) == 3 and all("Entwurf" not in t for t in seiten), len(seiten)
+        assert "6 of them skipped" in erg.stderr, erg.stderr
+
+        ziel = os.path.join(ordner, "einzeln") + "/"
+        os.mkdir(ziel)
+        erg = lauf([tavo, "print", monat, svz, fehler, "-o", ziel, "--jobs", "2"])
+        assert erg.returncode == 2, erg.stderr
+        namen = sorted(os.listdir(ziel))
+        erwartet = sorted(["ustva_monat_2011_1.pdf", "svz_anmeldung_2011_1.pdf"] +
+                          ["typische_fehler_%d.pdf" % i for i in range(1, 7)])
+        assert namen == erwartet, namen
+        assert len(seiten_texte(os.path.join(ziel, "svz_anmeldung_2011_1.pdf"))) == 4
+
+        # Usage and output errors: status 2 and no file left behind.
+        for argumente, meldung in [
+            ([monat], "print needs -o"),
+            ([monat, "-o", os.path.join(ordner, "fehlt") + "/"], "does not exist"),
+            ([monat, "-o", os.path.join(ordner, "fehlt", "x.pdf")], "cannot write"),
+            (["--blank", "58", "2011", "--period", "201203", "-o", alle], "--period must be"),
+            (["--blank", "58", "2007", "-o", os.path.join(ordner, "x.pdf")],
+             "no print template is registered"),
+            ([monat, "--jobs", "0", "-o", alle], "--jobs needs"),
+        ]:
+            erg = lauf([tavo, "print"] + argumente)
+            assert erg.returncode == 2 and meldung in erg.stderr, (argumente, erg.stderr)
+        assert sorted(os.listdir(ordner)) == ["alle.pdf", "einzeln", "gueltig.pdf"], \
+            os.listdir(ordner)
+        print("print command behaves")
+
+
+def main():
+    if sys.argv[2] == "befehl":
+        befehl(sys.argv[1], sys.argv[3])
+        return
+    tavo, was, art, jahr, periode = sys.argv[1:6]
+    {"lage": pruefe_lage, "preflight": preflight}[was](tavo, art, jahr, periode)
+
+
+if __name__ == "__main__":
+    main()

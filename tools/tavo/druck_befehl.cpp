@@ -1,0 +1,485 @@
+// tavo print: the cases of case files, validated, drawn into their print
+// templates as PDF/A; or a template's empty form.
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ausgabe.h"
+#include "befehle.h"
+#include "eingaben.h"
+#include "fall_ausgabe.h"
+#include "formular_aufbau.h"
+#include "geordnete_arbeit.h"
+#include "plugin_zugang.h"
+#include "prozessoren.h"
+#include "tavo/druck/druck.h"
+#include "tavo/druck/vorlage.h"
+#include "tavo/fall_leser.h"
+#include "tavo/iface/validierungs_service.h"
+#include "tavo/pruef_ergebnis.h"
+#include "tavo/rechnung/nachrechnung.h"
+#include "tavo/zeichensatz.h"
+
+namespace tavo {
+namespace cli {
+
+using tavo::druck::Formular;
+using tavo::druck::PdfDokument;
+using tavo::host::FallEintrag;
+using tavo::tavoplugin::iface::IValidierungsService;
+
+namespace {
+
+constexpr std::size_t kFaelleJeCharge = 16;
+constexpr long kMaxJobs = 256;
+
+bool istOrdner(const std::string& pfad) {
+  struct stat info;
+  return ::stat(pfad.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The name of a file without its folders and its extension.
+std::string stamm(const std::string& pfad) {
+  const std::size_t schraeg = pfad.find_last_of('/');
+  std::string name = schraeg == std::string::npos ? pfad : pfad.substr(schraeg + 1);
+  const std::size_t punkt = name.find_last_of('.');
+  if (punkt != std::string::npos && punkt > 0) name.resize(punkt);
+  return name.empty() ? "fall" : name;
+}
+
+// The prepared template of a kind and period and its layout (for the labels
+// of the findings); the plug-in's service decides which document a period
+// gets, so each period is asked once and each document prepared once. Main
+// thread only.
+class Vorlagen {
+ public:
+  struct Eintrag {
+    std::shared_ptr<const Formular> formular;  // null when the template fails
+    std::shared_ptr<const FormularAufbau> aufbau;  // may be null
+    std::string fehler;
+  };
+
+  explicit Vorlagen(const tavo::host::PluginLoader& plugin) : plugin_(plugin) {}
+
+  const Eintrag& fuer(int art, const Veranlagungszeitraum& zeitraum) {
+    const auto schluessel = std::make_pair(art, zeitraum.getWert());
+    const auto it = nachZeitraum_.find(schluessel);
+    if (it != nachZeitraum_.end()) return it->second;
+    Eintrag eintrag;
+    tavo::druck::VorlagenDokument dokument;
+    if (tavo::druck::holeVorlage(plugin_, art, zeitraum, &dokument, &eintrag.fehler)) {
+      const std::string name = dokument.info.dateiname + "|" + dokument.info.label;
+      const auto vorhanden = nachDokument_.find(name);
+      if (vorhanden != nachDokument_.end()) {
+        eintrag = vorhanden->second;
+      } else {
+        tavo::druck::Element wurzel;
+        if (tavo::druck::leseVorlage(dokument.bytes, dokument.info.dateiname, &wurzel,
+                                     &eintrag.fehler)) {
+          eintrag.formular =
+              tavo::druck::bereiteVor(wurzel, dokument.info.dateiname, &eintrag.fehler);
+          auto aufbau = std::make_shared<FormularAufbau>();
+          std::string unbenutzt;
+          if (FormularAufbau::baue(wurzel, aufbau.get(), &unbenutzt)) eintrag.aufbau = aufbau;
+        }
+        nachDokument_[name] = eintrag;
+      }
+    }
+    return nachZeitraum_[schluessel] = eintrag;
+  }
+
+ private:
+  const tavo::host::PluginLoader& plugin_;
+  std::map<std::pair<int, std::string>, Eintrag> nachZeitraum_;
+  std::map<std::string, Eintrag> nachDokument_;
+};
+
+struct Posten {
+  const std::string* datei = nullptr;
+  FallEintrag eintrag;
+  IValidierungsService* service = nullptr;
+  std::shared_ptr<const Formular> formular;
+  std::shared_ptr<const FormularAufbau> aufbau;
+  std::string eingabeFehler;
+  std::string ziel;  // the case's own PDF, when each case gets one
+
+  // Filled by the work.
+  enum class Ergebnis { kBestanden, kBefunde, kEingabeFehler, kKeins } ergebnis = Ergebnis::kKeins;
+  tavo::druck::Werte werte;
+  std::vector<std::string> befunde;  // ISO 8859-15, one line each
+  std::string ueberschrift;
+  std::string meldung;  // for standard error
+  bool gedruckt = false;
+};
+
+struct Charge {
+  std::vector<Posten> posten;
+};
+
+class Druck {
+ public:
+  Druck(const tavo::host::PluginLoader& plugin, const tavo::druck::Ressourcen& ressourcen,
+        bool nurGueltige, PdfDokument* gemeinsam)
+      : plugin_(plugin), ressourcen_(ressourcen), nurGueltige_(nurGueltige),
+        gemeinsam_(gemeinsam) {}
+
+  IValidierungsService* findeService(int art, int jahr, std::string* fehler) {
+    const auto schluessel = std::make_pair(art, jahr);
+    const auto it = dienste_.find(schluessel);
+    if (it != dienste_.end()) {
+      *fehler = it->second.second;
+      return it->second.first;
+    }
+    IValidierungsService* service = nullptr;
+    std::string text;
+    const std::string fabrik = findeValidierungsFabrik(plugin_.getRegistrierung(), art, jahr);
+    if (fabrik.empty()) {
+      text = "no validation service is registered for Unterfallart " + std::to_string(art) +
+             " and year " + std::to_string(jahr);
+    } else {
+      std::string grund;
+      tavo::tavoplugin::iface::IService* s = plugin_.erzeugeService(fabrik, &grund);
+      service = dynamic_cast<IValidierungsService*>(s);
+      if (s != nullptr && service == nullptr) grund = "'" + fabrik + "' gave no validation service";
+      if (service == nullptr) text = "the validation service cannot be obtained: " + grund;
+    }
+    dienste_[schluessel] = {service, text};
+    *fehler = text;
+    return service;
+  }
+
+  Vorlagen& vorlagen() { return vorlagen_; }
+
+  // On a worker: validates, gathers the values and the findings; draws the
+  // case's own document when it has one.
+  void arbeite(Posten& p) const {
+    FallEintrag& e = p.eintrag;
+    if (p.service == nullptr || p.formular == nullptr) {
+      p.ergebnis = Posten::Ergebnis::kEingabeFehler;
+      const std::string text = p.eingabeFehler.empty() ? e.fehler : p.eingabeFehler;
+      const long zeile = p.eingabeFehler.empty() ? e.fehlerZeile : e.zeile;
+      p.meldung = formatiereFehlerMeldung(*p.datei, e.nummer, zeile, text);
+      return;
+    }
+    PruefErgebnis befunde;
+    befunde.setSteuerFall(*e.fall);
+    int ergebnis = 0;
+    try {
+      ergebnis = p.service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde, std::string(),
+                                     nullptr);
+    } catch (const std::exception& ex) {
+      p.ergebnis = Posten::Ergebnis::kEingabeFehler;
+      p.meldung = formatiereFehlerMeldung(
+          *p.datei, e.nummer, e.zeile, "the validation failed: " + tavo::host::latin9ToUtf8(ex.what()));
+      return;
+    } catch (...) {
+      p.ergebnis = Posten::Ergebnis::kEingabeFehler;
+      p.meldung = formatiereFehlerMeldung(*p.datei, e.nummer, e.zeile,
+                                          "the validation failed with an unknown exception");
+      return;
+    }
+    const bool bestanden = ergebnis == 0 && !befunde.hatFehler();
+    p.ergebnis = bestanden ? Posten::Ergebnis::kBestanden : Posten::Ergebnis::kBefunde;
+    p.werte = tavo::druck::werteAus(*e.fall);
+    if (!bestanden) {
+      // The findings as validate writes them, one line each.
+      const std::string text =
+          formatiereFallText(*p.datei, e, ergebnis, befunde, TextArt(), p.aufbau.get());
+      std::size_t anfang = 0;
+      while (anfang < text.size()) {
+        std::size_t ende = text.find('\n', anfang);
+        if (ende == std::string::npos) ende = text.size();
+        const std::string zeile = text.substr(anfang, ende - anfang);
+        anfang = ende + 1;
+        if (!zeile.empty()) p.befunde.push_back(tavo::host::utf8ToLatin9(zeile));
+      }
+      if (p.befunde.empty()) p.befunde.push_back("validate returned " + std::to_string(ergebnis));
+      // Kz 83 as the host computes it from the lines of the form, beside the
+      // entered one, so that the reader of the draft sees what it should be.
+      const tavo::rechnung::Nachrechnung nachrechnung =
+          tavo::rechnung::rechne(*e.fall, &befunde.getFehler());
+      if (nachrechnung.anwendbar) {
+        std::string zeile = "Kz 83 nachgerechnet: " +
+                            tavo::rechnung::formatiereCent(nachrechnung.berechnetCent) + " EUR";
+        if (nachrechnung.eingetragenCent) {
+          zeile += ", eingetragen: " +
+                   tavo::rechnung::formatiereCent(*nachrechnung.eingetragenCent) + " EUR";
+        }
+        if (!nachrechnung.vollstaendig) zeile += " (ohne die zur\xFC" "ckgewiesenen Werte)";
+        p.befunde.push_back(zeile);
+      }
+      p.ueberschrift = tavo::host::utf8ToLatin9(
+          "Befunde: " + *p.datei + ", Fall " + std::to_string(e.nummer) + ", Unterfallart " +
+          std::to_string(e.fall->getUnterfallart().getCode()) + ", Zeitraum " +
+          e.fall->getVeranlagungszeitraum().getWert());
+    }
+    e.fall.reset();
+    if (!p.ziel.empty() && !(nurGueltige_ && !bestanden)) {
+      PdfDokument dokument(ressourcen_);
+      std::string fehler;
+      if (!dokument.fuegeHinzu(*p.formular, &p.werte, p.befunde, p.ueberschrift, &fehler) ||
+          !dokument.speichere(p.ziel, &fehler)) {
+        p.meldung = fehler;
+        p.ergebnis = Posten::Ergebnis::kEingabeFehler;
+        return;
+      }
+      p.gedruckt = true;
+    }
+  }
+
+  // In input order: draws into the shared document, reports and counts.
+  void gibWeiter(Posten& p) {
+    const bool drucken = p.ergebnis == Posten::Ergebnis::kBestanden ||
+                         (p.ergebnis == Posten::Ergebnis::kBefunde && !nurGueltige_);
+    // Once the shared document failed, nothing more goes into it (its
+    // failure was reported with the case that met it).
+    if (gemeinsam_ != nullptr && drucken && p.meldung.empty() && !kaputt_) {
+      std::string fehler;
+      if (gemeinsam_->fuegeHinzu(*p.formular, &p.werte, p.befunde, p.ueberschrift, &fehler)) {
+        p.gedruckt = true;
+      } else {
+        p.meldung = fehler;
+        p.ergebnis = Posten::Ergebnis::kEingabeFehler;
+        kaputt_ = true;
+      }
+    }
+    if (!p.meldung.empty()) meldeFehler(p.meldung);
+    switch (p.ergebnis) {
+      case Posten::Ergebnis::kBestanden:
+        ++bestanden_;
+        break;
+      case Posten::Ergebnis::kBefunde:
+        ++mitBefunden_;
+        if (!p.gedruckt) ++uebersprungen_;
+        break;
+      case Posten::Ergebnis::kEingabeFehler:
+        ++eingabeFehler_;
+        break;
+      case Posten::Ergebnis::kKeins:
+        break;
+    }
+    if (p.gedruckt) ++gedruckt_;
+  }
+
+  long bestanden_ = 0, mitBefunden_ = 0, uebersprungen_ = 0, eingabeFehler_ = 0, gedruckt_ = 0;
+  bool kaputt_ = false;  // the shared document can no longer be finished
+
+ private:
+  const tavo::host::PluginLoader& plugin_;
+  const tavo::druck::Ressourcen& ressourcen_;
+  const bool nurGueltige_;
+  PdfDokument* gemeinsam_;
+  std::map<std::pair<int, int>, std::pair<IValidierungsService*, std::string>> dienste_;
+  Vorlagen vorlagen_{plugin_};
+};
+
+struct PrintOptionen {
+  std::vector<std::string> positionen;  // case files, or UNTERFALLART YEAR with --blank
+  std::string ziel;
+  long jobs = 0;  // 0: the usable processors
+  bool nurGueltige = false;
+  bool leer = false;
+  std::string periode;
+};
+
+int druckeLeer(const PrintOptionen& o, const tavo::host::PluginLoader& plugin,
+               const tavo::druck::Ressourcen& ressourcen) {
+  ArtUndJahr artJahr;
+  std::string fehler;
+  if (o.positionen.size() != 2 || !leseArtUndJahr(o.positionen, &artJahr, &fehler)) {
+    meldeFehler((fehler.empty() ? "--blank takes UNTERFALLART and YEAR" : fehler) +
+                " (see 'tavo print --help')");
+    return kStatusFehler;
+  }
+  const std::string& jahrText = o.positionen[1];
+  long unbenutzt = 0;
+  if (!o.periode.empty() &&
+      (o.periode.size() != 6 || !leseGanzzahl(o.periode, 0, 999999, &unbenutzt) ||
+       o.periode.compare(0, 4, jahrText) != 0)) {
+    meldeFehler("--period must be six digits of the year " + jahrText + " (YYYYZZ), not '" +
+                nameFuerAnzeige(o.periode) + "'");
+    return kStatusFehler;
+  }
+  const Veranlagungszeitraum zeitraum = o.periode.empty()
+                                            ? Veranlagungszeitraum(artJahr.jahr, "YYYY")
+                                            : Veranlagungszeitraum(o.periode, "YYYYZZ");
+  Vorlagen vorlagen(plugin);
+  const Vorlagen::Eintrag& vorlage = vorlagen.fuer(artJahr.unterfallart, zeitraum);
+  fehler = vorlage.fehler;
+  PdfDokument dokument(ressourcen);
+  if (vorlage.formular == nullptr ||
+      !dokument.fuegeHinzu(*vorlage.formular, nullptr, {}, std::string(), &fehler) ||
+      !dokument.speichere(o.ziel, &fehler)) {
+    meldeFehler(fehler);
+    return kStatusFehler;
+  }
+  std::fprintf(stderr, "tavo: wrote the empty form of Unterfallart %d, %s to %s\n",
+               artJahr.unterfallart, zeitraum.getWert().c_str(), o.ziel.c_str());
+  return kStatusOk;
+}
+
+int befehlPrint(const PrintOptionen& o, const tavo::host::PluginLoader& plugin) {
+  const std::string& ziel = o.ziel;
+  if (ziel.empty()) {
+    meldeFehler("print needs -o FILE.pdf or -o DIR/ (see 'tavo print --help')");
+    return kStatusFehler;
+  }
+  const bool jeFall = ziel.back() == '/' || istOrdner(ziel);
+  if (jeFall && !istOrdner(ziel)) {
+    meldeFehler("the folder '" + ziel + "' does not exist");
+    return kStatusFehler;
+  }
+  tavo::druck::Ressourcen ressourcen;
+  std::string fehler;
+  if (!tavo::druck::Ressourcen::finde(&ressourcen, &fehler)) {
+    meldeFehler(fehler);
+    return kStatusFehler;
+  }
+  if (o.leer) {
+    if (jeFall) {
+      meldeFehler("--blank writes one file: -o FILE.pdf");
+      return kStatusFehler;
+    }
+    return druckeLeer(o, plugin, ressourcen);
+  }
+  if (!o.periode.empty()) {
+    meldeFehler("--period belongs to --blank (see 'tavo print --help')");
+    return kStatusFehler;
+  }
+  const long jobs = o.jobs > 0 ? o.jobs : getNutzbareProzessoren();
+
+  std::unique_ptr<PdfDokument> gemeinsam;
+  if (!jeFall) gemeinsam.reset(new PdfDokument(ressourcen));
+  Druck druck(plugin, ressourcen, o.nurGueltige, gemeinsam.get());
+  const auto arbeiteCharge = [&druck](Charge& c) {
+    for (Posten& p : c.posten) druck.arbeite(p);
+  };
+  const auto gibChargeWeiter = [&druck](Charge& c) {
+    for (Posten& p : c.posten) druck.gibWeiter(p);
+  };
+  std::unique_ptr<GeordneteArbeit<Charge>> arbeit;
+  std::unique_ptr<Charge> charge(new Charge);
+  std::set<std::string> namen;  // of the per-case files, so that none is written twice
+  const std::string ordner = jeFall && ziel.back() != '/' ? ziel + "/" : ziel;
+
+  const std::vector<Eingabe> eingaben = sammleEingaben(o.positionen, "-");
+  for (std::size_t d = 0; d < eingaben.size(); ++d) {
+    const Eingabe& eingabe = eingaben[d];
+    if (!eingabe.fehler.empty()) {
+      meldeFehler(eingabe.fehler);
+      ++druck.eingabeFehler_;
+      continue;
+    }
+    const std::string& datei = eingabe.name;
+    std::string basis = stamm(datei);
+    if (jeFall && !namen.insert(basis).second) basis += "-" + std::to_string(d + 1);
+    tavo::host::FallLeser leser(eingabe.pfad);
+    while (true) {
+      if (charge->posten.size() == kFaelleJeCharge) {
+        if (arbeit == nullptr) {
+          arbeit.reset(new GeordneteArbeit<Charge>(static_cast<int>(jobs),
+                                                   2 * static_cast<std::size_t>(jobs),
+                                                   arbeiteCharge, gibChargeWeiter));
+        }
+        arbeit->gib(std::move(charge));
+        charge.reset(new Charge);
+      }
+      charge->posten.emplace_back();
+      Posten* p = &charge->posten.back();
+      if (!leser.naechster(&p->eintrag)) {
+        charge->posten.pop_back();
+        break;
+      }
+      p->datei = &datei;
+      FallEintrag& e = p->eintrag;
+      if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
+        const int art = e.fall->getUnterfallart().getCode();
+        const Veranlagungszeitraum& zeitraum = e.fall->getVeranlagungszeitraum();
+        p->service = druck.findeService(art, zeitraum.getJahr(), &p->eingabeFehler);
+        if (p->service != nullptr) {
+          const Vorlagen::Eintrag& vorlage = druck.vorlagen().fuer(art, zeitraum);
+          p->formular = vorlage.formular;
+          p->aufbau = vorlage.aufbau;
+          p->eingabeFehler = vorlage.fehler;
+        }
+        if (p->formular == nullptr) {
+          p->service = nullptr;
+          e.fall.reset();
+        }
+        if (jeFall) p->ziel = ordner + basis + "_" + std::to_string(e.nummer) + ".pdf";
+      }
+      if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
+    }
+  }
+  if (arbeit != nullptr) {
+    if (!charge->posten.empty()) arbeit->gib(std::move(charge));
+    arbeit->beende();
+  } else {
+    arbeiteCharge(*charge);
+    gibChargeWeiter(*charge);
+  }
+
+  bool geschrieben = jeFall;
+  if (gemeinsam != nullptr && druck.gedruckt_ > 0 && !druck.kaputt_) {
+    geschrieben = gemeinsam->speichere(ziel, &fehler);
+    if (!geschrieben) meldeFehler(fehler);
+  }
+  std::fprintf(stderr, "tavo: printed %ld case%s to %s (%ld with findings%s)%s\n", druck.gedruckt_,
+               druck.gedruckt_ == 1 ? "" : "s", ziel.c_str(), druck.mitBefunden_,
+               druck.uebersprungen_ > 0
+                   ? (", " + std::to_string(druck.uebersprungen_) + " of them skipped").c_str()
+                   : "",
+               druck.gedruckt_ == 0 && !jeFall ? "; no file written" : "");
+  if (!geschrieben || druck.kaputt_ || druck.eingabeFehler_ > 0) return kStatusFehler;
+  return druck.mitBefunden_ > 0 ? kStatusBefunde : kStatusOk;
+}
+
+}  // namespace
+
+BefehlEintrag printBefehl() {
+  using O = PrintOptionen;
+  return Befehl<O>("print", "FILE... -o OUT | --blank UNTERFALLART YEAR -o FILE.pdf",
+                   "Validates every case of the case files and prints it into the plug-in's\n"
+                   "print template of its kind and period, as PDF/A-1b with the fonts embedded.\n"
+                   "-o FILE.pdf puts all cases into one document in input order; -o DIR/ writes\n"
+                   "DIR/NAME_N.pdf per case (NAME the case file's name without extension, N the\n"
+                   "case's number in it). A case with findings carries the mark \"Entwurf - nicht\n"
+                   "plausibel\" on every page and is followed by a page listing its findings.\n"
+                   "A FILE that is a folder means every *.xml below it.\n"
+                   "\n"
+                   "Exit status: 0 when every case passed, 1 when a case received findings, 2 on a\n"
+                   "usage, input or output error (the rest of the input is still printed).\n")
+      .option({"--output", "-o", "OUT", "FILE.pdf for one document, DIR/ for one per case"},
+              text(&O::ziel))
+      .option({"--jobs", "-j", "N", "threads (default: the usable processors)"},
+              ganzzahl("--jobs", &O::jobs, 1, kMaxJobs))
+      .option({"--only-valid", nullptr, nullptr, "leave out cases with findings"},
+              schalter(&O::nurGueltige))
+      .option({"--blank", nullptr, nullptr,
+               "print the empty form of UNTERFALLART and YEAR instead of cases"},
+              schalter(&O::leer))
+      .option({"--period", nullptr, "YYYYZZ",
+               "with --blank: the template the plug-in gives for this period"},
+              text(&O::periode))
+      .positionen(1, -1,
+                  [](O& o, const std::vector<std::string>& p, std::string*) {
+                    o.positionen = p;
+                    return true;
+                  })
+      .beispiele("  tavo print examples/ustva_monat_2011.xml -o maerz.pdf\n"
+                 "  tavo print --jobs 4 cases/ -o ausdrucke/\n"
+                 "  tavo print --blank 57 2012 -o svz_2012_leer.pdf\n")
+      .laufMitPlugin(befehlPrint);
+}
+
+}  // namespace cli
+}  // namespace tavo
