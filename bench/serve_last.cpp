@@ -22,7 +22,6 @@
 #include <thread>
 #include <vector>
 
-#include "serve/anbindung.h"
 #include "serve/formular_api.h"
 #include "serve/server.h"
 #include "tavo/fall_leser.h"
@@ -127,7 +126,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "serve_last: %s\n", fehler.c_str());
     return 2;
   }
-  const tavo::serve::FormularApi api(loader, tavo::serve::getDruck(loader));
+  const tavo::serve::FormularApi api(loader);
   tavo::serve::Server server(api);
   if (!server.starte(0, &fehler)) {
     std::fprintf(stderr, "serve_last: %s\n", fehler.c_str());

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "plugin_pfad.h"
-#include "serve/anbindung.h"
 #include "serve/formular_api.h"
 #include "serve/server.h"
 #include "tavo/fall_leser.h"
@@ -47,7 +46,7 @@ class ServeTest : public ::testing::Test {
     plugin_ = new tavo::host::PluginLoader;
     std::string fehler;
     ASSERT_TRUE(plugin_->laden(pluginPfad(), &fehler)) << fehler;
-    api_ = new FormularApi(*plugin_, tavo::serve::getDruck(*plugin_));
+    api_ = new FormularApi(*plugin_);
     server_ = new tavo::serve::Server(*api_);
     ASSERT_TRUE(server_->starte(0, &fehler)) << fehler;
   }

@@ -72,7 +72,11 @@ async function main() {
   try {
     const seite = browser.pages()[0] || await browser.newPage();
     seite.on("pageerror", (e) => fehler.push(e.message));
-    seite.on("console", (m) => { if (m.type() === "error") fehler.push(m.text()); });
+    // Answers of 400 to a case not yet complete are the page's business;
+    // script errors are not.
+    seite.on("console", (m) => {
+      if (m.type() === "error" && !m.text().startsWith("Failed to load resource")) fehler.push(m.text());
+    });
     await seite.goto(adresse);
 
     // Unsupported kinds and years cannot be chosen: only 57 and 58, 2008 to 2013.
@@ -139,7 +143,9 @@ async function main() {
     assert.equal(fs.readFileSync(pdfPfad).subarray(0, 5).toString(), "%PDF-");
     const pdfText = execFileSync("pdftotext", [pdfPfad, "-"], { encoding: "utf8" });
     assert.match(pdfText, /Umsatzsteuer-Voranmeldung/);
-    assert.match(pdfText, /190[,.]00/);
+    // Amounts stand in their euro and cent boxes.
+    assert.match(pdfText, /\b190 00\b/);
+    assert.match(pdfText, /\b1\.000\b/);
 
     // A file of many cases: a table of their results, like validate.
     await seite.setInputFiles("#datei", path.join(beispiele, "typische_fehler.xml"));
@@ -150,12 +156,14 @@ async function main() {
     assert.match(await zeilen.nth(6).textContent(), /Eingabefehler/);
     assert.match(await zeilen.nth(7).textContent(), /appears twice/);
 
-    // A file of one case fills the form.
+    // A file of one case fills the form (and is checked, the host's sum too).
     await seite.setInputFiles("#datei", path.join(beispiele, "ustva_monat_2011.xml"));
-    await seite.waitForFunction(() => document.getElementById("zeitraum").value !== "03",
+    await seite.waitForFunction(() => document.getElementById("feld-81").value === "10000",
                                 null, { timeout: SCHRITT_MS });
+    assert.equal(await seite.inputValue("#feld-66"), "1500.00");
+    assert.equal(await seite.inputValue("#feld-35"), "");
     await warteAufStatus(seite, "Keine Befunde");
-    assert.equal(await seite.inputValue("#feld-09"), "12345");
+    assert.match(await seite.textContent("#rechnung-83"), /berechnet 540,00 EUR, stimmt/);
 
     assert.deepEqual(fehler, [], "the page reported errors");
   } finally {

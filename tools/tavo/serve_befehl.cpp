@@ -9,7 +9,6 @@
 
 #include "ausgabe.h"
 #include "befehle.h"
-#include "serve/anbindung.h"
 #include "serve/formular_api.h"
 #include "serve/server.h"
 
@@ -45,7 +44,7 @@ int befehlServe(const ServeOptionen& o, const tavo::host::PluginLoader& plugin) 
   pthread_sigmask(SIG_BLOCK, &signale, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  const tavo::serve::FormularApi api(plugin, tavo::serve::getDruck(plugin));
+  const tavo::serve::FormularApi api(plugin);
   tavo::serve::Server server(api);
   std::string fehler;
   if (!server.starte(static_cast<int>(o.port), &fehler)) {

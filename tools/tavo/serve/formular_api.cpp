@@ -11,6 +11,8 @@
 #include "nachrechnung_ausgabe.h"
 #include "plugin_zugang.h"
 #include "serve/fall_json.h"
+#include "tavo/druck/druck.h"
+#include "tavo/druck/vorlage.h"
 #include "tavo/fall_leser.h"
 #include "tavo/feld_format.h"
 #include "tavo/feld_schluessel.h"
@@ -73,8 +75,7 @@ std::string ohneZeilenende(std::string zeile) {
 
 }  // namespace
 
-FormularApi::FormularApi(const tavo::host::PluginLoader& plugin, DruckQuelle druck)
-    : plugin_(plugin), druck_(std::move(druck)) {}
+FormularApi::FormularApi(const tavo::host::PluginLoader& plugin) : plugin_(plugin) {}
 
 std::shared_ptr<const cli::FormularAufbau> FormularApi::getAufbau(int unterfallart,
                                                                  const std::string& zeitraum,
@@ -262,55 +263,52 @@ bool FormularApi::leseFall(const std::string& json, std::string* datei, FallEint
   return true;
 }
 
+bool FormularApi::pruefeFall(const std::string& json, Pruefung* p, Antwort* antwort) const {
+  std::string datei;
+  if (!leseFall(json, &datei, &p->eintrag, antwort)) return false;
+  const auto& fall = *p->eintrag.fall;
+  std::string text;
+  IValidierungsService* service =
+      getValidierung(fall.getUnterfallart().getCode(), fall.getVeranlagungszeitraum().getJahr(), &text);
+  if (service == nullptr) {
+    *antwort = fehler(400, text);
+    return false;
+  }
+  p->befunde.setSteuerFall(fall);
+  try {
+    p->ergebnis = service->validate(*p->eintrag.fall, fall.getUnterfallart(), 0, p->befunde,
+                                    std::string(), nullptr);
+  } catch (const std::exception& ex) {
+    *antwort = fehler(500, "the validation failed: " + latin9ToUtf8(ex.what()));
+    return false;
+  }
+  p->aufbau = getAufbau(fall.getUnterfallart().getCode(), fall.getVeranlagungszeitraum().getWert(),
+                        &text);
+  return true;
+}
+
 Antwort FormularApi::validiere(const std::string& json) const {
   Antwort a;
-  std::string datei;
-  FallEintrag e;
-  if (!leseFall(json, &datei, &e, &a)) return a;
-  std::string text;
-  IValidierungsService* service = getValidierung(
-      e.fall->getUnterfallart().getCode(), e.fall->getVeranlagungszeitraum().getJahr(), &text);
-  if (service == nullptr) return fehler(400, text);
-  PruefErgebnis befunde;
-  befunde.setSteuerFall(*e.fall);
-  int ergebnis = 0;
-  try {
-    ergebnis =
-        service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde, std::string(), nullptr);
-  } catch (const std::exception& ex) {
-    return fehler(500, "the validation failed: " + latin9ToUtf8(ex.what()));
-  }
-  const auto aufbau = getAufbau(e.fall->getUnterfallart().getCode(),
-                                e.fall->getVeranlagungszeitraum().getWert(), &text);
-  a.koerper =
-      ohneZeilenende(cli::formatiereFallJson("form", e, ergebnis, befunde, false, aufbau.get()));
+  Pruefung p;
+  if (!pruefeFall(json, &p, &a)) return a;
+  a.koerper = ohneZeilenende(
+      cli::formatiereFallJson("form", p.eintrag, p.ergebnis, p.befunde, false, p.aufbau.get()));
   return a;
 }
 
 Antwort FormularApi::rechne(const std::string& json) const {
   Antwort a;
-  std::string datei;
-  FallEintrag e;
-  if (!leseFall(json, &datei, &e, &a)) return a;
+  Pruefung p;
   // The plug-in's findings first, so that a value refused there is left out
   // of the sum rather than reported twice.
-  std::string text;
-  IValidierungsService* service = getValidierung(
-      e.fall->getUnterfallart().getCode(), e.fall->getVeranlagungszeitraum().getJahr(), &text);
-  if (service == nullptr) return fehler(400, text);
-  PruefErgebnis befunde;
-  befunde.setSteuerFall(*e.fall);
-  try {
-    service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde, std::string(), nullptr);
-  } catch (const std::exception& ex) {
-    return fehler(500, "the validation failed: " + latin9ToUtf8(ex.what()));
-  }
-  const tavo::rechnung::Nachrechnung n = tavo::rechnung::rechne(*e.fall, &befunde.getFehler());
+  if (!pruefeFall(json, &p, &a)) return a;
+  const tavo::rechnung::Nachrechnung n =
+      tavo::rechnung::rechne(*p.eintrag.fall, &p.befunde.getFehler());
   JsonSchreiber j;
   j.beginObjekt().schluessel("arithmetic");
   cli::schreibeErgebnisJson(j, n);
   j.schluessel("findings").beginListe();
-  cli::schreibeBefundeJson(j, n, e);
+  cli::schreibeBefundeJson(j, n, p.eintrag);
   j.endeListe().endeObjekt();
   a.koerper = j.text();
   return a;
@@ -384,14 +382,65 @@ Antwort FormularApi::getFallDatei(const std::string& json) const {
   return a;
 }
 
+std::shared_ptr<const tavo::druck::Formular> FormularApi::getDruckFormular(
+    int unterfallart, const std::string& zeitraum, std::string* text) const {
+  const auto schluessel = std::make_pair(unterfallart, zeitraum);
+  {
+    std::lock_guard<std::mutex> sperre(mutex_);
+    const auto it = druckFormulare_.find(schluessel);
+    if (it != druckFormulare_.end()) return it->second;
+  }
+  tavo::druck::VorlagenDokument dokument;
+  tavo::druck::Element wurzel;
+  if (!tavo::druck::holeVorlage(plugin_, unterfallart, Veranlagungszeitraum(zeitraum, "YYYYZZ"),
+                                &dokument, text) ||
+      !tavo::druck::leseVorlage(dokument.bytes, dokument.info.dateiname, &wurzel, text)) {
+    return nullptr;
+  }
+  std::shared_ptr<const tavo::druck::Formular> formular =
+      tavo::druck::bereiteVor(wurzel, dokument.info.dateiname, text);
+  if (formular == nullptr) return nullptr;
+  std::lock_guard<std::mutex> sperre(mutex_);
+  return druckFormulare_.emplace(schluessel, std::move(formular)).first->second;
+}
+
 Antwort FormularApi::drucke(const std::string& json) const {
   Antwort a;
-  std::string datei;
-  FallEintrag e;
-  if (!leseFall(json, &datei, &e, &a)) return a;
-  if (!druck_) return fehler(501, "this build has no print engine");
+  Pruefung p;
+  if (!pruefeFall(json, &p, &a)) return a;
+  const auto& fall = *p.eintrag.fall;
+  tavo::druck::Ressourcen ressourcen;
   std::string text;
-  if (!druck_(datei, &a.koerper, &text)) return fehler(400, text);
+  if (!tavo::druck::Ressourcen::finde(&ressourcen, &text)) return fehler(500, text);
+  const auto formular = getDruckFormular(fall.getUnterfallart().getCode(),
+                                         fall.getVeranlagungszeitraum().getWert(), &text);
+  if (formular == nullptr) return fehler(500, text);
+  // A case with findings is printed as a draft, its findings (as validate
+  // writes them) on a last page.
+  std::vector<std::string> befunde;
+  std::string ueberschrift;
+  if (p.ergebnis != 0 || p.befunde.hatFehler()) {
+    const std::string zeilen = cli::formatiereFallText("Formular", p.eintrag, p.ergebnis, p.befunde,
+                                                       cli::TextArt(), p.aufbau.get());
+    std::size_t anfang = 0;
+    while (anfang < zeilen.size()) {
+      std::size_t ende = zeilen.find('\n', anfang);
+      if (ende == std::string::npos) ende = zeilen.size();
+      if (ende > anfang) {
+        befunde.push_back(tavo::host::utf8ToLatin9(zeilen.substr(anfang, ende - anfang)));
+      }
+      anfang = ende + 1;
+    }
+    if (befunde.empty()) befunde.push_back("validate returned " + std::to_string(p.ergebnis));
+    ueberschrift = "Befunde: Unterfallart " + std::to_string(fall.getUnterfallart().getCode()) +
+                   ", Zeitraum " + fall.getVeranlagungszeitraum().getWert();
+  }
+  const tavo::druck::Werte werte = tavo::druck::werteAus(fall);
+  tavo::druck::PdfDokument dokument(ressourcen);
+  if (!dokument.fuegeHinzu(*formular, &werte, befunde, ueberschrift, &text) ||
+      !dokument.alsBytes(&a.koerper, &text)) {
+    return fehler(500, text);
+  }
   a.typ = "application/pdf";
   a.dateiname = "steuerfall.pdf";
   return a;

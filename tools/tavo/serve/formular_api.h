@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "formular_aufbau.h"
+#include "tavo/druck/druck.h"
 #include "tavo/fall_leser.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/plugin_loader.h"
+#include "tavo/pruef_ergebnis.h"
 
 namespace tavo {
 namespace serve {
@@ -26,17 +28,13 @@ struct Antwort {
   std::string dateiname;  // set: the body is offered as a download of this name
 };
 
-// Makes the PDF of a case file's text (one case); false with a message.
-using DruckQuelle = std::function<bool(const std::string& fallDatei, std::string* pdf,
-                                       std::string* fehler)>;
-
 // The JSON API of `tavo serve`, apart from HTTP: each operation takes what
 // the request brought and gives the answer. Uses the loaded plug-in's
 // services, which live as long as the loader; safe to call from any number
 // of threads at once.
 class FormularApi {
  public:
-  FormularApi(const tavo::host::PluginLoader& plugin, DruckQuelle druck);
+  explicit FormularApi(const tavo::host::PluginLoader& plugin);
 
   // GET /api/arten: the kinds with their years (those with a validation
   // service) and their period codes.
@@ -57,7 +55,8 @@ class FormularApi {
   Antwort ladeDatei(const std::string& dateiname, const std::string& inhalt) const;
   // POST /api/fall: a JSON case as a case file to download.
   Antwort getFallDatei(const std::string& json) const;
-  // GET /api/print: the PDF of a JSON case.
+  // GET /api/print: the PDF of a JSON case through the print engine; a case
+  // with findings as a draft with a page of its findings.
   Antwort drucke(const std::string& json) const;
 
   // A 4xx answer {"error": text}.
@@ -73,18 +72,32 @@ class FormularApi {
   // null with a message.
   std::shared_ptr<const cli::FormularAufbau> getAufbau(int unterfallart, const std::string& zeitraum,
                                                        std::string* text) const;
+  // A JSON case read and validated.
+  struct Pruefung {
+    tavo::host::FallEintrag eintrag;
+    PruefErgebnis befunde;
+    int ergebnis = 0;
+    std::shared_ptr<const cli::FormularAufbau> aufbau;  // for labels; may be null
+  };
+  bool pruefeFall(const std::string& json, Pruefung* pruefung, Antwort* antwort) const;
+  // The template of a kind and period prepared for printing, shared; null
+  // with a message.
+  std::shared_ptr<const tavo::druck::Formular> getDruckFormular(int unterfallart,
+                                                                const std::string& zeitraum,
+                                                                std::string* text) const;
   // Turns a JSON case into a case file and reads it back with the case
   // reader, so that it meets the rules of case files; false with the answer.
   bool leseFall(const std::string& json, std::string* datei, tavo::host::FallEintrag* eintrag,
                 Antwort* antwort) const;
 
   const tavo::host::PluginLoader& plugin_;
-  DruckQuelle druck_;
   mutable std::mutex mutex_;
   mutable std::map<std::pair<int, int>, tavo::tavoplugin::iface::IValidierungsService*>
       validierung_;
   mutable std::map<std::pair<int, std::string>, std::shared_ptr<const cli::FormularAufbau>>
       aufbauten_;
+  mutable std::map<std::pair<int, std::string>, std::shared_ptr<const tavo::druck::Formular>>
+      druckFormulare_;
 };
 
 }  // namespace serve

@@ -99,6 +99,8 @@ void Server::richteEin(httplib::Server& server) {
     res.set_content(inhalt, d->typ);
   };
   server.Get("/", datei);
+  // Browsers ask for it; the page has none.
+  server.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
   server.Get(R"(/[a-z_]+\.(html|css|js))", datei);
 
   server.Get("/api/arten", [this](const httplib::Request&, httplib::Response& res) {
