@@ -67,7 +67,7 @@ async function main() {
   const profil = fs.mkdtempSync(path.join(ausgabe, "profil-"));
   const browser = await chromium.launchPersistentContext(profil, {
     executablePath: findeChromium(), args, acceptDownloads: true,
-    viewport: { width: 1100, height: 1500 } });
+    viewport: { width: 1100, height: 1000 } });
   const fehler = [];
   try {
     const seite = browser.pages()[0] || await browser.newPage();
@@ -114,8 +114,11 @@ async function main() {
     await befundBei(seite, "83", "Kennzahl_Dezimalpunkt_fehlt").waitFor({ timeout: SCHRITT_MS });
     assert.match(await befundBei(seite, "83", "Kennzahl_Dezimalpunkt_fehlt").textContent(),
                  /Dezimalpunkt/);
-    await seite.locator(".zeile:has(#feld-83)").scrollIntoViewIfNeeded();
-    await seite.screenshot({ path: path.join(ausgabe, "formular.png"), fullPage: true });
+    // The findings beside Kz 83 in the middle of the picture; the whole
+    // form in a second one.
+    await seite.evaluate(() => document.getElementById("feld-83").scrollIntoView({ block: "center" }));
+    await seite.screenshot({ path: path.join(ausgabe, "formular.png") });
+    await seite.screenshot({ path: path.join(ausgabe, "formular-ganz.png"), fullPage: true });
 
     // Kz 83 removed: the mandatory message beside it, the comma message gone.
     // (The mandatory message stands beside 83 already: a value that is not

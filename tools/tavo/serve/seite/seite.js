@@ -224,7 +224,7 @@ function pruefeBald(pause) {
 }
 
 function befundText(b) {
-  return b.message + " (" + b.key + ", " + b.text + ")";
+  return b.message + " (" + b.key + (b.text !== undefined ? ", " + b.text : "") + ")";
 }
 
 function euro(cent) {
