@@ -33,12 +33,12 @@ using Uhr = std::chrono::steady_clock;
 
 const char kTypisch[] =
     R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","version":"201101",)"
-    R"("felder":[{"name":"09","wert":"12345"},{"name":"35","wert":"1000"},)"
-    R"({"name":"36","wert":"190.00"},{"name":"83","wert":"190.00"}]})";
+    R"("fields":[{"name":"09","value":"12345"},{"name":"35","value":"1000"},)"
+    R"({"name":"36","value":"190.00"},{"name":"83","value":"190.00"}]})";
 const char kKomma[] =
     R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","version":"201101",)"
-    R"("felder":[{"name":"09","wert":"12345"},{"name":"35","wert":"1000"},)"
-    R"({"name":"36","wert":"190.00"},{"name":"83","wert":"1900,00"}]})";
+    R"("fields":[{"name":"09","value":"12345"},{"name":"35","value":"1000"},)"
+    R"({"name":"36","value":"190.00"},{"name":"83","value":"1900,00"}]})";
 
 long getRssKiB() {
   std::ifstream status("/proc/self/status");

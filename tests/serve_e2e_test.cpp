@@ -29,8 +29,8 @@ using tavo::serve::FormularApi;
 
 const char kTypisch[] =
     R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","version":"201101",)"
-    R"("felder":[{"name":"09","wert":"12345"},{"name":"35","wert":"1000"},)"
-    R"({"name":"36","wert":"190.00"},{"name":"83","wert":"190.00"}]})";
+    R"("fields":[{"name":"09","value":"12345"},{"name":"35","value":"1000"},)"
+    R"({"name":"36","value":"190.00"},{"name":"83","value":"190.00"}]})";
 
 std::string lies(const std::string& pfad) {
   std::ifstream datei(pfad, std::ios::binary);
@@ -173,14 +173,14 @@ TEST_F(ServeTest, MalformedJsonAndXmlGet400WithAMessage) {
       {"/api/validate", "", "not valid JSON"},
       {"/api/validate", std::string(200000, '['), "nests deeper"},
       {"/api/validate",
-       R"({"unterfallart":58,"zeitraum":"2011-3","finanzamt":"2801","felder":[]})",
+       R"({"unterfallart":58,"zeitraum":"2011-3","finanzamt":"2801","fields":[]})",
        "not six digits"},
       {"/api/validate",
-       R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","felder":[)"
-       R"({"name":"83","wert":"1"},{"name":"83","wert":"2"}]})",
+       R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","fields":[)"
+       R"({"name":"83","value":"1"},{"name":"83","value":"2"}]})",
        "appears twice"},
       {"/api/validate",
-       R"({"unterfallart":58,"zeitraum":"201403","finanzamt":"2801","felder":[]})",
+       R"({"unterfallart":58,"zeitraum":"201403","finanzamt":"2801","fields":[]})",
        "no validation service"},
       {"/api/fall", "[]", "JSON object"},
       {"/api/laden?name=kaputt.xml", "<Steuerfaelle><Steuerfall", "kaputt.xml"},
@@ -314,7 +314,7 @@ TEST_F(ServeTest, LoadsACaseFileIntoResultsAndTheForm) {
   const json einer = json::parse(r->body);
   ASSERT_EQ(1u, einer["results"].size());
   EXPECT_EQ("201103", einer["fall"]["zeitraum"]);
-  EXPECT_EQ("12345", einer["fall"]["felder"][0]["wert"]);
+  EXPECT_EQ("12345", einer["fall"]["fields"][0]["value"]);
 
   // Saved again, the case file reads back to the same case.
   r = post("/api/fall", einer["fall"].dump(), kopf());
@@ -324,6 +324,24 @@ TEST_F(ServeTest, LoadsACaseFileIntoResultsAndTheForm) {
   auto zurueck = post("/api/laden?name=gespeichert.xml", r->body, kopf());
   ASSERT_TRUE(zurueck);
   EXPECT_EQ(einer["fall"], json::parse(zurueck->body)["fall"]);
+}
+
+TEST_F(ServeTest, PrintsThePdfOfACase) {
+  // GET with the case in the query, as a link would; POST with it as the body.
+  httplib::Params frage = {{"fall", kTypisch}};
+  auto r = client_->Get("/api/print", frage, httplib::Headers());
+  ASSERT_TRUE(r);
+  ASSERT_EQ(200, r->status) << r->body;
+  EXPECT_EQ(0u, r->body.rfind("%PDF-", 0));
+  EXPECT_EQ("application/pdf", r->get_header_value("Content-Type"));
+  erwarteRichtlinie(r);
+  auto p = post("/api/print", kTypisch, kopf());
+  ASSERT_TRUE(p);
+  EXPECT_EQ(200, p->status);
+  EXPECT_EQ(0u, p->body.rfind("%PDF-", 0));
+  auto k = client_->Get("/api/print?fall=%7B");
+  ASSERT_TRUE(k);
+  EXPECT_EQ(400, k->status);
 }
 
 }  // namespace

@@ -106,6 +106,21 @@ std::string getJsonDateiName(const std::string& datei, std::string* bytes) {
   return tavo::host::sanitizeUtf8(datei);
 }
 
+void schreibeFelderJson(JsonSchreiber& j, const tavo::data::TaVoSteuerFallBase& fall) {
+  j.beginListe();
+  for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
+    const FeldSchluessel& s = fall.getFeldSchluessel(i);
+    j.beginObjekt();
+    j.schluessel("name").wert(latin9ToUtf8(s.name));
+    j.schluessel("index").wert(s.index);
+    j.schluessel("nr1").wert(s.nr1);
+    j.schluessel("nr2").wert(s.nr2);
+    j.schluessel("value").wert(latin9ToUtf8(fall.getFeldWertAn(i)));
+    j.endeObjekt();
+  }
+  j.endeListe();
+}
+
 std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau) {
@@ -150,18 +165,8 @@ std::string formatiereFallJson(const std::string& datei, const tavo::host::FallE
   }
   j.endeListe();
   if (mitFeldern) {
-    j.schluessel("fields").beginListe();
-    for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
-      const FeldSchluessel& s = fall.getFeldSchluessel(i);
-      j.beginObjekt();
-      j.schluessel("name").wert(latin9ToUtf8(s.name));
-      j.schluessel("index").wert(s.index);
-      j.schluessel("nr1").wert(s.nr1);
-      j.schluessel("nr2").wert(s.nr2);
-      j.schluessel("value").wert(latin9ToUtf8(fall.getFeldWertAn(i)));
-      j.endeObjekt();
-    }
-    j.endeListe();
+    j.schluessel("fields");
+    schreibeFelderJson(j, fall);
   }
   j.endeObjekt();
   return j.text() + "\n";

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "formular_aufbau.h"
+#include "json_schreiber.h"
 #include "tavo/fall_leser.h"
 #include "tavo/pruef_ergebnis.h"
 
@@ -28,6 +29,11 @@ namespace cli {
 std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau);
+
+// The case's fields in iteration order as the JSON list of
+// `validate --show-fields`: [{"name","index","nr1","nr2","value"}], values in
+// UTF-8.
+void schreibeFelderJson(JsonSchreiber& j, const tavo::data::TaVoSteuerFallBase& fall);
 
 struct TextArt {
   bool bestandene = false;  // also a line for a case that passed

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fall_ausgabe.h"
 #include "json_schreiber.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/zeichensatz.h"
@@ -127,9 +128,9 @@ bool formatiereFallDatei(const std::string& text, std::string* xml, std::string*
     }
     svz = s->get<bool>();
   }
-  const auto felder = fall.find("felder");
+  const auto felder = fall.find("fields");
   if (felder != fall.end() && !felder->is_array()) {
-    *fehler = "'felder' must be a list of fields";
+    *fehler = "'fields' must be a list of fields";
     return false;
   }
 
@@ -150,7 +151,7 @@ bool formatiereFallDatei(const std::string& text, std::string* xml, std::string*
         return false;
       }
       if (!leseText(feld, "name", true, &name, fehler) ||
-          !leseText(feld, "wert", true, &wert, fehler) ||
+          !leseText(feld, "value", true, &wert, fehler) ||
           !leseZahl(feld, "index", &index, fehler) || !leseZahl(feld, "nr1", &nr1, fehler) ||
           !leseZahl(feld, "nr2", &nr2, fehler)) {
         *fehler = "field " + std::to_string(nummer) + ": " + *fehler;
@@ -177,18 +178,8 @@ std::string formatiereFallObjekt(const tavo::data::anmst::TaVoAnmeldeSteuerFall&
   j.schluessel("finanzamt").wert(std::to_string(fall.getFinanzamtsnummer()));
   j.schluessel("version").wert(latin9ToUtf8(fall.getVersion()));
   j.schluessel("svz").wahrheit(fall.istSVZAnmeldung());
-  j.schluessel("felder").beginListe();
-  for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
-    const FeldSchluessel& s = fall.getFeldSchluessel(i);
-    j.beginObjekt();
-    j.schluessel("name").wert(latin9ToUtf8(s.name));
-    j.schluessel("index").wert(s.index);
-    j.schluessel("nr1").wert(s.nr1);
-    j.schluessel("nr2").wert(s.nr2);
-    j.schluessel("wert").wert(latin9ToUtf8(fall.getFeldWertAn(i)));
-    j.endeObjekt();
-  }
-  j.endeListe();
+  j.schluessel("fields");
+  cli::schreibeFelderJson(j, fall);
   j.endeObjekt();
   return j.text();
 }

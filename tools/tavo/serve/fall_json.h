@@ -10,7 +10,8 @@ namespace serve {
 
 // The page sends a case as a JSON object:
 //   {"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","version":"201101",
-//    "svz":false,"felder":[{"name":"83","wert":"190.00","index":0,"nr1":1,"nr2":1}]}
+//    "svz":false,"fields":[{"name":"83","value":"190.00","index":0,"nr1":1,"nr2":1}]}
+// the members of a `validate --show-fields` line that make up the case.
 // `version`, `svz` and a field's `index`, `nr1`, `nr2` may be left out. Texts
 // are UTF-8.
 //

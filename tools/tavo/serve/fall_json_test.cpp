@@ -17,8 +17,8 @@ TEST(FallJsonTest, WritesTheCaseFileTheReaderReadsBack) {
   std::string xml, fehler;
   ASSERT_TRUE(formatiereFallDatei(
       R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","version":"201101",)"
-      R"("felder":[{"name":"09","wert":"A&B <\"x\">\n\tz\r"},{"name":"83","wert":" 1.00 ","nr1":2},)"
-      R"({"name":"BERATER_ORT","wert":"M\u00fcnchen \u20ac","index":-1}]})",
+      R"("fields":[{"name":"09","value":"A&B <\"x\">\n\tz\r"},{"name":"83","value":" 1.00 ","nr1":2},)"
+      R"({"name":"BERATER_ORT","value":"M\u00fcnchen \u20ac","index":-1}]})",
       &xml, &fehler))
       << fehler;
   EXPECT_NE(std::string::npos, xml.find("<Feld name=\"09\">A&amp;B &lt;&quot;x&quot;&gt;&#10;&#9;z&#13;</Feld>"));
@@ -42,9 +42,9 @@ TEST(FallJsonTest, WritesTheCaseFileTheReaderReadsBack) {
   // And the case as JSON again, for the form.
   EXPECT_EQ(
       R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","version":"201101","svz":false,)"
-      R"("felder":[{"name":"09","index":0,"nr1":1,"nr2":1,"wert":"A&B <\"x\">\n\tz\r"},)"
-      R"({"name":"83","index":0,"nr1":2,"nr2":1,"wert":" 1.00 "},)"
-      R"({"name":"BERATER_ORT","index":-1,"nr1":1,"nr2":1,"wert":"München €"}]})",
+      R"("fields":[{"name":"09","index":0,"nr1":1,"nr2":1,"value":"A&B <\"x\">\n\tz\r"},)"
+      R"({"name":"83","index":0,"nr1":2,"nr2":1,"value":" 1.00 "},)"
+      R"({"name":"BERATER_ORT","index":-1,"nr1":1,"nr2":1,"value":"München €"}]})",
       formatiereFallObjekt(*e.fall));
 }
 
@@ -62,11 +62,11 @@ TEST(FallJsonTest, RefusesWhatIsNoCase) {
       {"{\"unterfallart\":58,\"finanzamt\":\"1\"}", "no 'zeitraum'"},
       {"{\"unterfallart\":58,\"zeitraum\":201103,\"finanzamt\":\"1\"}", "must be a string"},
       {"{\"unterfallart\":58,\"zeitraum\":\"201103\",\"finanzamt\":\"1\",\"svz\":1}", "true or false"},
-      {"{\"unterfallart\":58,\"zeitraum\":\"201103\",\"finanzamt\":\"1\",\"felder\":{}}", "list"},
-      {"{\"unterfallart\":58,\"zeitraum\":\"201103\",\"finanzamt\":\"1\",\"felder\":[3]}",
+      {"{\"unterfallart\":58,\"zeitraum\":\"201103\",\"finanzamt\":\"1\",\"fields\":{}}", "list"},
+      {"{\"unterfallart\":58,\"zeitraum\":\"201103\",\"finanzamt\":\"1\",\"fields\":[3]}",
        "field 1 is not an object"},
-      {"{\"unterfallart\":58,\"zeitraum\":\"201103\",\"finanzamt\":\"1\",\"felder\":[{\"name\":\"83\"}]}",
-       "field 1: the case has no 'wert'"},
+      {"{\"unterfallart\":58,\"zeitraum\":\"201103\",\"finanzamt\":\"1\",\"fields\":[{\"name\":\"83\"}]}",
+       "field 1: the case has no 'value'"},
       {"{\"unterfallart\":58,\"zeitraum\":\"\xFF\",\"finanzamt\":\"1\"}", "not valid JSON"},
   };
   for (const auto& f : kFaelle) {

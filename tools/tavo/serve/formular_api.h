@@ -55,7 +55,7 @@ class FormularApi {
   Antwort ladeDatei(const std::string& dateiname, const std::string& inhalt) const;
   // POST /api/fall: a JSON case as a case file to download.
   Antwort getFallDatei(const std::string& json) const;
-  // GET /api/print: the PDF of a JSON case through the print engine; a case
+  // GET /api/print?fall=JSON or POST /api/print: the PDF of a JSON case through the print engine; a case
   // with findings as a draft with a page of its findings.
   Antwort drucke(const std::string& json) const;
 

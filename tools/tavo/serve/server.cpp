@@ -126,6 +126,11 @@ void Server::richteEin(httplib::Server& server) {
   server.Get("/api/print", [this](const httplib::Request& req, httplib::Response& res) {
     setzeAntwort(res, api_.drucke(req.get_param_value("fall")));
   });
+  // The same with the case as the body: a fully filled form can outgrow the
+  // length of a request line.
+  server.Post("/api/print", [this](const httplib::Request& req, httplib::Response& res) {
+    setzeAntwort(res, api_.drucke(req.body));
+  });
 }
 
 bool Server::starte(int port, std::string* fehler) {

@@ -167,30 +167,30 @@ function setzeWerte(felder) {
     const e = (f.index || 0) <= 0 && (f.nr1 || 1) === 1 && (f.nr2 || 1) === 1
       ? zustand.eingaben.get(f.name) : undefined;
     if (!e) { zustand.weitere.push(f); continue; }
-    if (e.type === "checkbox") e.checked = f.wert === e.value;
-    else e.value = f.wert;
+    if (e.type === "checkbox") e.checked = f.value === e.value;
+    else e.value = f.value;
   }
   const weitere = $("weitere");
   if (!weitere) return;
   if (zustand.weitere.length === 0) { weitere.replaceChildren(); return; }
   weitere.replaceChildren(el("h2", {}, "Weitere Felder des Falls"),
     ...zustand.weitere.map((f, i) => {
-      const e = el("input", { type: "text", value: f.wert, id: "weiteres-" + i, "data-weiteres": String(i) });
-      e.addEventListener("input", () => { zustand.weitere[i].wert = e.value; });
+      const e = el("input", { type: "text", value: f.value, id: "weiteres-" + i, "data-weiteres": String(i) });
+      e.addEventListener("input", () => { zustand.weitere[i].value = e.value; });
       return el("div", { class: "zeile", "data-feld": f.name },
                 el("span", { class: "nr" }, ""),
                 el("label", { class: "text", htmlFor: e.id },
                    f.name + (f.index ? " [" + f.index + "]" : "") +
                    (f.nr1 !== 1 || f.nr2 !== 1 ? " (" + f.nr1 + ", " + f.nr2 + ")" : "")),
-                el("span", { class: "felder" }, e), el("ul", { class: "befunde" }));
+                el("span", { class: "fields" }, e), el("ul", { class: "befunde" }));
     }));
 }
 
 function formularWerte() {
   const felder = [];
   for (const [name, e] of zustand.eingaben) {
-    if (e.type === "checkbox") { if (e.checked) felder.push({ name, wert: e.value }); }
-    else if (e.value !== "") felder.push({ name, wert: e.value });
+    if (e.type === "checkbox") { if (e.checked) felder.push({ name, value: e.value }); }
+    else if (e.value !== "") felder.push({ name, value: e.value });
   }
   for (const f of zustand.weitere) felder.push(f);
   return felder;
@@ -199,7 +199,7 @@ function formularWerte() {
 function fall() {
   const art = Number($("unterfallart").value);
   const f = { unterfallart: art, zeitraum: zeitraumText(), finanzamt: $("finanzamt").value,
-              version: $("version").value, felder: formularWerte() };
+              version: $("version").value, fields: formularWerte() };
   if (art === 57) f.svz = $("svz").checked;
   return f;
 }
@@ -323,7 +323,8 @@ async function speichere() {
 
 async function druckePdf() {
   try {
-    const antwort = await api("/api/print?fall=" + encodeURIComponent(JSON.stringify(fall())));
+    const antwort = await api("/api/print", {
+      method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(fall()) });
     if (!antwort.ok) await jsonOderFehler(antwort);
     biete(await antwort.blob(), "steuerfall-" + $("unterfallart").value + "-" + zeitraumText() + ".pdf");
   } catch (e) {
@@ -362,7 +363,7 @@ async function ladeDatei(datei) {
       $("version").value = f.version;
       $("svz").checked = f.svz;
       if ($("zeitraum").value === f.zeitraum.slice(4)) {
-        await ladeFormular(f.felder);
+        await ladeFormular(f.fields);
       } else {
         zeigeStatus("Der Zeitraum " + f.zeitraum + " des Falls kann im Formular nicht gewählt werden.", "fehler");
       }
