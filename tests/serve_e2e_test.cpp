@@ -183,7 +183,7 @@ TEST_F(ServeTest, MalformedJsonAndXmlGet400WithAMessage) {
        R"({"unterfallart":58,"zeitraum":"201403","finanzamt":"2801","fields":[]})",
        "no validation service"},
       {"/api/fall", "[]", "JSON object"},
-      {"/api/laden?name=kaputt.xml", "<Steuerfaelle><Steuerfall", "kaputt.xml"},
+      {"/api/laden?name=kaputt.xml", "kein XML", "kaputt.xml"},
       {"/api/laden?name=dtd.xml", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><x/>",
        "dtd.xml"},
   };
