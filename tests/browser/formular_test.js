@@ -171,8 +171,13 @@ async function main() {
     assert.deepEqual(fehler, [], "the page reported errors");
   } finally {
     await browser.close();
-    server.kill("SIGTERM");
     fs.rmSync(profil, { recursive: true, force: true });
+    // tavo serve stops cleanly on SIGTERM (a sanitizer's report at exit
+    // would show as another status).
+    const ende = new Promise((resolve) => server.on("exit", (code, signal) => resolve({ code, signal })));
+    server.kill("SIGTERM");
+    const { code, signal } = await ende;
+    assert.equal(code, 0, "tavo serve ended with status " + code + ", signal " + signal);
   }
   console.log("browser test passed; screenshot in " + path.join(ausgabe, "formular.png"));
 }
