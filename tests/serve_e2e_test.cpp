@@ -344,4 +344,11 @@ TEST_F(ServeTest, PrintsThePdfOfACase) {
   EXPECT_EQ(400, k->status);
 }
 
+TEST_F(ServeTest, APortInUseIsAnError) {
+  tavo::serve::Server zweiter(*api_);
+  std::string fehler;
+  EXPECT_FALSE(zweiter.starte(server_->getPort(), &fehler));
+  EXPECT_NE(std::string::npos, fehler.find("in use")) << fehler;
+}
+
 }  // namespace

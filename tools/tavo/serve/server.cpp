@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <thread>
+
 #include "serve/seite.h"
 
 namespace tavo {
@@ -44,6 +47,12 @@ void Server::richteEin(httplib::Server& server) {
   server.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
   server.set_payload_max_length(kMaxKoerper);
   server.set_tcp_nodelay(true);
+  // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, with
+  // which a second server on a port in use would share it silently.
+  server.set_socket_options([](socket_t sock) {
+    int ja = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &ja, sizeof(ja));
+  });
   server.set_keep_alive_max_count(1000);
   server.set_keep_alive_timeout(2);
   server.set_read_timeout(10);
@@ -161,6 +170,19 @@ bool Server::starte(int port, std::string* fehler) {
   for (auto& s : servers_) {
     httplib::Server* server = s.get();
     threads_.emplace_back([server] { server->listen_after_bind(); });
+  }
+  // Serving has begun once each listener runs; a stop before that would be
+  // missed by the library and leave its thread listening.
+  const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (auto& s : servers_) {
+    while (!s->is_running()) {
+      if (std::chrono::steady_clock::now() > frist) {
+        *fehler = "the server did not start listening";
+        stoppe();
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   return true;
 }
