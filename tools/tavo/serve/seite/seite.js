@@ -266,8 +266,13 @@ function zeigeBefunde(antwort, rechnung) {
               n === 0 ? "gut" : "befunde");
 }
 
+// Where a finding belongs, for people; the plug-in names no field with "???????".
+function befundOrt(b) {
+  return b.field && b.field !== "???????" ? feldName(b.field) : "Anmeldung";
+}
+
 function befundZeile(b) {
-  const wo = b.field && b.field !== "???????" ? feldName(b.field) : "Anmeldung";
+  const wo = befundOrt(b);
   return el("li", { "data-feld": b.field, "data-key": b.key, class: b.source === "host" ? "host" : "" },
             el("strong", {}, wo + ": "), befundText(b) + (b.source === "host" ? " – Nachrechnung" : ""));
 }
@@ -278,6 +283,11 @@ function feldName(name) {
 
 async function pruefe() {
   const nummer = ++zustand.nummer;
+  if ($("finanzamt").value === "") {
+    zeigeBefunde({ findings: [] }, null);
+    zeigeStatus("Bitte die Nummer des Finanzamts eintragen, dann wird geprüft.", "fehler");
+    return;
+  }
   const koerper = JSON.stringify(fall());
   const sende = (pfad) => api(pfad, {
     method: "POST", headers: { "Content-Type": "application/json" }, body: koerper });
@@ -341,7 +351,7 @@ function zeigeErgebnisse(daten) {
                 el("td", { colSpan: 3 }, "Eingabefehler"), el("td", {}, r.error));
     }
     const befunde = r.findings.length === 0 ? "keine"
-      : el("ul", {}, ...r.findings.map((b) => el("li", {}, feldName(b.field) + ": " + befundText(b))));
+      : el("ul", {}, ...r.findings.map((b) => el("li", {}, befundOrt(b) + ": " + befundText(b))));
     return el("tr", { class: r.findings.length ? "befunde" : "gut" },
               el("td", {}, String(r.case)), el("td", {}, String(r.unterfallart)),
               el("td", {}, r.zeitraum), el("td", {}, r.findings.length ? "Befunde" : "bestanden"),
