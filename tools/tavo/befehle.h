@@ -34,6 +34,7 @@ BefehlEintrag formsBefehl();
 BefehlEintrag templateBefehl();
 BefehlEintrag printBefehl();
 BefehlEintrag attributeBefehl();
+BefehlEintrag serveBefehl();
 BefehlEintrag helpBefehl();
 
 // Where a command takes UNTERFALLART and YEAR as its first two arguments.

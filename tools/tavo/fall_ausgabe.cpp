@@ -51,8 +51,8 @@ std::string position(int index, int nr1, int nr2) {
 constexpr char kPlatzhalter[] = "???????";
 
 bool istKennzahl(const std::string& name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; });
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The value at position `i` as the file holds it, in UTF-8; false for a
@@ -91,27 +91,32 @@ void schreibeDatei(JsonSchreiber& j, const std::string& datei) {
 // One finding as the output shows it: the plug-in's, or the host's own of
 // validate --arithmetic (those have no number and name a Kennzahl of the case).
 struct Sicht {
-  const char* quelle;           // "plugin" or "host"
-  std::string schluessel;       // ISO 8859-15
+  const char* quelle;      // "plugin" or "host"
+  std::string schluessel;  // ISO 8859-15
   const PruefErgebnis::Fehler* plugin = nullptr;
   std::string feld;
   int index = 0, nr1 = 1, nr2 = 1;
-  std::string meldung;          // ISO 8859-15
-  std::size_t position = 0;     // of its field in the case; getFeldAnzahl() when none
+  std::string meldung;       // ISO 8859-15
+  std::size_t position = 0;  // of its field in the case; getFeldAnzahl() when none
 };
 
-std::vector<Sicht> sammleBefunde(const tavo::host::FallEintrag& eintrag, const PruefErgebnis& befunde,
+std::vector<Sicht> sammleBefunde(const tavo::host::FallEintrag& eintrag,
+                                 const PruefErgebnis* befunde,
                                  const tavo::rechnung::Nachrechnung* nachrechnung) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   std::vector<Sicht> liste;
-  for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
-    Sicht s{"plugin", f.schluessel, &f, f.feld, f.index, f.nr1, f.nr2, f.text, findePosition(fall, f)};
-    liste.push_back(std::move(s));
+  if (befunde != nullptr) {
+    for (const PruefErgebnis::Fehler& f : befunde->getFehler()) {
+      Sicht s{"plugin", f.schluessel,          &f, f.feld, f.index, f.nr1, f.nr2,
+              f.text,   findePosition(fall, f)};
+      liste.push_back(std::move(s));
+    }
   }
   if (nachrechnung != nullptr) {
     for (const tavo::rechnung::Befund& b : nachrechnung->befunde) {
-      Sicht s{tavo::rechnung::Befund::kQuelle, b.schluessel, nullptr, b.feld, 0, 1, 1, b.meldung,
-              fall.getFeldPosition(0, b.feld, 1, 1)};
+      Sicht s{
+          tavo::rechnung::Befund::kQuelle,      b.schluessel, nullptr, b.feld, 0, 1, 1, b.meldung,
+          fall.getFeldPosition(0, b.feld, 1, 1)};
       liste.push_back(std::move(s));
     }
   }
@@ -123,11 +128,11 @@ std::vector<Sicht> sammleBefunde(const tavo::host::FallEintrag& eintrag, const P
 std::string getJsonDateiName(const std::string& datei, std::string* bytes) {
   bytes->clear();
   if (istUtf8(datei)) return datei;
-  static const char kZeichen[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const char kZeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   for (std::size_t i = 0; i < datei.size(); i += 3) {
     unsigned long block = static_cast<unsigned char>(datei[i]) << 16;
-    if (i + 1 < datei.size()) block |= static_cast<unsigned long>(static_cast<unsigned char>(datei[i + 1])) << 8;
+    if (i + 1 < datei.size())
+      block |= static_cast<unsigned long>(static_cast<unsigned char>(datei[i + 1])) << 8;
     if (i + 2 < datei.size()) block |= static_cast<unsigned char>(datei[i + 2]);
     *bytes += kZeichen[(block >> 18) & 63];
     *bytes += kZeichen[(block >> 12) & 63];
@@ -137,22 +142,25 @@ std::string getJsonDateiName(const std::string& datei, std::string* bytes) {
   return tavo::host::sanitizeUtf8(datei);
 }
 
-std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
-                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
-                               const FormularAufbau* aufbau,
-                               const tavo::rechnung::Nachrechnung* nachrechnung) {
-  const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
-  JsonSchreiber j;
-  j.beginObjekt();
-  schreibeDatei(j, datei);
-  j.schluessel("case").wert(eintrag.nummer);
-  j.schluessel("line").wert(eintrag.zeile);
-  j.schluessel("unterfallart").wert(fall.getUnterfallart().getCode());
-  j.schluessel("zeitraum").wert(latin9ToUtf8(fall.getVeranlagungszeitraum().getWert()));
-  j.schluessel("finanzamt").wert(fall.getFinanzamtsnummer());
-  j.schluessel("version").wert(latin9ToUtf8(fall.getVersion()));
-  j.schluessel("result").wert(ergebnis);
-  j.schluessel("findings").beginListe();
+void schreibeFelderJson(JsonSchreiber& j, const tavo::data::TaVoSteuerFallBase& fall) {
+  j.beginListe();
+  for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
+    const FeldSchluessel& s = fall.getFeldSchluessel(i);
+    j.beginObjekt();
+    j.schluessel("name").wert(latin9ToUtf8(s.name));
+    j.schluessel("index").wert(s.index);
+    j.schluessel("nr1").wert(s.nr1);
+    j.schluessel("nr2").wert(s.nr2);
+    j.schluessel("value").wert(latin9ToUtf8(fall.getFeldWertAn(i)));
+    j.endeObjekt();
+  }
+  j.endeListe();
+}
+
+void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintrag,
+                         const PruefErgebnis* befunde,
+                         const tavo::rechnung::Nachrechnung* nachrechnung,
+                         const FormularAufbau* aufbau) {
   for (const Sicht& f : sammleBefunde(eintrag, befunde, nachrechnung)) {
     const std::size_t i = f.position;
     j.beginObjekt();
@@ -183,21 +191,30 @@ std::string formatiereFallJson(const std::string& datei, const tavo::host::FallE
     j.schluessel("message").wert(latin9ToUtf8(f.meldung));
     j.endeObjekt();
   }
+}
+
+std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
+                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
+                               const FormularAufbau* aufbau,
+                               const tavo::rechnung::Nachrechnung* nachrechnung) {
+  const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
+  JsonSchreiber j;
+  j.beginObjekt();
+  schreibeDatei(j, datei);
+  j.schluessel("case").wert(eintrag.nummer);
+  j.schluessel("line").wert(eintrag.zeile);
+  j.schluessel("unterfallart").wert(fall.getUnterfallart().getCode());
+  j.schluessel("zeitraum").wert(latin9ToUtf8(fall.getVeranlagungszeitraum().getWert()));
+  j.schluessel("finanzamt").wert(fall.getFinanzamtsnummer());
+  j.schluessel("version").wert(latin9ToUtf8(fall.getVersion()));
+  j.schluessel("result").wert(ergebnis);
+  j.schluessel("findings").beginListe();
+  schreibeBefundeJson(j, eintrag, &befunde, nachrechnung, aufbau);
   j.endeListe();
   if (nachrechnung != nullptr) schreibeErgebnisJson(j.schluessel("arithmetic"), *nachrechnung);
   if (mitFeldern) {
-    j.schluessel("fields").beginListe();
-    for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
-      const FeldSchluessel& s = fall.getFeldSchluessel(i);
-      j.beginObjekt();
-      j.schluessel("name").wert(latin9ToUtf8(s.name));
-      j.schluessel("index").wert(s.index);
-      j.schluessel("nr1").wert(s.nr1);
-      j.schluessel("nr2").wert(s.nr2);
-      j.schluessel("value").wert(latin9ToUtf8(fall.getFeldWertAn(i)));
-      j.endeObjekt();
-    }
-    j.endeListe();
+    j.schluessel("fields");
+    schreibeFelderJson(j, fall);
   }
   j.endeObjekt();
   return j.text() + "\n";
@@ -210,9 +227,11 @@ std::string formatiereFallText(const std::string& datei, const tavo::host::FallE
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   const Farben farbe{art.farbe};
   const std::string dateiText = nameFuerAnzeige(datei);
-  const auto ort = [&](long zeile) { return farbe(kFett, dateiText + ":" + std::to_string(zeile) + ":"); };
+  const auto ort = [&](long zeile) {
+    return farbe(kFett, dateiText + ":" + std::to_string(zeile) + ":");
+  };
   const std::string fallText = "case " + std::to_string(eintrag.nummer);
-  const std::vector<Sicht> liste = sammleBefunde(eintrag, befunde, nachrechnung);
+  const std::vector<Sicht> liste = sammleBefunde(eintrag, &befunde, nachrechnung);
   std::string text;
   if (liste.empty()) {
     if (ergebnis != 0) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "formular_aufbau.h"
+#include "json_schreiber.h"
 #include "tavo/fall_leser.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/rechnung/nachrechnung.h"
@@ -21,6 +22,13 @@ namespace cli {
 // `eintrag` is a case read from `datei` whose `fall` is set: its number, the
 // case and the lines of the case and its fields. `aufbau` is the layout of
 // the case's form, for labels; null when there is none.
+
+// The findings as members of a JSON list that `j` has begun: the plug-in's of
+// `befunde`, then the host's of `nachrechnung` (either may be null), each with
+// the members of a case line's finding ("source" when `nachrechnung` is set).
+void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintrag,
+                         const PruefErgebnis* befunde, const tavo::rechnung::Nachrechnung* nachrechnung,
+                         const FormularAufbau* aufbau);
 
 // The JSON line (with its line end) of a validated case: file, case number,
 // its line, kind, period, tax office, version, what validate returned and the
@@ -33,6 +41,11 @@ std::string formatiereFallJson(const std::string& datei, const tavo::host::FallE
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
                                const tavo::rechnung::Nachrechnung* nachrechnung = nullptr);
+
+// The case's fields in iteration order as the JSON list of
+// `validate --show-fields`: [{"name","index","nr1","nr2","value"}], values in
+// UTF-8.
+void schreibeFelderJson(JsonSchreiber& j, const tavo::data::TaVoSteuerFallBase& fall);
 
 struct TextArt {
   bool bestandene = false;  // also a line for a case that passed

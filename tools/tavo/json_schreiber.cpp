@@ -80,6 +80,12 @@ JsonSchreiber& JsonSchreiber::null() {
   return *this;
 }
 
+JsonSchreiber& JsonSchreiber::roh(const std::string& json) {
+  vorWert();
+  text_ += json;
+  return *this;
+}
+
 std::string JsonSchreiber::zitiere(const std::string& utf8) {
   static const char kHex[] = "0123456789abcdef";
   const std::string sauber = tavo::host::sanitizeUtf8(utf8);

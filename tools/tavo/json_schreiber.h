@@ -28,6 +28,8 @@ class JsonSchreiber {
   JsonSchreiber& wert(unsigned long zahl);
   JsonSchreiber& wahrheit(bool wert);
   JsonSchreiber& null();
+  // A value that is already JSON text, written as it is.
+  JsonSchreiber& roh(const std::string& json);
 
   const std::string& text() const { return text_; }
 

@@ -1,0 +1,354 @@
+// tavo serve over real sockets on loopback: the refusals of foreign Hosts,
+// missing Origins and tokens, oversized bodies and malformed JSON or XML, the
+// policy header on every answer, and the API's answers for the form.
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "plugin_pfad.h"
+#include "serve/formular_api.h"
+#include "serve/server.h"
+#include "tavo/fall_leser.h"
+#include "tavo/plugin_loader.h"
+
+namespace {
+
+using nlohmann::json;
+using tavo::serve::FormularApi;
+
+const char kTypisch[] =
+    R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","version":"201101",)"
+    R"("fields":[{"name":"09","value":"12345"},{"name":"35","value":"1000"},)"
+    R"({"name":"36","value":"190.00"},{"name":"83","value":"190.00"}]})";
+
+std::string lies(const std::string& pfad) {
+  std::ifstream datei(pfad, std::ios::binary);
+  std::ostringstream inhalt;
+  inhalt << datei.rdbuf();
+  return inhalt.str();
+}
+
+class ServeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    tavo::host::FallLeser::initialisiere();
+    plugin_ = new tavo::host::PluginLoader;
+    std::string fehler;
+    ASSERT_TRUE(plugin_->laden(pluginPfad(), &fehler)) << fehler;
+    api_ = new FormularApi(*plugin_);
+    server_ = new tavo::serve::Server(*api_);
+    ASSERT_TRUE(server_->starte(0, &fehler)) << fehler;
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    delete api_;
+    delete plugin_;
+  }
+
+  void SetUp() override {
+    ASSERT_NE(nullptr, server_);
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->getPort());
+    client_->set_connection_timeout(5);
+    client_->set_read_timeout(20);
+  }
+
+  std::string eigenerHost() const { return "127.0.0.1:" + std::to_string(server_->getPort()); }
+  httplib::Headers kopf(bool mitOrigin = true, bool mitToken = true) const {
+    httplib::Headers h;
+    if (mitOrigin) h.emplace("Origin", "http://" + eigenerHost());
+    if (mitToken) h.emplace("X-Tavo-Token", server_->getToken());
+    return h;
+  }
+  httplib::Result post(const std::string& pfad, const std::string& koerper,
+                       const httplib::Headers& h) {
+    return client_->Post(pfad.c_str(), h, koerper, "application/json");
+  }
+
+  static tavo::host::PluginLoader* plugin_;
+  static FormularApi* api_;
+  static tavo::serve::Server* server_;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+tavo::host::PluginLoader* ServeTest::plugin_ = nullptr;
+FormularApi* ServeTest::api_ = nullptr;
+tavo::serve::Server* ServeTest::server_ = nullptr;
+
+void erwarteRichtlinie(const httplib::Result& r) {
+  ASSERT_TRUE(r);
+  const std::string csp = r->get_header_value("Content-Security-Policy");
+  EXPECT_NE(std::string::npos, csp.find("default-src 'none'")) << r->status;
+  EXPECT_NE(std::string::npos, csp.find("script-src 'self'")) << r->status;
+  EXPECT_EQ("nosniff", r->get_header_value("X-Content-Type-Options"));
+}
+
+TEST_F(ServeTest, PageCarriesTheRunsTokenAndThePolicy) {
+  auto r = client_->Get("/");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(200, r->status);
+  erwarteRichtlinie(r);
+  EXPECT_NE(std::string::npos, r->body.find("content=\"" + server_->getToken() + "\""));
+  EXPECT_EQ(std::string::npos, r->body.find("@@"));
+  for (const char* pfad : {"/seite.js", "/seite.css"}) {
+    auto d = client_->Get(pfad);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(200, d->status) << pfad;
+  }
+  // Nothing from the file system: paths outside the page's files are not found.
+  for (const char* pfad : {"/../CMakeLists.txt", "/etc/passwd", "/index.html/..", "/x.js"}) {
+    auto d = client_->Get(pfad);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(404, d->status) << pfad;
+    erwarteRichtlinie(d);
+  }
+}
+
+TEST_F(ServeTest, RefusesForeignHostMissingOriginAndToken) {
+  const struct {
+    const char* name;
+    httplib::Headers kopf;
+    int status;
+  } kFaelle[] = {
+      {"foreign Host", {{"Host", "evil.example:" + std::to_string(server_->getPort())}}, 403},
+      {"other port", {{"Host", "127.0.0.1:1"}}, 403},
+      {"no Origin", kopf(false, true), 403},
+      {"no token", kopf(true, false), 403},
+      {"foreign Origin", {{"Origin", "http://evil.example"}, {"X-Tavo-Token", server_->getToken()}},
+       403},
+      {"cross-site fetch",
+       {{"Origin", "http://" + eigenerHost()}, {"X-Tavo-Token", server_->getToken()},
+        {"Sec-Fetch-Site", "cross-site"}},
+       403},
+      {"own page", kopf(), 200},
+  };
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(f.name);
+    httplib::Client client("127.0.0.1", server_->getPort());
+    auto r = client.Post("/api/validate", f.kopf, kTypisch, "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(f.status, r->status) << r->body;
+    erwarteRichtlinie(r);
+    if (f.status != 200) {
+      EXPECT_TRUE(json::parse(r->body).contains("error"));
+    }
+  }
+  // A foreign Host is refused for reads as well.
+  httplib::Client client("127.0.0.1", server_->getPort());
+  auto r = client.Get("/", {{"Host", "rebound.example:" + std::to_string(server_->getPort())}});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(403, r->status);
+}
+
+TEST_F(ServeTest, OversizedBodyGets413) {
+  const std::string gross(tavo::serve::kMaxKoerper + 1, ' ');
+  auto r = post("/api/validate", gross, kopf());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(413, r->status);
+  erwarteRichtlinie(r);
+  EXPECT_TRUE(json::parse(r->body).contains("error"));
+  // A body of the largest size is read.
+  auto ok = post("/api/validate", std::string(tavo::serve::kMaxKoerper - 2, ' ') + "{}", kopf());
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(400, ok->status);
+}
+
+TEST_F(ServeTest, MalformedJsonAndXmlGet400WithAMessage) {
+  const struct {
+    const char* pfad;
+    std::string koerper;
+    const char* text;
+  } kFaelle[] = {
+      {"/api/validate", "{\"unterfallart\":58,", "not valid JSON"},
+      {"/api/validate", "", "not valid JSON"},
+      {"/api/validate", std::string(200000, '['), "nests deeper"},
+      {"/api/validate",
+       R"({"unterfallart":58,"zeitraum":"2011-3","finanzamt":"2801","fields":[]})",
+       "not six digits"},
+      {"/api/validate",
+       R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","fields":[)"
+       R"({"name":"83","value":"1"},{"name":"83","value":"2"}]})",
+       "appears twice"},
+      {"/api/validate",
+       R"({"unterfallart":58,"zeitraum":"201403","finanzamt":"2801","fields":[]})",
+       "no validation service"},
+      {"/api/fall", "[]", "JSON object"},
+      {"/api/laden?name=kaputt.xml", "kein XML", "kaputt.xml"},
+      {"/api/laden?name=dtd.xml", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><x/>",
+       "dtd.xml"},
+  };
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(std::string(f.pfad) + " " + f.koerper.substr(0, 60));
+    auto r = post(f.pfad, f.koerper, kopf());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(400, r->status);
+    erwarteRichtlinie(r);
+    const json antwort = json::parse(r->body);
+    EXPECT_NE(std::string::npos, antwort.value("error", "").find(f.text)) << r->body;
+  }
+}
+
+// The names of an object's members in order, those of its findings too.
+std::vector<std::string> getMitglieder(const nlohmann::ordered_json& objekt) {
+  std::vector<std::string> namen;
+  for (const auto& m : objekt.items()) namen.push_back(m.key());
+  for (const auto& b : objekt.value("findings", nlohmann::ordered_json::array())) {
+    for (const auto& m : b.items()) namen.push_back("findings." + m.key());
+  }
+  return namen;
+}
+
+TEST_F(ServeTest, ValidateAnswersLikeAValidateJsonLine) {
+  auto r = post("/api/validate", kTypisch, kopf());
+  ASSERT_TRUE(r);
+  ASSERT_EQ(200, r->status) << r->body;
+  const json typisch = json::parse(r->body);
+  EXPECT_EQ(0, typisch["result"]);
+  EXPECT_TRUE(typisch["findings"].empty());
+
+  std::string komma = kTypisch;
+  komma.replace(komma.rfind("190.00"), 6, "1900,00");
+  r = post("/api/validate", komma, kopf());
+  ASSERT_TRUE(r);
+  const nlohmann::ordered_json antwort = nlohmann::ordered_json::parse(r->body);
+  ASSERT_FALSE(antwort["findings"].empty());
+  EXPECT_EQ("Kennzahl_Dezimalpunkt_fehlt", antwort["findings"][0]["key"]);
+  EXPECT_EQ("83", antwort["findings"][0]["field"]);
+
+  // The same case saved as a case file and given to `tavo validate --format
+  // json`: the same members in the same order, the same findings.
+  auto datei = post("/api/fall", komma, kopf());
+  ASSERT_TRUE(datei);
+  char pfad[] = "/tmp/serve_e2e_XXXXXX";
+  const int fd = mkstemp(pfad);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(static_cast<ssize_t>(datei->body.size()),
+            write(fd, datei->body.data(), datei->body.size()));
+  close(fd);
+  const std::string befehl = std::string("'") + PLAUSA_TAVO + "' --plugin '" + pluginPfad() +
+                             "' validate --format json " + pfad;
+  std::FILE* aus = popen(befehl.c_str(), "r");
+  ASSERT_NE(nullptr, aus);
+  std::string zeile;
+  char puffer[4096];
+  while (std::fgets(puffer, sizeof(puffer), aus) != nullptr) zeile += puffer;
+  pclose(aus);
+  unlink(pfad);
+  nlohmann::ordered_json erwartet = nlohmann::ordered_json::parse(zeile);
+  EXPECT_EQ(getMitglieder(erwartet), getMitglieder(antwort));
+  erwartet["file"] = antwort["file"];
+  EXPECT_EQ(erwartet, antwort);
+}
+
+TEST_F(ServeTest, FormFollowsTemplateAndFieldInformation) {
+  auto r = client_->Get("/api/formular?unterfallart=58&zeitraum=201103");
+  ASSERT_TRUE(r);
+  ASSERT_EQ(200, r->status) << r->body;
+  const json formular = json::parse(r->body);
+  std::map<std::string, json> felder;
+  std::map<std::string, std::string> zeilen, titel;
+  for (const json& a : formular["abschnitte"]) {
+    for (const json& z : a["zeilen"]) {
+      for (const json& f : z["felder"]) {
+        EXPECT_EQ(0u, felder.count(f["name"])) << "shown twice: " << f["name"];
+        felder[f["name"]] = f;
+        zeilen[f["name"]] = z["text"];
+        titel[f["name"]] = a["titel"];
+      }
+    }
+  }
+  // Headings and row texts are the template's, in UTF-8.
+  EXPECT_EQ("Andere Steuerbetr\u00e4ge", titel["83"]);
+  EXPECT_EQ(0u, zeilen["83"].find("Verbleibende Umsatzsteuer-Vorauszahlung")) << zeilen["83"];
+  EXPECT_EQ("zu anderen Steuers\u00e4tzen", zeilen["35"]);
+  EXPECT_EQ("Ort", zeilen["BERATER_ORT"]);
+  const struct {
+    const char* name;
+    const char* art;
+    int laenge;
+  } kFelder[] = {{"83", "betrag", 13}, {"35", "euro", 13}, {"10", "ankreuz", 1}, {"09", "text", 95}};
+  for (const auto& f : kFelder) {
+    SCOPED_TRACE(f.name);
+    ASSERT_EQ(1u, felder.count(f.name));
+    EXPECT_EQ(f.art, felder[f.name]["art"]);
+    EXPECT_EQ(f.laenge, felder[f.name]["maxLaenge"]);
+  }
+  // Kz 38 belongs to kind 57 only.
+  EXPECT_EQ(0u, felder.count("38"));
+
+  for (const char* frage : {"unterfallart=59&zeitraum=201103", "unterfallart=58&zeitraum=201403",
+                            "unterfallart=58&zeitraum=201119", "unterfallart=57&zeitraum=201103"}) {
+    auto n = client_->Get((std::string("/api/formular?") + frage).c_str());
+    ASSERT_TRUE(n);
+    EXPECT_EQ(404, n->status) << frage;
+  }
+  auto k = client_->Get("/api/formular?unterfallart=58&zeitraum=x");
+  ASSERT_TRUE(k);
+  EXPECT_EQ(400, k->status);
+}
+
+TEST_F(ServeTest, LoadsACaseFileIntoResultsAndTheForm) {
+  auto r = post("/api/laden?name=typische_fehler.xml",
+                lies(std::string(PLAUSA_BEISPIELE) + "/typische_fehler.xml"), kopf());
+  ASSERT_TRUE(r);
+  ASSERT_EQ(200, r->status) << r->body;
+  const json viele = json::parse(r->body);
+  ASSERT_EQ(8u, viele["results"].size());
+  EXPECT_EQ("Kennzahl_Dezimalpunkt_fehlt", viele["results"][0]["findings"][0]["key"]);
+  EXPECT_TRUE(viele["results"][6].contains("error"));
+  EXPECT_TRUE(viele["fall"].is_null());
+
+  r = post("/api/laden?name=monat.xml",
+           lies(std::string(PLAUSA_BEISPIELE) + "/ustva_monat_2011.xml"), kopf());
+  ASSERT_TRUE(r);
+  const json einer = json::parse(r->body);
+  ASSERT_EQ(1u, einer["results"].size());
+  EXPECT_EQ("201103", einer["fall"]["zeitraum"]);
+  EXPECT_EQ("12345", einer["fall"]["fields"][0]["value"]);
+
+  // Saved again, the case file reads back to the same case.
+  r = post("/api/fall", einer["fall"].dump(), kopf());
+  ASSERT_TRUE(r);
+  ASSERT_EQ(200, r->status) << r->body;
+  EXPECT_NE(std::string::npos, r->get_header_value("Content-Disposition").find("attachment"));
+  auto zurueck = post("/api/laden?name=gespeichert.xml", r->body, kopf());
+  ASSERT_TRUE(zurueck);
+  EXPECT_EQ(einer["fall"], json::parse(zurueck->body)["fall"]);
+}
+
+TEST_F(ServeTest, PrintsThePdfOfACase) {
+  // GET with the case in the query, as a link would; POST with it as the body.
+  httplib::Params frage = {{"fall", kTypisch}};
+  auto r = client_->Get("/api/print", frage, httplib::Headers());
+  ASSERT_TRUE(r);
+  ASSERT_EQ(200, r->status) << r->body;
+  EXPECT_EQ(0u, r->body.rfind("%PDF-", 0));
+  EXPECT_EQ("application/pdf", r->get_header_value("Content-Type"));
+  erwarteRichtlinie(r);
+  auto p = post("/api/print", kTypisch, kopf());
+  ASSERT_TRUE(p);
+  EXPECT_EQ(200, p->status);
+  EXPECT_EQ(0u, p->body.rfind("%PDF-", 0));
+  auto k = client_->Get("/api/print?fall=%7B");
+  ASSERT_TRUE(k);
+  EXPECT_EQ(400, k->status);
+}
+
+TEST_F(ServeTest, APortInUseIsAnError) {
+  tavo::serve::Server zweiter(*api_);
+  std::string fehler;
+  EXPECT_FALSE(zweiter.starte(server_->getPort(), &fehler));
+  EXPECT_NE(std::string::npos, fehler.find("in use")) << fehler;
+}
+
+}  // namespace

@@ -1,0 +1,450 @@
+#include "serve/formular_api.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <set>
+
+#include "fall_ausgabe.h"
+#include "feldinfo_json.h"
+#include "json_schreiber.h"
+#include "nachrechnung_ausgabe.h"
+#include "plugin_zugang.h"
+#include "serve/fall_json.h"
+#include "tavo/druck/druck.h"
+#include "tavo/druck/vorlage.h"
+#include "tavo/fall_leser.h"
+#include "tavo/feld_format.h"
+#include "tavo/feld_schluessel.h"
+#include "tavo/formular.h"
+#include "tavo/kennzahl_meta_information.h"
+#include "tavo/pruef_ergebnis.h"
+#include "tavo/rechnung/nachrechnung.h"
+#include "tavo/zeichensatz.h"
+
+namespace tavo {
+namespace serve {
+
+using cli::JsonSchreiber;
+using tavo::host::FallEintrag;
+using tavo::host::FallLeser;
+using tavo::host::latin9ToUtf8;
+using tavo::tavoplugin::iface::IFeldInfoDatenService;
+using tavo::tavoplugin::iface::IValidierungsService;
+namespace basis = tavo::tavobasis;
+
+namespace {
+
+// The period codes a person can choose per kind: the months and quarters of
+// an advance return, the code 00 of the application with the special
+// prepayment.
+const std::vector<std::string>& getZeitraumCodes(int unterfallart) {
+  static const std::vector<std::string> kVoranmeldung = {
+      "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12",
+      "41", "42", "43", "44"};
+  static const std::vector<std::string> kDauerfrist = {"00"};
+  static const std::vector<std::string> kKeine;
+  return unterfallart == 58 ? kVoranmeldung : unterfallart == 57 ? kDauerfrist : kKeine;
+}
+
+bool istZiffern(const std::string& text, std::size_t laenge) {
+  if (text.size() != laenge) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// How the page shows a field of this format: an amount in euros and cents,
+// whole euros, a check box, or text.
+const char* getEingabeArt(const tavo::tavoplugin::iface::IFeldFormat* format) {
+  if (const auto* z = dynamic_cast<const basis::FeldFormatZahl*>(format)) {
+    return z->getNachkommastellen() > 0 ? "betrag" : "euro";
+  }
+  if (dynamic_cast<const basis::FeldFormatJa*>(format) != nullptr ||
+      dynamic_cast<const basis::FeldFormatJaNein*>(format) != nullptr) {
+    return "ankreuz";
+  }
+  return "text";
+}
+
+std::string ohneZeilenende(std::string zeile) {
+  if (!zeile.empty() && zeile.back() == '\n') zeile.pop_back();
+  return zeile;
+}
+
+}  // namespace
+
+FormularApi::FormularApi(const tavo::host::PluginLoader& plugin) : plugin_(plugin) {}
+
+std::shared_ptr<const cli::FormularAufbau> FormularApi::getAufbau(int unterfallart,
+                                                                 const std::string& zeitraum,
+                                                                 std::string* text) const {
+  const auto schluessel = std::make_pair(unterfallart, zeitraum);
+  {
+    std::lock_guard<std::mutex> sperre(mutex_);
+    const auto it = aufbauten_.find(schluessel);
+    if (it != aufbauten_.end()) return it->second;
+  }
+  // Built outside the lock: fetching and reading a template takes a while.
+  auto aufbau = std::make_shared<cli::FormularAufbau>();
+  if (!cli::FormularAufbau::hole(plugin_, unterfallart, Veranlagungszeitraum(zeitraum, "YYYYZZ"),
+                                 aufbau.get(), text)) {
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> sperre(mutex_);
+  return aufbauten_.emplace(schluessel, std::move(aufbau)).first->second;
+}
+
+Antwort FormularApi::fehler(int status, const std::string& text) {
+  JsonSchreiber j;
+  j.beginObjekt().schluessel("error").wert(text).endeObjekt();
+  Antwort a;
+  a.status = status;
+  a.koerper = j.text();
+  return a;
+}
+
+IValidierungsService* FormularApi::getValidierung(int unterfallart, int jahr,
+                                                  std::string* text) const {
+  std::lock_guard<std::mutex> sperre(mutex_);
+  const auto schluessel = std::make_pair(unterfallart, jahr);
+  const auto it = validierung_.find(schluessel);
+  if (it != validierung_.end()) return it->second;
+  const std::string fabrik =
+      cli::findeValidierungsFabrik(plugin_.getRegistrierung(), unterfallart, jahr);
+  if (fabrik.empty()) {
+    *text = "no validation service is registered for Unterfallart " +
+            std::to_string(unterfallart) + " and year " + std::to_string(jahr);
+    return nullptr;
+  }
+  std::string grund;
+  // Long-lived: the plug-in owns it.
+  auto* service = dynamic_cast<IValidierungsService*>(plugin_.erzeugeService(fabrik, &grund));
+  if (service == nullptr) {
+    *text = "the validation service cannot be obtained: " + grund;
+    return nullptr;
+  }
+  validierung_[schluessel] = service;
+  return service;
+}
+
+const IFeldInfoDatenService* FormularApi::getFeldInfo(int unterfallart, int jahr,
+                                                      std::string* text) const {
+  const auto* erweiterung = cli::findeFeldInfo(plugin_.getRegistrierung(), unterfallart, jahr);
+  if (erweiterung == nullptr) {
+    *text = "the plug-in registers no field-information service";
+    return nullptr;
+  }
+  std::string grund;
+  const auto* service = dynamic_cast<const IFeldInfoDatenService*>(
+      plugin_.erzeugeService(erweiterung->getServiceFactoryName(), &grund));
+  if (service == nullptr) *text = "the field-information service cannot be obtained: " + grund;
+  return service;
+}
+
+Antwort FormularApi::getArten() const {
+  JsonSchreiber j;
+  j.beginObjekt().schluessel("arten").beginListe();
+  for (int art : {58, 57}) {
+    j.beginObjekt();
+    j.schluessel("unterfallart").wert(art);
+    j.schluessel("jahre").beginListe();
+    for (int jahr = 1900; jahr <= 2200; ++jahr) {
+      if (!cli::findeValidierungsFabrik(plugin_.getRegistrierung(), art, jahr).empty()) {
+        j.wert(jahr);
+      }
+    }
+    j.endeListe();
+    j.schluessel("zeitraeume").beginListe();
+    for (const std::string& code : getZeitraumCodes(art)) j.wert(code);
+    j.endeListe();
+    j.endeObjekt();
+  }
+  j.endeListe().endeObjekt();
+  Antwort a;
+  a.koerper = j.text();
+  return a;
+}
+
+Antwort FormularApi::getFormular(const std::string& artText, const std::string& zeitraum) const {
+  if (!istZiffern(artText, 2) || !istZiffern(zeitraum, 6)) {
+    return fehler(400, "give unterfallart (two digits) and zeitraum (YYYYZZ)");
+  }
+  const int art = std::stoi(artText);
+  const int jahr = std::stoi(zeitraum.substr(0, 4));
+  const std::vector<std::string>& codes = getZeitraumCodes(art);
+  std::string text;
+  if (std::find(codes.begin(), codes.end(), zeitraum.substr(4)) == codes.end() ||
+      getValidierung(art, jahr, &text) == nullptr) {
+    return fehler(404, "Unterfallart " + artText + " with the period " + zeitraum +
+                           " is not supported");
+  }
+  const IFeldInfoDatenService* feldInfo = getFeldInfo(art, jahr, &text);
+  if (feldInfo == nullptr) return fehler(500, text);
+  const std::shared_ptr<const cli::FormularAufbau> aufbau = getAufbau(art, zeitraum, &text);
+  if (aufbau == nullptr) return fehler(500, text);
+
+  const Unterfallart ufa(art);
+  const Veranlagungszeitraum vz(jahr, "YYYY");
+  JsonSchreiber j;
+  j.beginObjekt();
+  j.schluessel("unterfallart").wert(art);
+  j.schluessel("zeitraum").wert(zeitraum);
+  try {
+    j.schluessel("vordrucke").beginListe();
+    for (const tavo::common::Formular& f : feldInfo->getVordrucke(ufa, vz)) {
+      j.wert(latin9ToUtf8(f.getVordruckName()));
+    }
+    j.endeListe();
+    j.schluessel("abschnitte").beginListe();
+    std::set<std::string> gezeigt;
+    for (const cli::FormularAbschnitt& abschnitt : aufbau->getAbschnitte()) {
+      j.beginObjekt().schluessel("titel").wert(latin9ToUtf8(abschnitt.ueberschrift));
+      j.schluessel("zeilen").beginListe();
+      for (const cli::FormularZeile& zeile : abschnitt.zeilen) {
+        j.beginObjekt();
+        j.schluessel("nummer").wert(latin9ToUtf8(zeile.nummer));
+        j.schluessel("text").wert(latin9ToUtf8(zeile.text));
+        j.schluessel("felder").beginListe();
+        for (const cli::FormularEintrag& e : zeile.eintraege) {
+          const bool istKennzahl = e.art == cli::FormularEintrag::Art::kKennzahl;
+          // Kennzahlen are named with two digits in a case ("09").
+          const std::string name = istKennzahl && e.name.size() == 1 ? "0" + e.name : e.name;
+          // A field drawn in several places is filled in once, where the
+          // layout shows it first.
+          if (aufbau->findeZeile(name) != &zeile || !gezeigt.insert(name).second) continue;
+          tavo::data::KennzahlMetaInformation info;
+          if (!feldInfo->getKennzahlMetaInformation(ufa, vz, FeldSchluessel(0, name, 0, 0), info)) {
+            continue;  // the template shows a field this year does not have
+          }
+          j.beginObjekt();
+          j.schluessel("name").wert(latin9ToUtf8(name));
+          j.schluessel("kennzahl").wert(istKennzahl ? latin9ToUtf8(e.name) : std::string());
+          j.schluessel("art").wert(getEingabeArt(info.getFormat().get()));
+          j.schluessel("maxLaenge").wert(info.getMaxLaenge());
+          j.schluessel("format");
+          if (info.getFormat() != nullptr) {
+            j.beginObjekt();
+            cli::schreibeMitglieder(j, cli::getFormatMitglieder(*info.getFormat()));
+            j.endeObjekt();
+          } else {
+            j.null();
+          }
+          j.endeObjekt();
+        }
+        j.endeListe().endeObjekt();
+      }
+      j.endeListe().endeObjekt();
+    }
+    j.endeListe();
+  } catch (const std::exception& e) {
+    return fehler(500, latin9ToUtf8(e.what()));
+  }
+  j.endeObjekt();
+  Antwort a;
+  a.koerper = j.text();
+  return a;
+}
+
+bool FormularApi::leseFall(const std::string& json, std::string* datei, FallEintrag* eintrag,
+                           Antwort* antwort) const {
+  std::string text;
+  if (!formatiereFallDatei(json, datei, &text)) {
+    *antwort = fehler(400, text);
+    return false;
+  }
+  const std::unique_ptr<FallLeser> leser = FallLeser::ausText(*datei);
+  if (!leser->naechster(eintrag) || eintrag->art != FallEintrag::Art::kFall ||
+      eintrag->fall == nullptr) {
+    *antwort = fehler(400, eintrag->fehler.empty() ? "the case cannot be read" : eintrag->fehler);
+    return false;
+  }
+  return true;
+}
+
+bool FormularApi::pruefeFall(const std::string& json, Pruefung* p, Antwort* antwort) const {
+  std::string datei;
+  if (!leseFall(json, &datei, &p->eintrag, antwort)) return false;
+  const auto& fall = *p->eintrag.fall;
+  std::string text;
+  IValidierungsService* service =
+      getValidierung(fall.getUnterfallart().getCode(), fall.getVeranlagungszeitraum().getJahr(), &text);
+  if (service == nullptr) {
+    *antwort = fehler(400, text);
+    return false;
+  }
+  p->befunde.setSteuerFall(fall);
+  try {
+    p->ergebnis = service->validate(*p->eintrag.fall, fall.getUnterfallart(), 0, p->befunde,
+                                    std::string(), nullptr);
+  } catch (const std::exception& ex) {
+    *antwort = fehler(500, "the validation failed: " + latin9ToUtf8(ex.what()));
+    return false;
+  }
+  p->aufbau = getAufbau(fall.getUnterfallart().getCode(), fall.getVeranlagungszeitraum().getWert(),
+                        &text);
+  return true;
+}
+
+Antwort FormularApi::validiere(const std::string& json) const {
+  Antwort a;
+  Pruefung p;
+  if (!pruefeFall(json, &p, &a)) return a;
+  a.koerper = ohneZeilenende(
+      cli::formatiereFallJson("form", p.eintrag, p.ergebnis, p.befunde, false, p.aufbau.get()));
+  return a;
+}
+
+Antwort FormularApi::rechne(const std::string& json) const {
+  Antwort a;
+  Pruefung p;
+  // The plug-in's findings first, so that a value refused there is left out
+  // of the sum rather than reported twice.
+  if (!pruefeFall(json, &p, &a)) return a;
+  const tavo::rechnung::Nachrechnung n =
+      tavo::rechnung::rechne(*p.eintrag.fall, &p.befunde.getFehler());
+  JsonSchreiber j;
+  j.beginObjekt().schluessel("arithmetic");
+  cli::schreibeErgebnisJson(j, n);
+  j.schluessel("findings").beginListe();
+  cli::schreibeBefundeJson(j, p.eintrag, nullptr, &n, p.aufbau.get());
+  j.endeListe().endeObjekt();
+  a.koerper = j.text();
+  return a;
+}
+
+Antwort FormularApi::ladeDatei(const std::string& dateiname, const std::string& inhalt) const {
+  const std::unique_ptr<FallLeser> leser = FallLeser::ausText(inhalt);
+  JsonSchreiber j;
+  j.beginObjekt().schluessel("file").wert(dateiname);
+  j.schluessel("results").beginListe();
+  std::string ersterFall;
+  int faelle = 0;
+  FallEintrag e;
+  while (leser->naechster(&e)) {
+    // A file that is no case file at all is refused as a whole; one that
+    // breaks off keeps the results of the cases before the fault.
+    if (e.art == FallEintrag::Art::kDateiFehler && faelle == 0) {
+      const std::string wo = e.fehlerZeile > 0 ? "line " + std::to_string(e.fehlerZeile) + ": " : "";
+      return fehler(400, dateiname + ": " + wo + e.fehler);
+    }
+    const bool istFall = e.art == FallEintrag::Art::kFall;
+    if (istFall) ++faelle;
+    std::string zeile;
+    std::string text = e.fehler;
+    IValidierungsService* service = nullptr;
+    if (istFall && e.fall != nullptr) {
+      service = getValidierung(e.fall->getUnterfallart().getCode(),
+                               e.fall->getVeranlagungszeitraum().getJahr(), &text);
+    }
+    if (service != nullptr) {
+      if (faelle == 1) ersterFall = formatiereFallObjekt(*e.fall);
+      PruefErgebnis befunde;
+      befunde.setSteuerFall(*e.fall);
+      try {
+        const int ergebnis = service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde,
+                                               std::string(), nullptr);
+        const auto aufbau = getAufbau(e.fall->getUnterfallart().getCode(),
+                                      e.fall->getVeranlagungszeitraum().getWert(), &text);
+        zeile = cli::formatiereFallJson(dateiname, e, ergebnis, befunde, false, aufbau.get());
+      } catch (const std::exception& ex) {
+        text = "the validation failed: " + latin9ToUtf8(ex.what());
+      }
+    }
+    if (zeile.empty()) {
+      const long wo = istFall && e.fehlerZeile == 0 ? e.zeile : e.fehlerZeile;
+      zeile = cli::formatiereFehlerJson(dateiname, istFall ? e.nummer : 0, wo, text);
+    }
+    j.roh(ohneZeilenende(zeile));
+  }
+  j.endeListe();
+  j.schluessel("fall");
+  if (faelle == 1 && !ersterFall.empty()) {
+    j.roh(ersterFall);
+  } else {
+    j.null();
+  }
+  j.endeObjekt();
+  Antwort a;
+  a.koerper = j.text();
+  return a;
+}
+
+Antwort FormularApi::getFallDatei(const std::string& json) const {
+  Antwort a;
+  std::string datei;
+  FallEintrag e;
+  if (!leseFall(json, &datei, &e, &a)) return a;
+  a.typ = "application/xml; charset=utf-8";
+  a.koerper = std::move(datei);
+  a.dateiname = "steuerfall.xml";
+  return a;
+}
+
+std::shared_ptr<const tavo::druck::Formular> FormularApi::getDruckFormular(
+    int unterfallart, const std::string& zeitraum, std::string* text) const {
+  const auto schluessel = std::make_pair(unterfallart, zeitraum);
+  {
+    std::lock_guard<std::mutex> sperre(mutex_);
+    const auto it = druckFormulare_.find(schluessel);
+    if (it != druckFormulare_.end()) return it->second;
+  }
+  tavo::druck::VorlagenDokument dokument;
+  tavo::druck::Element wurzel;
+  if (!tavo::druck::holeVorlage(plugin_, unterfallart, Veranlagungszeitraum(zeitraum, "YYYYZZ"),
+                                &dokument, text) ||
+      !tavo::druck::leseVorlage(dokument.bytes, dokument.info.dateiname, &wurzel, text)) {
+    return nullptr;
+  }
+  std::shared_ptr<const tavo::druck::Formular> formular =
+      tavo::druck::bereiteVor(wurzel, dokument.info.dateiname, text);
+  if (formular == nullptr) return nullptr;
+  std::lock_guard<std::mutex> sperre(mutex_);
+  return druckFormulare_.emplace(schluessel, std::move(formular)).first->second;
+}
+
+Antwort FormularApi::drucke(const std::string& json) const {
+  Antwort a;
+  Pruefung p;
+  if (!pruefeFall(json, &p, &a)) return a;
+  const auto& fall = *p.eintrag.fall;
+  tavo::druck::Ressourcen ressourcen;
+  std::string text;
+  if (!tavo::druck::Ressourcen::finde(&ressourcen, &text)) return fehler(500, text);
+  const auto formular = getDruckFormular(fall.getUnterfallart().getCode(),
+                                         fall.getVeranlagungszeitraum().getWert(), &text);
+  if (formular == nullptr) return fehler(500, text);
+  // A case with findings is printed as a draft, its findings (as validate
+  // writes them) on a last page.
+  std::vector<std::string> befunde;
+  std::string ueberschrift;
+  if (p.ergebnis != 0 || p.befunde.hatFehler()) {
+    const std::string zeilen = cli::formatiereFallText("Formular", p.eintrag, p.ergebnis, p.befunde,
+                                                       cli::TextArt(), p.aufbau.get());
+    std::size_t anfang = 0;
+    while (anfang < zeilen.size()) {
+      std::size_t ende = zeilen.find('\n', anfang);
+      if (ende == std::string::npos) ende = zeilen.size();
+      if (ende > anfang) {
+        befunde.push_back(tavo::host::utf8ToLatin9(zeilen.substr(anfang, ende - anfang)));
+      }
+      anfang = ende + 1;
+    }
+    if (befunde.empty()) befunde.push_back("validate returned " + std::to_string(p.ergebnis));
+    ueberschrift = "Befunde: Unterfallart " + std::to_string(fall.getUnterfallart().getCode()) +
+                   ", Zeitraum " + fall.getVeranlagungszeitraum().getWert();
+  }
+  const tavo::druck::Werte werte = tavo::druck::werteAus(fall);
+  tavo::druck::PdfDokument dokument(ressourcen);
+  if (!dokument.fuegeHinzu(*formular, &werte, befunde, ueberschrift, &text) ||
+      !dokument.alsBytes(&a.koerper, &text)) {
+    return fehler(500, text);
+  }
+  a.typ = "application/pdf";
+  a.dateiname = "steuerfall.pdf";
+  return a;
+}
+
+}  // namespace serve
+}  // namespace tavo

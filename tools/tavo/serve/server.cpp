@@ -1,0 +1,202 @@
+#include "serve/server.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "serve/seite.h"
+
+namespace tavo {
+namespace serve {
+
+namespace {
+
+// Placeholder in index.html for the run's token.
+constexpr char kTokenPlatzhalter[] = "@@TAVO_TOKEN@@";
+
+void setzeAntwort(httplib::Response& res, const Antwort& a) {
+  res.status = a.status;
+  if (!a.dateiname.empty()) {
+    res.set_header("Content-Disposition", "attachment; filename=\"" + a.dateiname + "\"");
+  }
+  res.set_content(a.koerper, a.typ.c_str());
+}
+
+std::string getKoerperText(int status) {
+  switch (status) {
+    case 400: return "the request is malformed";
+    case 404: return "not found";
+    case 405: return "method not allowed";
+    case 413: return "the body is larger than " + std::to_string(kMaxKoerper) + " bytes";
+    case 414: return "the request line is too long";
+    default: return "the request failed";
+  }
+}
+
+}  // namespace
+
+Server::Server(const FormularApi& api) : api_(api) {}
+
+Server::~Server() {
+  stoppe();
+  warte();
+}
+
+void Server::richteEin(httplib::Server& server) {
+  server.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+  server.set_payload_max_length(kMaxKoerper);
+  server.set_tcp_nodelay(true);
+  // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, with
+  // which a second server on a port in use would share it silently.
+  server.set_socket_options([](socket_t sock) {
+    int ja = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &ja, sizeof(ja));
+  });
+  server.set_keep_alive_max_count(1000);
+  server.set_keep_alive_timeout(2);
+  server.set_read_timeout(10);
+  server.set_write_timeout(10);
+  server.set_default_headers({
+      {"Content-Security-Policy", kInhaltsRichtlinie},
+      {"X-Content-Type-Options", "nosniff"},
+      {"X-Frame-Options", "DENY"},
+      {"Referrer-Policy", "no-referrer"},
+      {"Cross-Origin-Resource-Policy", "same-origin"},
+      {"Cache-Control", "no-store"},
+  });
+
+  server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    Anfrage a;
+    a.methode = req.method;
+    a.host = req.get_header_value("Host");
+    a.origin = req.get_header_value("Origin");
+    a.fetchSite = req.get_header_value("Sec-Fetch-Site");
+    a.token = req.get_header_value("X-Tavo-Token");
+    const Abweisung abweisung = wache_->pruefe(a);
+    if (abweisung.status == 0) return httplib::Server::HandlerResponse::Unhandled;
+    // The body of a refused request is not read: close the connection.
+    res.set_header("Connection", "close");
+    setzeAntwort(res, FormularApi::fehler(abweisung.status, abweisung.text));
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  // Answers of the library itself (413, 404, a malformed request) get a
+  // JSON body, like every other refusal.
+  const httplib::Server::HandlerWithResponse fehlerText = [](const httplib::Request&,
+                                                              httplib::Response& res) {
+    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    setzeAntwort(res, FormularApi::fehler(res.status, getKoerperText(res.status)));
+    return httplib::Server::HandlerResponse::Handled;
+  };
+  server.set_error_handler(fehlerText);
+  server.set_exception_handler(
+      [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        setzeAntwort(res, FormularApi::fehler(500, "the request failed inside the server"));
+      });
+
+  const auto datei = [this](const httplib::Request& req, httplib::Response& res) {
+    const SeitenDatei* d = findeSeitenDatei(req.path == "/" ? "/index.html" : req.path);
+    if (d == nullptr) {
+      setzeAntwort(res, FormularApi::fehler(404, "not found"));
+      return;
+    }
+    std::string inhalt(reinterpret_cast<const char*>(d->daten), d->laenge);
+    const std::size_t platz = inhalt.find(kTokenPlatzhalter);
+    if (platz != std::string::npos) {
+      inhalt.replace(platz, sizeof(kTokenPlatzhalter) - 1, token_);
+    }
+    res.set_content(inhalt, d->typ);
+  };
+  server.Get("/", datei);
+  // Browsers ask for it; the page has none.
+  server.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+  server.Get(R"(/[a-z_]+\.(html|css|js))", datei);
+
+  server.Get("/api/arten", [this](const httplib::Request&, httplib::Response& res) {
+    setzeAntwort(res, api_.getArten());
+  });
+  server.Get("/api/formular", [this](const httplib::Request& req, httplib::Response& res) {
+    setzeAntwort(res, api_.getFormular(req.get_param_value("unterfallart"),
+                                       req.get_param_value("zeitraum")));
+  });
+  server.Post("/api/validate", [this](const httplib::Request& req, httplib::Response& res) {
+    setzeAntwort(res, api_.validiere(req.body));
+  });
+  server.Post("/api/rechnung", [this](const httplib::Request& req, httplib::Response& res) {
+    setzeAntwort(res, api_.rechne(req.body));
+  });
+  server.Post("/api/laden", [this](const httplib::Request& req, httplib::Response& res) {
+    const std::string name = req.get_param_value("name");
+    setzeAntwort(res, api_.ladeDatei(name.empty() ? "upload.xml" : name, req.body));
+  });
+  server.Post("/api/fall", [this](const httplib::Request& req, httplib::Response& res) {
+    setzeAntwort(res, api_.getFallDatei(req.body));
+  });
+  server.Get("/api/print", [this](const httplib::Request& req, httplib::Response& res) {
+    setzeAntwort(res, api_.drucke(req.get_param_value("fall")));
+  });
+  // The same with the case as the body: a fully filled form can outgrow the
+  // length of a request line.
+  server.Post("/api/print", [this](const httplib::Request& req, httplib::Response& res) {
+    setzeAntwort(res, api_.drucke(req.body));
+  });
+}
+
+bool Server::starte(int port, std::string* fehler) {
+  if (!erzeugeToken(&token_)) {
+    *fehler = "no random token can be made for this run";
+    return false;
+  }
+  auto v4 = std::make_unique<httplib::Server>();
+  richteEin(*v4);
+  if (port == 0) {
+    port_ = v4->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) {
+      *fehler = "cannot listen on 127.0.0.1";
+      return false;
+    }
+  } else if (v4->bind_to_port("127.0.0.1", port)) {
+    port_ = port;
+  } else {
+    *fehler = "cannot listen on 127.0.0.1:" + std::to_string(port) + " (is the port in use?)";
+    return false;
+  }
+  wache_ = std::make_unique<Wache>(port_, token_);
+  servers_.push_back(std::move(v4));
+  auto v6 = std::make_unique<httplib::Server>();
+  richteEin(*v6);
+  v6->set_address_family(AF_INET6);
+  if (v6->bind_to_port("::1", port_)) servers_.push_back(std::move(v6));
+  for (auto& s : servers_) {
+    httplib::Server* server = s.get();
+    threads_.emplace_back([server] { server->listen_after_bind(); });
+  }
+  // Serving has begun once each listener runs; a stop before that would be
+  // missed by the library and leave its thread listening.
+  const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (auto& s : servers_) {
+    while (!s->is_running()) {
+      if (std::chrono::steady_clock::now() > frist) {
+        *fehler = "the server did not start listening";
+        stoppe();
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  return true;
+}
+
+void Server::stoppe() {
+  for (auto& s : servers_) s->stop();
+}
+
+void Server::warte() {
+  for (std::thread& t : threads_) {
+    if (t.joinable()) t.join();
+  }
+  threads_.clear();
+}
+
+}  // namespace serve
+}  // namespace tavo
