@@ -88,13 +88,13 @@ bool parseAufruf(int argc, const char* const* argv, const std::vector<BefehlEint
       wert = arg.substr(gleich + 1);
       wertGegeben = true;
     }
-    static const OptionSpec kPlugin = {"--plugin", nullptr, "PATH", nullptr};
-    const OptionSpec* option = nullptr;
+    static const OptionBeschreibung kPlugin = {"--plugin", nullptr, "PATH", nullptr};
+    const OptionBeschreibung* option = nullptr;
     std::size_t index = 0;
     if (name == kPlugin.name) option = &kPlugin;
     if (befehl != nullptr) {
       for (std::size_t k = 0; k < befehl->optionen.size(); ++k) {
-        const OptionSpec& o = befehl->optionen[k];
+        const OptionBeschreibung& o = befehl->optionen[k];
         if (name == o.name || (o.kurz != nullptr && name == o.kurz)) {
           option = &o;
           index = k;
@@ -104,7 +104,7 @@ bool parseAufruf(int argc, const char* const* argv, const std::vector<BefehlEint
     if (option == nullptr) {
       std::vector<std::string> namen(std::begin(kGlobaleOptionen), std::end(kGlobaleOptionen));
       if (befehl != nullptr) {
-        for (const OptionSpec& o : befehl->optionen) namen.push_back(o.name);
+        for (const OptionBeschreibung& o : befehl->optionen) namen.push_back(o.name);
       }
       *fehler = "unknown option '" + nameFuerAnzeige(name) + "'" +
                 (befehl == nullptr ? std::string() : " for " + befehl->name) +
@@ -183,7 +183,7 @@ std::string getBefehlsHilfe(const BefehlEintrag& befehl) {
   std::string text = "Usage: " + getNutzung(befehl) + "\n\n" + befehl.beschreibung;
   if (!befehl.optionen.empty()) {
     text += "\nOptions:\n";
-    for (const OptionSpec& o : befehl.optionen) {
+    for (const OptionBeschreibung& o : befehl.optionen) {
       std::string links = "  ";
       if (o.kurz != nullptr) links += std::string(o.kurz) + ", ";
       links += o.name;

@@ -23,7 +23,7 @@ namespace cli {
 
 // One option as the user sees it: "--format" with a value, "--quiet"
 // without one (`wertName` null). `kurz` is an optional alias ("-o").
-struct OptionSpec {
+struct OptionBeschreibung {
   const char* name;
   const char* kurz;
   const char* wertName;
@@ -60,7 +60,7 @@ struct BefehlEintrag {
   std::string argumente;     // the positional part of the usage line ("FILE...")
   std::string beschreibung;  // the help text between usage and options
   std::string beispiele;     // the help text after the options
-  std::vector<OptionSpec> optionen;
+  std::vector<OptionBeschreibung> optionen;
   int minPositionen = 0;
   int maxPositionen = 0;  // -1: any number
   // Types the split command line; false with a message for the user.
@@ -81,8 +81,8 @@ class Befehl {
     eintrag_.beschreibung = beschreibung;
   }
   // An option; `setze` gets the value (empty for a switch) and types it.
-  Befehl& option(OptionSpec spec, Setzer setze) {
-    eintrag_.optionen.push_back(spec);
+  Befehl& option(OptionBeschreibung beschreibung, Setzer setze) {
+    eintrag_.optionen.push_back(beschreibung);
     setzer_.push_back(std::move(setze));
     return *this;
   }
@@ -168,7 +168,7 @@ typename Befehl<O>::Setzer format(bool O::*json) {
     return true;
   };
 }
-constexpr OptionSpec kFormatOption = {"--format", nullptr, "text|json",
+constexpr OptionBeschreibung kFormatOption = {"--format", nullptr, "text|json",
                                       "text for people (default), or JSON"};
 
 // The parsed command line: what to run, or what went wrong.

@@ -148,7 +148,7 @@ TEST(ArgumenteTest, EveryCommandHasHelpWithExamples) {
     const std::string hilfe = getBefehlsHilfe(b);
     EXPECT_EQ(0u, hilfe.find("Usage: tavo [--plugin PATH] " + b.name)) << hilfe;
     EXPECT_NE(std::string::npos, hilfe.find("Examples:\n  tavo " + b.name)) << hilfe;
-    for (const OptionSpec& o : b.optionen) EXPECT_NE(std::string::npos, hilfe.find(o.name));
+    for (const OptionBeschreibung& o : b.optionen) EXPECT_NE(std::string::npos, hilfe.find(o.name));
   }
 }
 
