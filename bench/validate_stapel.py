@@ -61,13 +61,19 @@ def schreibe_grosse_faelle(pfad, anzahl, bytes_je_fall):
 
 
 def lauf(argumente):
-    """Seconds and peak RSS (KiB) of one child run; output thrown away."""
-    anfang = time.monotonic()
-    with open(os.devnull, 'wb') as null:
-        kind = subprocess.Popen(argumente, stdout=null, stderr=null, stdin=subprocess.DEVNULL)
-        _, status, nutzung = os.wait4(kind.pid, 0)
-    sekunden = time.monotonic() - anfang
-    return sekunden, nutzung.ru_maxrss, os.waitstatus_to_exitcode(status)
+    """Seconds and peak RSS (KiB) of one child run; output thrown away.
+
+    The peak comes from /usr/bin/time: a child started by this Python shares
+    its memory until exec, and its own figure would count the Python's.
+    """
+    with tempfile.NamedTemporaryFile('r') as spitze:
+        anfang = time.monotonic()
+        with open(os.devnull, 'wb') as null:
+            status = subprocess.call(['/usr/bin/time', '-q', '-f', '%M', '-o', spitze.name] +
+                                     argumente, stdout=null, stderr=null,
+                                     stdin=subprocess.DEVNULL)
+        sekunden = time.monotonic() - anfang
+        return sekunden, int(spitze.read().split()[-1]), status
 
 
 def median(argumente, runs):

@@ -190,7 +190,8 @@ TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
     const char* meldung;
   } kFaelle[] = {
       {"fehlt.xml", "", 0, 0, "cannot open the file"},
-      {"kaputt.xml", kopf + "<Steuerfall unterfallart=\"58\"", 0, 1, "not well-formed"},
+      {"kaputt.xml", kopf + "<Steuerfall unterfallart=\"58\"", 2, 1,
+       "the file ends inside the markup that begins on line 3"},
       {"wurzel.xml", "<Faelle/>", 0, 0, "root element"},
       {"attribut_fehlt.xml",
        kopf + "<Steuerfall zeitraum=\"201103\" finanzamt=\"2801\"/>\n" + kGuterFall +

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
-#include <libxml/xmlreader.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,30 +26,10 @@ namespace {
 
 using tavo::data::anmst::TaVoAnmeldeSteuerFall;
 
-// The parser reads no DTD, substitutes no entity, loads nothing from the
-// network; it reports into our handler only. Big line numbers are kept for
-// text nodes, which locate errors in text beyond line 65535.
-constexpr int kParserOptionen =
-    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
-
-// libxml2 pushes what we hand out in pieces of 512 bytes and, within one
-// push, keeps asking for more. Pieces shorter than that are pushed whole and
-// end the push, so the parser never sees past the end of a piece before the
-// reader has handed out the nodes in it. Ending a piece after each case
-// makes a fault after a case unable to swallow it.
-constexpr std::size_t kMaxStueck = 511;
-constexpr std::size_t kPufferGroesse = 64 * 1024;
 constexpr std::size_t kMaxDeklaration = 1024;
 constexpr unsigned char kBom[] = {0xEF, 0xBB, 0xBF};
 
 bool istLeer(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool istNurLeer(const std::string& text) {
-  for (const char c : text) {
-    if (!istLeer(c)) return false;
-  }
-  return true;
-}
 
 std::string kleinAscii(std::string text) {
   for (char& c : text) {
@@ -99,337 +80,6 @@ std::string zitat(const std::string& utf8) {
   return sanitizeUtf8(ergebnis + "\"");
 }
 
-// Reads the raw bytes of a case file and hands them to libxml2 in pieces
-// while following the markup: it counts lines, records the line of every start
-// tag (the parser's own line numbers stop at 65535), checks the declared
-// encoding, and refuses a document type declaration before the parser sees
-// any of it.
-class Vorleser {
- public:
-  Vorleser() : puffer_(kPufferGroesse) {}
-  ~Vorleser() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Vorleser(const Vorleser&) = delete;
-  Vorleser& operator=(const Vorleser&) = delete;
-
-  bool oeffne(const std::string& pfad) {
-    fd_ = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-      setzeFehler(std::string("cannot open the file: ") + std::strerror(errno), 0);
-      return false;
-    }
-    return true;
-  }
-  void setzeText(const std::string& text) {
-    text_ = text;
-    vonText_ = true;
-  }
-
-  // The libxml2 read callback: up to `len` bytes into `ziel`; 0 at the end,
-  // -1 on an error (fehler() then says which).
-  int lese(char* ziel, int len) {
-    if (hatFehler_ || len <= 0) return -1;
-    const std::size_t maxStueck = std::min<std::size_t>(static_cast<std::size_t>(len), kMaxStueck);
-    const std::size_t scanGrenze = std::max<std::size_t>(maxStueck, 8);
-    while (true) {
-      while (scan_ < ende_ && !anGrenze_ && !hatFehler_ && scan_ - ausgabe_ < scanGrenze) {
-        scanne(puffer_[scan_]);
-        ++scan_;
-      }
-      if (hatFehler_) return -1;
-      const std::size_t sicher = unentschieden_ ? unentschiedenStart_ : scan_;
-      if (sicher > ausgabe_) {
-        const std::size_t n = std::min(sicher - ausgabe_, maxStueck);
-        std::memcpy(ziel, puffer_.data() + ausgabe_, n);
-        ausgabe_ += n;
-        if (ausgabe_ == scan_) anGrenze_ = false;
-        return static_cast<int>(n);
-      }
-      if (eof_) {
-        // An unfinished "<", "<!" or "<!-" at the very end: the parser
-        // reports it.
-        if (scan_ > ausgabe_) {
-          unentschieden_ = false;
-          continue;
-        }
-        return 0;
-      }
-      if (!fuelle()) return -1;
-    }
-  }
-
-  bool hatFehler() const { return hatFehler_; }
-  // What the byte scan has seen so far: no start tag yet, the elements still
-  // open, and whether the whole input has been scanned.
-  bool imProlog() const { return imProlog_; }
-  int offeneElemente() const { return tiefe_; }
-  bool amEnde() const { return eof_ && scan_ == ende_; }
-  const std::string& fehler() const { return fehler_; }
-  long fehlerZeile() const { return fehlerZeile_; }
-  long zeile() const { return zeile_; }
-
-  // The line of the next start tag the parser reports, in document order.
-  long naechsteStartZeile() {
-    if (startZeilen_.empty()) return 0;
-    const long z = startZeilen_.front();
-    startZeilen_.pop_front();
-    return z;
-  }
-
- private:
-  enum class Zustand {
-    kText,
-    kLt,          // after '<'
-    kLtBang,      // after "<!"
-    kLtBangDash,  // after "<!-"
-    kKommentar,
-    kPi,
-    kCdata,
-    kStartTag,
-    kWert,  // attribute value in a start tag
-    kEndTag,
-    kDeklaration,  // "<!..." after the root element: the parser refuses it
-  };
-
-  void setzeFehler(const std::string& text, long zeile) {
-    if (hatFehler_) return;
-    hatFehler_ = true;
-    fehler_ = text;
-    fehlerZeile_ = zeile;
-  }
-
-  bool fuelle() {
-    if (ausgabe_ > 0) {
-      std::memmove(puffer_.data(), puffer_.data() + ausgabe_, ende_ - ausgabe_);
-      ende_ -= ausgabe_;
-      scan_ -= ausgabe_;
-      if (unentschieden_) unentschiedenStart_ -= ausgabe_;
-      ausgabe_ = 0;
-    }
-    const std::size_t frei = puffer_.size() - ende_;
-    std::size_t gelesen = 0;
-    if (vonText_) {
-      gelesen = std::min(frei, text_.size() - textPos_);
-      std::memcpy(puffer_.data() + ende_, text_.data() + textPos_, gelesen);
-      textPos_ += gelesen;
-    } else {
-      ssize_t n;
-      do {
-        n = ::read(fd_, puffer_.data() + ende_, frei);
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) {
-        setzeFehler(std::string("cannot read the file: ") + std::strerror(errno), zeile_);
-        return false;
-      }
-      gelesen = static_cast<std::size_t>(n);
-    }
-    if (gelesen == 0) eof_ = true;
-    ende_ += gelesen;
-    return true;
-  }
-
-  void beginneUnentschieden() {
-    if (imProlog_) {
-      unentschieden_ = true;
-      unentschiedenStart_ = scan_;
-    }
-  }
-
-  void verweigereDeklaration() {
-    setzeFehler(
-        "a document type or markup declaration (\"<!\") before the root element is not "
-        "allowed; the file is not read",
-        zeile_);
-  }
-
-  void pruefeDeklaration() {
-    // <?xml version="1.0" encoding="..."?>: only its encoding matters here.
-    if (deklaration_.compare(0, 3, "xml") != 0 || deklaration_.size() < 4 ||
-        !istLeer(deklaration_[3])) {
-      return;
-    }
-    const std::size_t pos = deklaration_.find("encoding");
-    if (pos == std::string::npos) return;
-    std::size_t i = pos + 8;
-    while (i < deklaration_.size() && (istLeer(deklaration_[i]) || deklaration_[i] == '=')) ++i;
-    if (i >= deklaration_.size()) return;
-    const char quote = deklaration_[i];
-    if (quote != '"' && quote != '\'') return;
-    const std::size_t ende = deklaration_.find(quote, i + 1);
-    if (ende == std::string::npos) return;
-    const std::string name = deklaration_.substr(i + 1, ende - i - 1);
-    if (!istErlaubteKodierung(name)) {
-      setzeFehler("the encoding " + zitat(latin9ToUtf8(name)) +
-                      " is not supported (UTF-8, ISO-8859-15 and ISO-8859-1 are)",
-                  zeile_);
-    }
-  }
-
-  // Follows one byte of markup.
-  void scanne(char c) {
-    const std::size_t position = bytes_++;
-    if (c == '\n') ++zeile_;
-    if (c == '\0' && imProlog_) {
-      setzeFehler(
-          "the file is not in an ASCII-compatible encoding (UTF-16 and UTF-32 are not "
-          "supported)",
-          zeile_);
-      return;
-    }
-    switch (zustand_) {
-      case Zustand::kText:
-        if (c == '<') {
-          zustand_ = Zustand::kLt;
-          tagZeile_ = zeile_;
-          beginneUnentschieden();
-          istDeklaration_ = position == bomBytes_;
-        } else if (position == bomBytes_ && position < 3 &&
-                   static_cast<unsigned char>(c) == kBom[position]) {
-          ++bomBytes_;  // a byte-order mark in front of the XML declaration
-        }
-        break;
-      case Zustand::kLt:
-        if (c != '!') unentschieden_ = false;
-        if (c == '/') {
-          zustand_ = Zustand::kEndTag;
-        } else if (c == '?') {
-          zustand_ = Zustand::kPi;
-          fragezeichen_ = false;
-          deklaration_.clear();
-        } else if (c == '!') {
-          zustand_ = Zustand::kLtBang;
-        } else {
-          zustand_ = Zustand::kStartTag;
-          schraegstrich_ = false;
-          startZeilen_.push_back(tagZeile_);
-          imProlog_ = false;
-        }
-        break;
-      case Zustand::kLtBang:
-        if (c == '-') {
-          zustand_ = Zustand::kLtBangDash;
-        } else if (imProlog_) {
-          verweigereDeklaration();
-        } else if (c == '[') {
-          zustand_ = Zustand::kCdata;
-          klammern_ = 0;
-        } else {
-          zustand_ = Zustand::kDeklaration;
-        }
-        break;
-      case Zustand::kLtBangDash:
-        if (c == '-') {
-          unentschieden_ = false;
-          zustand_ = Zustand::kKommentar;
-          striche_ = 0;
-        } else if (imProlog_) {
-          verweigereDeklaration();
-        } else {
-          zustand_ = Zustand::kDeklaration;
-        }
-        break;
-      case Zustand::kKommentar:
-        if (c == '>' && striche_ >= 2) {
-          zustand_ = Zustand::kText;
-        } else {
-          striche_ = c == '-' ? striche_ + 1 : 0;
-        }
-        break;
-      case Zustand::kPi:
-        if (c == '>' && fragezeichen_) {
-          zustand_ = Zustand::kText;
-          if (istDeklaration_) {
-            deklaration_.pop_back();  // the '?'
-            pruefeDeklaration();
-          }
-        } else {
-          fragezeichen_ = c == '?';
-          if (istDeklaration_) {
-            if (deklaration_.size() >= kMaxDeklaration) {
-              setzeFehler("the XML declaration is too long", zeile_);
-              return;
-            }
-            deklaration_ += c;
-          }
-        }
-        break;
-      case Zustand::kCdata:
-        if (c == '>' && klammern_ >= 2) {
-          zustand_ = Zustand::kText;
-        } else {
-          klammern_ = c == ']' ? klammern_ + 1 : 0;
-        }
-        break;
-      case Zustand::kStartTag:
-        if (c == '"' || c == '\'') {
-          zustand_ = Zustand::kWert;
-          quote_ = c;
-        } else if (c == '>') {
-          zustand_ = Zustand::kText;
-          if (!schraegstrich_) ++tiefe_;
-          if (tiefe_ <= 1) anGrenze_ = true;
-        } else {
-          schraegstrich_ = c == '/';
-        }
-        break;
-      case Zustand::kWert:
-        if (c == quote_) zustand_ = Zustand::kStartTag;
-        break;
-      case Zustand::kEndTag:
-        if (c == '>') {
-          zustand_ = Zustand::kText;
-          if (tiefe_ > 0) --tiefe_;
-          if (tiefe_ <= 1) anGrenze_ = true;
-        }
-        break;
-      case Zustand::kDeklaration:
-        if (c == '>') zustand_ = Zustand::kText;
-        break;
-    }
-  }
-
-  int fd_ = -1;
-  bool vonText_ = false;
-  std::string text_;
-  std::size_t textPos_ = 0;
-  bool eof_ = false;
-
-  // puffer_[ausgabe_, scan_) is scanned but not handed out, [scan_, ende_)
-  // read but not scanned.
-  std::vector<char> puffer_;
-  std::size_t ausgabe_ = 0;
-  std::size_t scan_ = 0;
-  std::size_t ende_ = 0;
-  bool anGrenze_ = false;       // a piece ends at scan_
-  bool unentschieden_ = false;  // a '<' in the prolog whose kind is not known yet
-  std::size_t unentschiedenStart_ = 0;
-
-  Zustand zustand_ = Zustand::kText;
-  std::size_t bytes_ = 0;
-  long zeile_ = 1;
-  long tagZeile_ = 1;
-  bool imProlog_ = true;
-  std::size_t bomBytes_ = 0;
-  bool istDeklaration_ = false;
-  std::string deklaration_;
-  bool fragezeichen_ = false;
-  bool schraegstrich_ = false;
-  int striche_ = 0;
-  int klammern_ = 0;
-  char quote_ = '"';
-  int tiefe_ = 0;
-  std::deque<long> startZeilen_;
-
-  bool hatFehler_ = false;
-  std::string fehler_;
-  long fehlerZeile_ = 0;
-};
-
-int leseRueckruf(void* kontext, char* ziel, int len) {
-  return static_cast<Vorleser*>(kontext)->lese(ziel, len);
-}
-
 xmlParserInputPtr ladeNichts(const char* /*url*/, const char* /*id*/, xmlParserCtxtPtr /*ctxt*/) {
   return nullptr;
 }
@@ -452,10 +102,705 @@ bool leseZahl(const std::string& text, std::size_t maxStellen, bool minusEins, l
   return true;
 }
 
+// ---------------------------------------------------------------------------
+// The pre-scan: follows the markup byte by byte, copies the bytes into the
+// piece being filled (CR and CRLF as LF, as the parser would read them) and
+// cuts pieces before a case's start tag.
+
+constexpr std::size_t kLesePuffer = 1 << 20;
+// A piece is closed at the next case boundary once it holds this much.
+constexpr std::size_t kStueckBytes = 256 * 1024;
+constexpr std::size_t kMaxAttributWert = 10000000;
+constexpr std::size_t kMaxAusserhalb = 64UL * 1024 * 1024;
+constexpr std::size_t kMaxName = 64;  // longer names are compared as "other"
+
+bool istNamensZeichen(unsigned char c) {
+  return !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/' || c == '>' || c == '<' ||
+           c == '=' || c == '"' || c == '\'');
+}
+
 }  // namespace
 
-struct FallLeser::Impl {
-  // The case being read.
+struct FallZerleger::Impl {
+  enum class Zustand {
+    kText,
+    kLt,          // after '<'
+    kName,        // the name of a start or end tag
+    kStartTag,    // in a start tag after its name
+    kWert,        // attribute value in a start tag
+    kEndTag,      // in an end tag after its name
+    kLtBang,      // after "<!"
+    kLtBangDash,  // after "<!-"
+    kKommentar,
+    kPi,
+    kCdata,
+    kDeklaration,  // "<!..." after the root element: the parser refuses it
+  };
+  enum class Ebene { kProlog, kSammlung, kFall, kEpilog };
+
+  int fd = -1;
+  bool vonText = false;
+  std::string eingabe;  // ausText: the content
+  std::size_t eingabePos = 0;
+  std::vector<char> puffer;
+  bool eof = false;
+  bool fertig = false;   // the last piece has been made
+  bool zaehlt = false;   // after a fault of the file: only counts the cases left
+  long gezaehlt = 0;
+
+  std::deque<FallStueck> bereit;
+  FallStueck stueck;  // being filled
+  std::shared_ptr<const std::string> kopf;
+
+  Zustand zustand = Zustand::kText;
+  Ebene ebene = Ebene::kProlog;
+  bool einzelfall = false;  // the root is a Steuerfall
+  long zeile = 1;
+  bool nachCr = false;
+  std::size_t dateiPos = 0;  // bytes of the file scanned
+  std::size_t bomBytes = 0;
+
+  // The tag being scanned.
+  std::size_t ltPos = 0;  // offset in stueck.text of its '<'
+  long ltZeile = 1;
+  bool endTag = false;
+  std::string name;
+  bool nameLang = false;
+  bool schraegstrich = false;
+  int attribute = 0;
+  std::size_t wertLaenge = 0;
+  char quote = '"';
+  int striche = 0;
+  int klammern = 0;
+  bool fragezeichen = false;
+  bool istDeklaration = false;
+  std::string deklaration;
+
+  // Structure: depth inside an unknown element between cases, and inside
+  // the current case (with the Steuerfall elements nested in it).
+  int fremdTiefe = 0;
+  int fallTiefe = 0;
+  int verschachtelt = 0;
+  bool fallAbgelehnt = false;  // the current case's bytes are dropped
+  int fallNummer = 0;
+  std::size_t ausserhalb = 0;  // bytes since the last case ended
+  bool nurLeer = true;         // ... all of them blank
+
+  Impl() : puffer(kLesePuffer) { beginneStueck(true); }
+  ~Impl() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  void beginneStueck(bool prolog) {
+    stueck = FallStueck();
+    stueck.mitProlog = prolog;
+    stueck.kopf = kopf;
+    stueck.ersteZeile = zeile;
+    stueck.ersteNummer = fallNummer + 1;
+  }
+
+  // Closes the piece being filled (when it holds anything) and begins the
+  // next one.
+  void schliesseStueck() {
+    if (!stueck.text.empty() || stueck.mitProlog) bereit.push_back(std::move(stueck));
+    beginneStueck(false);
+  }
+
+  // A fault of the file: the complete cases scanned so far are still read,
+  // the rest is only counted.
+  void dateiFehler(const std::string& text, long fehlerZeile) {
+    if (zaehlt || fertig) return;
+    fehler.reset(new FallEintrag());
+    fehler->art = FallEintrag::Art::kDateiFehler;
+    fehler->fehler = text;
+    fehler->zeile = fehlerZeile;
+    fehler->fehlerZeile = fehlerZeile;
+    gezaehlt = ebene == Ebene::kFall && !fallAbgelehnt ? 1 : 0;
+    if (ebene == Ebene::kFall && !stueck.faelle.empty() && !fallAbgelehnt) {
+      stueck.faelle.pop_back();
+    }
+    if (!stueck.faelle.empty()) {
+      stueck.text.resize(fallEnde);
+      stueck.startZeilen.resize(startZeilenEnde);
+      bereit.push_back(std::move(stueck));
+    }
+    stueck = FallStueck();
+    zaehlt = true;
+  }
+
+  // The case being scanned is rejected at once: the piece ends before it, an
+  // entry stands for it, and its further bytes are dropped.
+  void lehneFallAb(const std::string& text, long fehlerZeile) {
+    if (fallAbgelehnt || zaehlt) return;
+    const FallStueck::Fall fall = stueck.faelle.back();
+    stueck.text.resize(fall.anfang);
+    stueck.startZeilen.resize(fall.startTag);
+    stueck.faelle.pop_back();
+    // A piece of nothing but the prolog before a single case is not read.
+    if (!stueck.text.empty() && !(einzelfall && stueck.faelle.empty())) {
+      bereit.push_back(std::move(stueck));
+    }
+    FallStueck s;
+    s.ersteNummer = fallNummer;
+    s.eintrag.reset(new FallEintrag());
+    s.eintrag->art = FallEintrag::Art::kFall;
+    s.eintrag->nummer = fallNummer;
+    s.eintrag->zeile = fall.zeile;
+    s.eintrag->fehler = text;
+    s.eintrag->fehlerZeile = fehlerZeile;
+    bereit.push_back(std::move(s));
+    beginneStueck(false);
+    fallAbgelehnt = true;
+    if (einzelfall) verwirft = true;
+  }
+
+  bool fuelle(std::size_t* n) {
+    if (vonText) {
+      *n = std::min(puffer.size(), eingabe.size() - eingabePos);
+      std::memcpy(puffer.data(), eingabe.data() + eingabePos, *n);
+      eingabePos += *n;
+    } else {
+      ssize_t r;
+      do {
+        r = ::read(fd, puffer.data(), puffer.size());
+      } while (r < 0 && errno == EINTR);
+      if (r < 0) {
+        dateiFehler(std::string("cannot read the file: ") + std::strerror(errno), zeile);
+        return false;
+      }
+      *n = static_cast<std::size_t>(r);
+    }
+    if (*n == 0) eof = true;
+    return true;
+  }
+
+  bool naechstes(FallStueck* ziel) {
+    while (bereit.empty() && !fertig) {
+      std::size_t n = 0;
+      if (eof || !fuelle(&n) || n == 0) {
+        beendeDatei();
+        break;
+      }
+      for (std::size_t i = 0; i < n; ++i) scanne(puffer[i]);
+    }
+    if (bereit.empty()) return false;
+    *ziel = std::move(bereit.front());
+    bereit.pop_front();
+    return true;
+  }
+
+  void beendeDatei() {
+    if (fertig) return;
+    fertig = true;
+    if (zaehlt) {
+      fehler->nichtGelesen = gezaehlt;
+      FallStueck s;
+      s.ersteNummer = fallNummer + 1;
+      s.eintrag = std::move(fehler);
+      bereit.push_back(std::move(s));
+      return;
+    }
+    if (verwirft) return;
+    stueck.letztes = true;
+    if (zustand != Zustand::kText) stueck.offenSeit = ltZeile;
+    bereit.push_back(std::move(stueck));
+  }
+
+  void kopiere(char c) {
+    if (zaehlt || fallAbgelehnt || verwirft) return;
+    stueck.text.push_back(c);
+  }
+
+  void pruefeDeklaration() {
+    // <?xml version="1.0" encoding="..."?>: only its encoding matters here.
+    if (deklaration.compare(0, 3, "xml") != 0 || deklaration.size() < 4 ||
+        !istLeer(deklaration[3])) {
+      return;
+    }
+    std::string flach = "<?" + deklaration + "?>";
+    for (char& c : flach) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    kopfDeklaration = flach;
+    const std::size_t pos = deklaration.find("encoding");
+    if (pos == std::string::npos) return;
+    std::size_t i = pos + 8;
+    while (i < deklaration.size() && (istLeer(deklaration[i]) || deklaration[i] == '=')) ++i;
+    if (i >= deklaration.size()) return;
+    const char q = deklaration[i];
+    if (q != '"' && q != '\'') return;
+    const std::size_t ende = deklaration.find(q, i + 1);
+    if (ende == std::string::npos) return;
+    kodierung = deklaration.substr(i + 1, ende - i - 1);
+    if (!istErlaubteKodierung(kodierung)) {
+      dateiFehler("the encoding " + zitat(latin9ToUtf8(kodierung)) +
+                      " is not supported (UTF-8, ISO-8859-15 and ISO-8859-1 are)",
+                  zeile);
+    }
+  }
+
+  void verweigereDeklaration() {
+    dateiFehler(
+        "a document type or markup declaration (\"<!\") before the root element is not "
+        "allowed; the file is not read",
+        zeile);
+  }
+
+  bool istName(const char* n) const { return !nameLang && name == n; }
+
+  // A start tag's name is complete: where it stands in the structure.
+  void beginneStartTag() {
+    const bool istFall = istName("Steuerfall");
+    attribute = 0;
+    schraegstrich = false;
+    switch (ebene) {
+      case Ebene::kProlog:
+        ebene = istFall ? Ebene::kFall : Ebene::kSammlung;
+        einzelfall = istFall;
+        wurzelTag = !istFall;
+        kopf = std::make_shared<const std::string>(kopfDeklaration + "<Steuerfaelle>");
+        stueck.kopf = kopf;
+        if (istFall) beginneFall();
+        break;
+      case Ebene::kSammlung:
+        if (fremdTiefe == 0 && istFall) {
+          if (ltPos >= kStueckBytes && !zaehlt) {
+            // Cut before this case: its '<' opens the next piece.
+            std::string rest = stueck.text.substr(ltPos);
+            stueck.text.resize(ltPos);
+            schliesseStueck();
+            stueck.ersteZeile = ltZeile;
+            stueck.text = std::move(rest);
+            ltPos = 0;
+          }
+          ebene = Ebene::kFall;
+          beginneFall();
+        }
+        break;
+      case Ebene::kFall:
+        if (istFall) ++verschachtelt;
+        break;
+      case Ebene::kEpilog:
+        break;
+    }
+    if (!fallAbgelehnt && !zaehlt && !verwirft) stueck.startZeilen.push_back(ltZeile);
+  }
+
+  void beginneFall() {
+    ++fallNummer;
+    fallTiefe = 0;
+    verschachtelt = 0;
+    fallAbgelehnt = false;
+    fallStartTag = true;
+    if (zaehlt) {
+      ++gezaehlt;
+      return;
+    }
+    stueck.faelle.push_back(FallStueck::Fall{ltPos, ltZeile, stueck.startZeilen.size()});
+    ausserhalb = 0;
+    nurLeer = true;
+  }
+
+  // The start tag ends with '>'.
+  void endeStartTag() {
+    const bool eigener = fallStartTag;
+    fallStartTag = false;
+    if (wurzelTag) {
+      wurzelTag = false;
+      if (schraegstrich) ebene = Ebene::kEpilog;
+      return;
+    }
+    if (ebene == Ebene::kSammlung) {
+      if (!schraegstrich) ++fremdTiefe;
+    } else if (ebene == Ebene::kFall) {
+      if (eigener) {
+        if (schraegstrich) beendeFall();
+      } else if (!schraegstrich) {
+        ++fallTiefe;
+      } else if (istName("Steuerfall") && verschachtelt > 0) {
+        --verschachtelt;
+      }
+    }
+  }
+
+  void beendeFall() {
+    ebene = einzelfall ? Ebene::kEpilog : Ebene::kSammlung;
+    if (fallAbgelehnt) {
+      // The next piece begins after the rejected case's '>'.
+      fallAbgelehnt = false;
+      stueck.ersteZeile = zeile;
+      ueberspringe = true;
+    }
+    fallEnde = stueck.text.size() + (ueberspringe ? 0 : 1);
+    startZeilenEnde = stueck.startZeilen.size();
+    ausserhalb = 0;
+    nurLeer = true;
+  }
+
+  void endeEndTag() {
+    const bool istFall = istName("Steuerfall");
+    if (ebene == Ebene::kFall) {
+      if (istFall && verschachtelt == 0) {
+        // Closes the case, whatever its children left open or closed twice.
+        beendeFall();
+      } else {
+        if (istFall) --verschachtelt;
+        if (fallTiefe > 0) --fallTiefe;
+      }
+    } else if (ebene == Ebene::kSammlung) {
+      if (fremdTiefe > 0) {
+        --fremdTiefe;
+      } else if (istName("Steuerfaelle")) {
+        ebene = Ebene::kEpilog;
+      }
+    }
+  }
+
+  void zaehleAusserhalb(char c) {
+    if (ebene != Ebene::kSammlung || zaehlt) return;
+    if (++ausserhalb > kMaxAusserhalb && !nurLeer) {
+      dateiFehler("more than " + std::to_string(kMaxAusserhalb) +
+                      " bytes outside any Steuerfall element",
+                  zeile);
+      return;
+    }
+    if (!istLeer(c)) nurLeer = false;
+    // A long run of blank lines between cases: the piece may end in it.
+    if (nurLeer && ausserhalb > kStueckBytes && fremdTiefe == 0 && zustand == Zustand::kText) {
+      schliesseStueck();
+      stueck.ersteZeile = c == '\n' ? zeile - 1 : zeile;
+      ausserhalb = 0;
+    }
+  }
+
+  // Follows one byte.
+  void scanne(char roh) {
+    ++dateiPos;
+    char c = roh;
+    if (c == '\n' && nachCr) {  // the LF of a CRLF: already counted and copied
+      nachCr = false;
+      return;
+    }
+    nachCr = c == '\r';
+    if (c == '\r') c = '\n';
+    if (c == '\n') ++zeile;
+    const unsigned char u = static_cast<unsigned char>(c);
+
+    if (ebene == Ebene::kProlog && !zaehlt) {
+      const std::size_t position = dateiPos - 1;
+      if (c == '\0') {
+        dateiFehler(
+            "the file is not in an ASCII-compatible encoding (UTF-16 and UTF-32 are not "
+            "supported)",
+            zeile);
+        return;
+      }
+      if (position == 1 && (u == 0xFE || u == 0xFF) && !stueck.text.empty()) {
+        const unsigned char erstes = static_cast<unsigned char>(stueck.text[0]);
+        if ((erstes == 0xFE || erstes == 0xFF) && erstes != u) {
+          dateiFehler(
+              "the file begins with a UTF-16 byte-order mark; only UTF-8, ISO-8859-15 and "
+              "ISO-8859-1 files are read",
+              zeile);
+          return;
+        }
+      }
+      if (zustand == Zustand::kText && position == bomBytes && position < 6 &&
+          u == kBom[position % 3]) {
+        ++bomBytes;
+        if (bomBytes == 6) {
+          dateiFehler("the file begins with two byte-order marks", zeile);
+          return;
+        }
+        kopiere(c);
+        return;
+      }
+    }
+
+    switch (zustand) {
+      case Zustand::kText:
+        if (c == '<') {
+          zustand = Zustand::kLt;
+          ltPos = stueck.text.size();
+          ltZeile = zeile;
+          istDeklaration = dateiPos - 1 == (bomBytes >= 3 ? 3 : 0) && ebene == Ebene::kProlog;
+        } else {
+          zaehleAusserhalb(c);
+          // Blanks between cases are not handed on (line ends are, for the
+          // parser's line numbers).
+          if (ebene == Ebene::kSammlung && fremdTiefe == 0 && (c == ' ' || c == '\t')) return;
+        }
+        break;
+      case Zustand::kLt:
+        if (c == '/') {
+          zustand = Zustand::kName;
+          endTag = true;
+          name.clear();
+          nameLang = false;
+        } else if (c == '?') {
+          zustand = Zustand::kPi;
+          fragezeichen = false;
+          deklaration.clear();
+        } else if (c == '!') {
+          zustand = Zustand::kLtBang;
+        } else if (c == '<') {
+          ltPos = stueck.text.size();
+          ltZeile = zeile;
+        } else if (istNamensZeichen(u)) {
+          zustand = Zustand::kName;
+          endTag = false;
+          name.assign(1, c);
+          nameLang = false;
+        } else {
+          zustand = Zustand::kText;  // the parser reports it
+        }
+        break;
+      case Zustand::kName:
+        if (istNamensZeichen(u)) {
+          if (name.size() < kMaxName) {
+            name.push_back(c);
+          } else {
+            nameLang = true;
+          }
+          break;
+        }
+        if (endTag) {
+          zustand = Zustand::kEndTag;
+          if (c == '>') {
+            zustand = Zustand::kText;
+            endeEndTag();
+          }
+          break;
+        }
+        beginneStartTag();
+        zustand = Zustand::kStartTag;
+        scanneStartTag(c);
+        break;
+      case Zustand::kStartTag:
+        scanneStartTag(c);
+        break;
+      case Zustand::kWert:
+        if (c == quote) {
+          zustand = Zustand::kStartTag;
+        } else if (c == '<') {
+          // Not allowed in a value: the tag is broken; follow the '<' as markup.
+          zustand = Zustand::kLt;
+          kopiere(c);
+          ltPos = stueck.text.size() - 1;
+          ltZeile = zeile;
+          return;
+        } else if (++wertLaenge > kMaxAttributWert) {
+          zuGross("an attribute value on line " + std::to_string(zeile) + " is longer than " +
+                  std::to_string(kMaxAttributWert) + " bytes");
+          wertLaenge = 0;
+        }
+        break;
+      case Zustand::kEndTag:
+        if (c == '>') {
+          zustand = Zustand::kText;
+          endeEndTag();
+        }
+        break;
+      case Zustand::kLtBang:
+        if (c == '-') {
+          zustand = Zustand::kLtBangDash;
+        } else if (ebene == Ebene::kProlog) {
+          verweigereDeklaration();
+        } else if (c == '[') {
+          zustand = Zustand::kCdata;
+          klammern = 0;
+        } else {
+          zustand = Zustand::kDeklaration;
+        }
+        break;
+      case Zustand::kLtBangDash:
+        if (c == '-') {
+          zustand = Zustand::kKommentar;
+          striche = 0;
+        } else if (ebene == Ebene::kProlog) {
+          verweigereDeklaration();
+        } else {
+          zustand = Zustand::kDeklaration;
+        }
+        break;
+      case Zustand::kKommentar:
+        if (c == '>' && striche >= 2) {
+          zustand = Zustand::kText;
+        } else {
+          striche = c == '-' ? striche + 1 : 0;
+        }
+        break;
+      case Zustand::kPi:
+        if (c == '>' && fragezeichen) {
+          zustand = Zustand::kText;
+          if (istDeklaration) {
+            deklaration.pop_back();  // the '?'
+            pruefeDeklaration();
+          }
+        } else {
+          fragezeichen = c == '?';
+          if (istDeklaration) {
+            if (deklaration.size() >= kMaxDeklaration) {
+              dateiFehler("the XML declaration is too long", zeile);
+              return;
+            }
+            deklaration += c;
+          }
+        }
+        break;
+      case Zustand::kCdata:
+        if (c == '>' && klammern >= 2) {
+          zustand = Zustand::kText;
+        } else {
+          klammern = c == ']' ? klammern + 1 : 0;
+        }
+        break;
+      case Zustand::kDeklaration:
+        if (c == '>') zustand = Zustand::kText;
+        break;
+    }
+    if (ebene == Ebene::kFall && !fallAbgelehnt && !zaehlt && !stueck.faelle.empty() &&
+        stueck.text.size() - stueck.faelle.back().anfang > kMaxFallRoh) {
+      zuGross("the case is larger than " + std::to_string(kMaxFallRoh) + " bytes");
+    }
+    if (ueberspringe) {
+      ueberspringe = false;
+      return;
+    }
+    kopiere(c);
+  }
+
+  void scanneStartTag(char c) {
+    if (c == '"' || c == '\'') {
+      zustand = Zustand::kWert;
+      quote = c;
+      wertLaenge = 0;
+      if (++attribute > kMaxAttribute) {
+        zuGross("the start tag " + zitat(latin9ToUtf8(name)) + " on line " +
+                std::to_string(ltZeile) + " has more than " + std::to_string(kMaxAttribute) +
+                " attributes");
+      }
+    } else if (c == '>') {
+      zustand = Zustand::kText;
+      endeStartTag();
+    } else if (c == '<') {
+      // The tag is broken; follow the '<' as markup.
+      zustand = Zustand::kLt;
+      ltPos = stueck.text.size();
+      ltZeile = zeile;
+    } else {
+      schraegstrich = c == '/';
+    }
+  }
+
+  // A limit of the pre-scan: the case is rejected, outside a case the file
+  // ends.
+  void zuGross(const std::string& text) {
+    if (zaehlt) return;
+    if (ebene == Ebene::kFall) {
+      lehneFallAb(text, zeile);
+    } else {
+      dateiFehler(text, zeile);
+    }
+  }
+
+  std::string kopfDeklaration;
+  std::string kodierung;
+  bool wurzelTag = false;     // the root's start tag is being scanned
+  bool fallStartTag = false;  // a case's own start tag is being scanned
+  bool verwirft = false;      // a single case was rejected: nothing more is read
+  bool ueberspringe = false;  // the current byte is not copied
+  std::size_t fallEnde = 0;   // stueck.text's size after its last complete case
+  std::size_t startZeilenEnde = 0;
+  std::unique_ptr<FallEintrag> fehler;  // the fault that ends the file
+};
+// ---------------------------------------------------------------------------
+// Reading a piece: libxml2's SAX2 push parser over the head, the piece's
+// bytes and the close, with the case, field and text logic of the format.
+
+namespace {
+
+// The parser reads no DTD, substitutes no entity, loads nothing from the
+// network; it reports into our handlers only.
+constexpr int kParserOptionen =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+const char kFuss[] = "</Steuerfaelle>";
+
+using Attribute = std::vector<std::pair<std::string, std::string>>;
+
+// The first byte of `text` from `von` that is not UTF-8, or npos.
+std::size_t findeKeinUtf8(const std::string& text, std::size_t von) {
+  std::size_t i = von;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t folge = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      folge = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      folge = 2;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      folge = 3;
+    } else {
+      return i;
+    }
+    for (std::size_t k = 1; k <= folge; ++k) {
+      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+        return i;
+      }
+    }
+    i += folge + 1;
+  }
+  return std::string::npos;
+}
+
+std::string hexByte(unsigned char c) {
+  static const char kHex[] = "0123456789ABCDEF";
+  return std::string("0x") + kHex[c >> 4] + kHex[c & 0xF];
+}
+
+class StueckParser {
+ public:
+  StueckParser(const FallStueck& stueck, std::vector<FallEintrag>* aus)
+      : stueck_(stueck), aus_(aus) {}
+
+  void lese() {
+    std::size_t fall = 0;  // index of the first case of the run
+    bool mitProlog = stueck_.mitProlog;
+    while (true) {
+      const Lauf lauf = parse(fall, mitProlog);
+      if (lauf.ende == Lauf::kFertig) return;
+      if (lauf.ende == Lauf::kDatei) return;
+      // A case was rejected: go on at the next case the pre-scan found.
+      fall = lauf.naechsterFall;
+      mitProlog = false;
+      if (fall >= stueck_.faelle.size()) return;
+    }
+  }
+
+ private:
+  struct Lauf {
+    enum { kFertig, kFall, kDatei } ende;
+    std::size_t naechsterFall;
+  };
+  struct Offen {
+    std::string name;
+    long zeile;
+  };
+  struct Fehler {
+    bool da = false;
+    bool fatal = false;
+    bool kodierung = false;
+    int code = 0;
+    long zeile = 0;
+    std::string text;
+    std::string str1;
+    std::string str2;
+    std::string eigenerText;
+    std::vector<Offen> offen;  // the elements open at the error
+  };
   struct Aufbau {
     bool aktiv = false;
     int tiefe = 0;
@@ -470,131 +815,479 @@ struct FallLeser::Impl {
     long feldZeile = 0;
   };
 
-  Vorleser quelle;
-  xmlTextReaderPtr reader = nullptr;
-  bool begonnen = false;
-  bool fertig = false;
-  enum class Wurzel { kKeine, kSammlung, kEinzelfall } wurzel = Wurzel::kKeine;
-  int fallNummer = 0;
-  int ueberspringeAb = -1;  // nodes deeper than this belong to an element being skipped
-  Aufbau aufbau;
+  // Parses from case `fall` (or from the piece's start) to the piece's end.
+  Lauf parse(std::size_t fall, bool mitProlog) {
+    const std::size_t von = mitProlog ? 0 : (fall < stueck_.faelle.size() ? stueck_.faelle[fall].anfang : 0);
+    const bool vonAnfang = von == 0;
+    basisZeile_ = vonAnfang ? stueck_.ersteZeile : stueck_.faelle[fall].zeile;
+    startTag_ = vonAnfang ? 0 : stueck_.faelle[fall].startTag;
+    fallIndex_ = vonAnfang ? 0 : fall;
+    ersterFall_ = fallIndex_;
+    synthetischeWurzel_ = !mitProlog;
+    wurzel_ = mitProlog ? Wurzel::kKeine : Wurzel::kSammlung;
+    tiefe_ = 0;
+    ueberspringeAb_ = -1;
+    offen_.clear();
+    aufbau_ = Aufbau();
+    fehler_ = Fehler();
+    dateiEnde_ = false;
+    textGemeldet_ = false;
 
-  bool hatXmlFehler = false;
-  bool xmlFehlerFatal = false;
-  int xmlFehlerCode = 0;
-  std::string xmlFehler;
-  long xmlFehlerZeile = 0;
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = &StueckParser::beiStart;
+    sax.endElementNs = &StueckParser::beiEnde;
+    sax.characters = &StueckParser::beiText;
+    sax.ignorableWhitespace = &StueckParser::beiText;
+    sax.cdataBlock = &StueckParser::beiText;
+    sax.comment = &StueckParser::beiKommentar;
+    sax.processingInstruction = &StueckParser::beiPi;
+    sax.internalSubset = &StueckParser::beiDoctype;
+    sax.serror = &StueckParser::beiFehler;
 
-  ~Impl() {
-    if (reader != nullptr) xmlFreeTextReader(reader);
+    // libxml2 also reports encoding conversions outside the parser, through
+    // the thread's handlers: ours while this piece is read.
+    const xmlStructuredErrorFunc alterStrukturierter = xmlStructuredError;
+    void* const alterStrukturKontext = xmlStructuredErrorContext;
+    const xmlGenericErrorFunc alterGenerischer = xmlGenericError;
+    void* const alterGenerischKontext = xmlGenericErrorContext;
+    xmlSetStructuredErrorFunc(this, &StueckParser::beiFehler);
+    xmlSetGenericErrorFunc(this, &StueckParser::beiGenerisch);
+
+    ctxt_ = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
+    if (ctxt_ != nullptr) {
+      xmlCtxtUseOptions(ctxt_, kParserOptionen);
+      if (!mitProlog && stueck_.kopf != nullptr) {
+        schiebe(stueck_.kopf->data(), stueck_.kopf->size(), false);
+      }
+      const std::string& t = stueck_.text;
+      // Pushed in slices, so that the parser's buffer stays small.
+      constexpr std::size_t kScheibe = 64 * 1024;
+      for (std::size_t i = von; i < t.size() && !fehler_.da; i += kScheibe) {
+        schiebe(t.data() + i, std::min(kScheibe, t.size() - i), false);
+      }
+      if (stueck_.letztes) {
+        dateiEnde_ = true;
+        schiebe(nullptr, 0, true);
+      } else {
+        schiebe(kFuss, sizeof kFuss - 1, true);
+      }
+      xmlFreeParserCtxt(ctxt_);
+      ctxt_ = nullptr;
+    } else {
+      fehler_.da = true;
+      fehler_.text = "the XML parser cannot be started";
+    }
+    xmlSetStructuredErrorFunc(alterStrukturKontext, alterStrukturierter);
+    xmlSetGenericErrorFunc(alterGenerischKontext, alterGenerischer);
+
+    if (!fehler_.da) {
+      if (wurzel_ == Wurzel::kKeine && stueck_.letztes) {
+        dateiFehler("the file holds no root element", basisZeile_, 0);
+        return Lauf{Lauf::kDatei, 0};
+      }
+      return Lauf{Lauf::kFertig, 0};
+    }
+    return nachFehler();
   }
 
-  // Keeps the first fatal error, and the first other error in case no fatal
-  // one comes (the parser reports its size limits as plain errors).
-  static void fehlerRueckruf(void* kontext, xmlErrorPtr fehler) {
-    Impl* impl = static_cast<Impl*>(kontext);
-    if (fehler == nullptr || fehler->level < XML_ERR_ERROR ||
-        fehler->domain == XML_FROM_NAMESPACE) {
-      return;
+  void schiebe(const char* daten, std::size_t n, bool ende) {
+    if (fehler_.da && fehler_.fatal) return;
+    xmlParseChunk(ctxt_, daten, static_cast<int>(n), ende ? 1 : 0);
+  }
+
+  // After a fatal error: the case it fell into is rejected, or the file ends.
+  Lauf nachFehler() {
+    const std::string text = inWorten();
+    std::size_t fall = std::string::npos;
+    if (aufbau_.aktiv) {
+      fall = fallIndex_ - 1;
+    } else if (fallIndex_ < stueck_.faelle.size() &&
+               stueck_.faelle[fallIndex_].zeile <= fehler_.zeile && wurzel_ != Wurzel::kKeine) {
+      fall = fallIndex_;  // in the start tag of the next case
     }
-    const bool fatal = fehler->level == XML_ERR_FATAL;
-    if (impl->hatXmlFehler && (impl->xmlFehlerFatal || !fatal)) return;
-    impl->hatXmlFehler = true;
-    impl->xmlFehlerFatal = fatal;
-    impl->xmlFehlerZeile = fehler->line;
-    impl->xmlFehlerCode = fehler->code;
-    std::string text = xmlText(reinterpret_cast<const xmlChar*>(fehler->message));
+    if (fall != std::string::npos && fall < stueck_.faelle.size()) {
+      FallEintrag e;
+      e.art = FallEintrag::Art::kFall;
+      e.nummer = stueck_.ersteNummer + static_cast<int>(fall);
+      e.zeile = stueck_.faelle[fall].zeile;
+      e.fehler = text;
+      e.fehlerZeile = fehler_.zeile;
+      aus_->push_back(std::move(e));
+      return Lauf{Lauf::kFall, fall + 1};
+    }
+    const std::size_t gelesen = std::min(fallIndex_, stueck_.faelle.size());
+    dateiFehler(text, fehler_.zeile, static_cast<long>(stueck_.faelle.size() - gelesen));
+    return Lauf{Lauf::kDatei, 0};
+  }
+
+  void dateiFehler(const std::string& text, long zeile, long nichtGelesen) {
+    FallEintrag e;
+    e.art = FallEintrag::Art::kDateiFehler;
+    e.fehler = text;
+    e.zeile = zeile;
+    e.fehlerZeile = zeile;
+    e.nichtGelesen = nichtGelesen;
+    aus_->push_back(std::move(e));
+  }
+
+  long zeileJetzt() const {
+    const int z = ctxt_ != nullptr && ctxt_->input != nullptr ? ctxt_->input->line : 1;
+    return basisZeile_ + (z > 0 ? z - 1 : 0);
+  }
+
+  // The error in the program's own words; the parser's text only where none
+  // fit.
+  std::string inWorten() const {
+    const Fehler& f = fehler_;
+    if (!f.eigenerText.empty()) return f.eigenerText;
+    const std::string z = std::to_string(f.zeile);
+    // Bytes that are not UTF-8 where UTF-8 is read, or undefined in the
+    // declared encoding: named with their line.
+    if (f.kodierung || f.code == XML_ERR_INVALID_CHAR || f.code == XML_ERR_INVALID_ENCODING) {
+      const std::string kodierung = kleinAscii(deklarierteKodierung());
+      if (kodierung.empty() || kodierung == "utf-8" || kodierung == "utf8") {
+        const std::size_t von = aktuellerFallAnfang();
+        const std::size_t i = findeKeinUtf8(stueck_.text, von);
+        if (i != std::string::npos) {
+          const unsigned char c = static_cast<unsigned char>(stueck_.text[i]);
+          std::string text = "the byte " + hexByte(c) + " on line " +
+                             std::to_string(zeileVonOffset(i)) + " is not valid UTF-8";
+          if (c >= 0xA0) {
+            text += "; the text looks like Latin-1: declare encoding=\"ISO-8859-15\" in the XML "
+                    "declaration";
+          }
+          return text;
+        }
+      } else if (kodierung == "windows-1252" || kodierung == "cp1252") {
+        const std::size_t von = aktuellerFallAnfang();
+        for (std::size_t i = von; i < stueck_.text.size(); ++i) {
+          const unsigned char c = static_cast<unsigned char>(stueck_.text[i]);
+          if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
+            return "the byte " + hexByte(c) + " on line " + std::to_string(zeileVonOffset(i)) +
+                   " has no character in windows-1252";
+          }
+        }
+      }
+      if (f.kodierung) {
+        return "bytes near line " + z + " cannot be read in the encoding " +
+               zitat(latin9ToUtf8(deklarierteKodierung().empty() ? "UTF-8"
+                                                                  : deklarierteKodierung()));
+      }
+    }
+    if (dateiEnde_ && stueck_.offenSeit > 0 && f.zeile >= stueck_.offenSeit) {
+      return "the file ends inside the markup that begins on line " +
+             std::to_string(stueck_.offenSeit) + " (a tag, comment, CDATA section or processing "
+             "instruction)";
+    }
+    if (dateiEnde_ && wurzel_ == Wurzel::kKeine &&
+        (f.code == XML_ERR_DOCUMENT_EMPTY || f.code == XML_ERR_DOCUMENT_END)) {
+      return "the file holds no root element";
+    }
+    const bool nacktesUnd =
+        f.code == XML_ERR_ENTITYREF_SEMICOL_MISSING ||
+        (f.code == XML_ERR_NAME_REQUIRED && f.text.find("EntityRef") != std::string::npos);
+    if (dateiEnde_ && f.offen.size() == 1 && !aufbau_.aktiv &&
+        (f.code == XML_ERR_DOCUMENT_END || f.code == XML_ERR_TAG_NOT_FINISHED || nacktesUnd ||
+         f.code == XML_ERR_LTSLASH_REQUIRED)) {
+      if (nacktesUnd) {
+        return "a bare \"&\" on line " + z + " (write &amp; for the character &); the file ends "
+               "before the root element is closed";
+      }
+      return "the file ends before the root element is closed";
+    }
+    switch (f.code) {
+      case XML_ERR_NAME_REQUIRED:
+      case XML_ERR_ENTITYREF_SEMICOL_MISSING:
+        if (nacktesUnd) return "a bare \"&\" on line " + z + ": write &amp; for the character &";
+        break;
+      case XML_ERR_UNDECLARED_ENTITY:
+        return "the entity " + zitat("&" + f.str1 + ";") + " on line " + z +
+               " is not defined; entities are not read (write &amp; for the character &)";
+      case XML_ERR_LT_IN_ATTRIBUTE:
+        return "a \"<\" in an attribute value on line " + z + ": write &lt;";
+      case XML_ERR_TAG_NAME_MISMATCH:
+      case XML_ERR_TAG_NOT_FINISHED:
+      case XML_ERR_DOCUMENT_END:
+        if (!f.offen.empty()) return offenText(f);
+        break;
+      case XML_ERR_INTERNAL_ERROR:
+        if (f.text.find("Huge input lookup") != std::string::npos) {
+          return "a name or value on line " + z + " is longer than the XML parser's limit of " +
+                 "10000000 bytes";
+        }
+        break;
+      default:
+        break;
+    }
+    if (f.text.empty()) return "the file cannot be read as XML near line " + z;
+    return "not well-formed XML (the parser says: " + sanitizeUtf8(f.text) + ")";
+  }
+
+  // An element left open, or an end tag that opens nothing.
+  std::string offenText(const Fehler& f) const {
+    const Offen& o = f.offen.back();
+    const std::string z = std::to_string(f.zeile);
+    if (f.code == XML_ERR_TAG_NAME_MISMATCH && !f.str2.empty()) {
+      bool offenDarunter = false;
+      for (std::size_t i = 0; i + 1 < f.offen.size(); ++i) {
+        offenDarunter = offenDarunter || f.offen[i].name == f.str2;
+      }
+      const bool synthetisch = f.str2 == "Steuerfaelle" && !dateiEnde_ && !stueck_.letztes;
+      if (offenDarunter || synthetisch) {
+        return "the element " + zitat(o.name) + " opened on line " + std::to_string(o.zeile) +
+               " is not closed" +
+               (synthetisch ? std::string(" before the next case")
+                            : " before the end tag " + zitat("</" + f.str2 + ">") + " on line " + z);
+      }
+      return "the end tag " + zitat("</" + f.str2 + ">") + " on line " + z +
+             " closes no open element (" + zitat(o.name) + " opened on line " +
+             std::to_string(o.zeile) + " is open)";
+    }
+    return "the file ends before the element " + zitat(o.name) + " opened on line " +
+           std::to_string(o.zeile) + " is closed";
+  }
+
+  std::string deklarierteKodierung() const {
+    if (ctxt_ != nullptr && ctxt_->encoding != nullptr) {
+      return reinterpret_cast<const char*>(ctxt_->encoding);
+    }
+    return kodierung_;
+  }
+
+  std::size_t aktuellerFallAnfang() const {
+    std::size_t i = aufbau_.aktiv ? fallIndex_ - 1 : fallIndex_;
+    if (i < stueck_.faelle.size()) return stueck_.faelle[i].anfang;
+    return 0;
+  }
+
+  long zeileVonOffset(std::size_t offset) const {
+    return stueck_.ersteZeile +
+           static_cast<long>(std::count(stueck_.text.begin(),
+                                        stueck_.text.begin() + static_cast<std::ptrdiff_t>(offset),
+                                        '\n'));
+  }
+
+  // --- SAX callbacks ---------------------------------------------------------
+
+  static StueckParser* von(void* ctx) { return static_cast<StueckParser*>(ctx); }
+
+  static void beiStart(void* ctx, const xmlChar* lokal, const xmlChar* praefix,
+                       const xmlChar* /*uri*/, int anzahlNs, const xmlChar** ns,
+                       int anzahlAttribute, int /*vorgegeben*/, const xmlChar** attribute) {
+    StueckParser* p = von(ctx);
+    std::string name = praefix != nullptr ? xmlText(praefix) + ":" + xmlText(lokal) : xmlText(lokal);
+    Attribute attr;
+    for (int i = 0; i < anzahlNs; ++i) {
+      const xmlChar* pr = ns[2 * i];
+      attr.emplace_back(pr == nullptr ? "xmlns" : "xmlns:" + xmlText(pr), xmlText(ns[2 * i + 1]));
+    }
+    for (int i = 0; i < anzahlAttribute; ++i) {
+      const xmlChar** a = attribute + 5 * i;
+      std::string n = a[1] != nullptr ? xmlText(a[1]) + ":" + xmlText(a[0]) : xmlText(a[0]);
+      attr.emplace_back(std::move(n), std::string(reinterpret_cast<const char*>(a[3]),
+                                                  static_cast<std::size_t>(a[4] - a[3])));
+    }
+    p->start(name, attr);
+  }
+
+  static void beiEnde(void* ctx, const xmlChar* /*lokal*/, const xmlChar* /*praefix*/,
+                      const xmlChar* /*uri*/) {
+    von(ctx)->ende();
+  }
+
+  static void beiText(void* ctx, const xmlChar* text, int laenge) {
+    von(ctx)->text(reinterpret_cast<const char*>(text), static_cast<std::size_t>(laenge));
+  }
+
+  static void beiKommentar(void* ctx, const xmlChar* /*text*/) { von(ctx)->textGemeldet_ = false; }
+  static void beiPi(void* ctx, const xmlChar* /*ziel*/, const xmlChar* /*daten*/) {
+    von(ctx)->textGemeldet_ = false;
+  }
+
+  static void beiDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    StueckParser* p = von(ctx);
+    p->eigenerFehler("a document type declaration is not allowed; the file is not read");
+  }
+
+  static void beiGenerisch(void* ctx, const char* /*format*/, ...) {
+    // Text of an encoding conversion: our own words replace it.
+    StueckParser* p = von(ctx);
+    if (p != nullptr) p->kodierungsFehler_ = true;
+  }
+
+  static void beiFehler(void* ctx, xmlErrorPtr fehler) {
+    StueckParser* p = von(ctx);
+    if (p == nullptr || fehler == nullptr) return;
+    if (fehler->domain == XML_FROM_I18N || fehler->domain == XML_FROM_IO) {
+      p->kodierungsFehler_ = true;
+    }
+    if (fehler->level < XML_ERR_ERROR || fehler->domain == XML_FROM_NAMESPACE) return;
+    if (p->fehler_.da) return;
+    p->merkeFehler(fehler);
+  }
+
+  void merkeFehler(xmlErrorPtr fehler) {
+    fehler_.da = true;
+    fehler_.fatal = true;
+    fehler_.code = fehler->code;
+    fehler_.zeile = basisZeile_ + (fehler->line > 0 ? fehler->line - 1 : 0);
+    fehler_.kodierung = kodierungsFehler_ || fehler->domain == XML_FROM_I18N ||
+                        fehler->domain == XML_FROM_IO;
+    std::string text = fehler->message != nullptr ? fehler->message : "";
     while (!text.empty() && istLeer(text.back())) text.pop_back();
     for (char& c : text) {
       if (c == '\n') c = ' ';
     }
-    if (fehler->code == XML_ERR_NO_MEMORY && text.find("huge text node") != std::string::npos) {
-      impl->xmlFehler = "a text is longer than 10000000 bytes, the XML parser's limit";
-    } else {
-      impl->xmlFehler = "not well-formed XML: " + sanitizeUtf8(text);
+    fehler_.text = text;
+    fehler_.str1 = fehler->str1 != nullptr ? fehler->str1 : "";
+    fehler_.str2 = fehler->str2 != nullptr ? fehler->str2 : "";
+    fehler_.offen = offen_;
+    if (ctxt_ != nullptr) xmlStopParser(ctxt_);
+  }
+
+  void eigenerFehler(const std::string& text) {
+    if (fehler_.da) return;
+    fehler_.da = true;
+    fehler_.fatal = true;
+    fehler_.zeile = zeileJetzt();
+    fehler_.eigenerText = text;
+    if (ctxt_ != nullptr) xmlStopParser(ctxt_);
+  }
+
+  // --- the format's states ---------------------------------------------------
+
+  long naechsteStartZeile() {
+    if (startTag_ < stueck_.startZeilen.size()) return stueck_.startZeilen[startTag_++];
+    return zeileJetzt();
+  }
+
+  void start(const std::string& name, const Attribute& attr) {
+    const int tiefe = tiefe_++;
+    if (tiefe == 0 && synthetischeWurzel_) {
+      offen_.push_back(Offen{name, basisZeile_});
+      return;
+    }
+    const long zeile = naechsteStartZeile();
+    offen_.push_back(Offen{name, zeile});
+    textGemeldet_ = false;
+    if (ueberspringeAb_ >= 0) return;
+    if (wurzel_ == Wurzel::kKeine) {
+      startWurzel(name, attr, zeile);
+    } else if (!aufbau_.aktiv) {
+      startInSammlung(name, tiefe, zeile, attr);
+    } else if (tiefe == aufbau_.tiefe + 1) {
+      startInFall(name, tiefe, zeile, attr);
+    } else if (tiefe == aufbau_.tiefe + 2 && aufbau_.inFeld) {
+      fallFehler("element " + zitat(name) + " inside a Feld; a value is text only", zeile);
+      ueberspringeAb_ = tiefe;
     }
   }
 
-  void dateiFehler(FallEintrag* e, const std::string& text, long zeile) {
-    fertig = true;
-    *e = FallEintrag();
-    e->art = FallEintrag::Art::kDateiFehler;
-    e->fehler = text;
-    e->zeile = zeile;
-    e->fehlerZeile = zeile;
-  }
-
-  // The parser words an input that stops before its root element is complete
-  // as extra content at the end; the byte scan knows better.
-  bool endetVorzeitig() const {
-    return (xmlFehlerCode == XML_ERR_DOCUMENT_END || xmlFehlerCode == XML_ERR_DOCUMENT_EMPTY) &&
-           quelle.amEnde() && (quelle.imProlog() || quelle.offeneElemente() > 0);
-  }
-
-  void leseFehler(FallEintrag* e) {
-    if (quelle.hatFehler()) {
-      dateiFehler(e, quelle.fehler(), quelle.fehlerZeile());
-    } else if (hatXmlFehler && endetVorzeitig()) {
-      dateiFehler(e,
-                  quelle.imProlog() ? "the file holds no root element"
-                                    : "the file ends before the root element is closed",
-                  xmlFehlerZeile);
-    } else if (hatXmlFehler) {
-      dateiFehler(e, xmlFehler, xmlFehlerZeile);
-    } else {
-      dateiFehler(e, "the file cannot be read as XML", quelle.zeile());
+  void ende() {
+    const int tiefe = --tiefe_;
+    if (!offen_.empty()) offen_.pop_back();
+    textGemeldet_ = false;
+    if (ueberspringeAb_ >= 0) {
+      if (tiefe == ueberspringeAb_) ueberspringeAb_ = -1;
+      return;
+    }
+    if (aufbau_.aktiv) {
+      if (tiefe == aufbau_.tiefe) {
+        schliesseFall();
+      } else if (tiefe == aufbau_.tiefe + 1 && aufbau_.inFeld) {
+        schliesseFeld();
+      }
     }
   }
 
-  void sonstigerFehler(FallEintrag* e, const std::string& text, long zeile) {
-    *e = FallEintrag();
-    e->art = FallEintrag::Art::kFehler;
-    e->fehler = text;
-    e->zeile = zeile;
-    e->fehlerZeile = zeile;
+  void text(const char* daten, std::size_t laenge) {
+    if (ueberspringeAb_ >= 0 || wurzel_ == Wurzel::kKeine) return;
+    const int tiefe = tiefe_ - 1;  // of the element holding the text
+    if (aufbau_.aktiv && tiefe == aufbau_.tiefe + 1 && aufbau_.inFeld) {
+      fuegeText(daten, laenge);
+      return;
+    }
+    bool leer = true;
+    for (std::size_t i = 0; i < laenge && leer; ++i) leer = istLeer(daten[i]);
+    if (leer || textGemeldet_) return;
+    if (aufbau_.aktiv && tiefe == aufbau_.tiefe) {
+      fallFehler("text outside a Feld element", zeileJetzt());
+    } else if (!aufbau_.aktiv && wurzel_ == Wurzel::kSammlung && tiefe == 0) {
+      textGemeldet_ = true;
+      sonstigerFehler("text outside a Steuerfall element", zeileJetzt());
+    }
   }
 
-  long knotenZeile() const {
-    const xmlNodePtr knoten = xmlTextReaderCurrentNode(reader);
-    const long z = knoten == nullptr ? 0 : xmlGetLineNo(knoten);
-    return z > 0 ? z : quelle.zeile();
+  void startWurzel(const std::string& name, const Attribute& attr, long zeile) {
+    if (name == "Steuerfaelle") {
+      wurzel_ = Wurzel::kSammlung;
+      std::string fehler;
+      if (!pruefeAttribute({}, attr, &fehler)) sonstigerFehler(fehler + " on Steuerfaelle", zeile);
+      return;
+    }
+    if (name == "Steuerfall") {
+      wurzel_ = Wurzel::kEinzelfall;
+      beginneFall(0, zeile, attr);
+      return;
+    }
+    eigenerFehler("the root element is " + zitat(name) + "; expected Steuerfaelle or Steuerfall");
+    fehler_.zeile = zeile;
   }
 
-  std::string elementName() const { return xmlText(xmlTextReaderConstName(reader)); }
+  void startInSammlung(const std::string& name, int tiefe, long zeile, const Attribute& attr) {
+    if (wurzel_ != Wurzel::kSammlung || tiefe != 1) return;
+    if (name == "Steuerfall") {
+      beginneFall(tiefe, zeile, attr);
+      return;
+    }
+    ueberspringeAb_ = tiefe;
+    sonstigerFehler("unknown element " + zitat(name) + " in Steuerfaelle", zeile);
+  }
+
+  void startInFall(const std::string& name, int tiefe, long zeile, const Attribute& attr) {
+    if (name == "Feld") {
+      beginneFeld(zeile, attr);
+      return;
+    }
+    fallFehler("unknown element " + zitat(name) + " in Steuerfall", zeile);
+    ueberspringeAb_ = tiefe;
+  }
+
+  void sonstigerFehler(const std::string& text, long zeile) {
+    FallEintrag e;
+    e.art = FallEintrag::Art::kFehler;
+    e.fehler = text;
+    e.zeile = zeile;
+    e.fehlerZeile = zeile;
+    aus_->push_back(std::move(e));
+  }
 
   void fallFehler(const std::string& text, long zeile) {
-    if (aufbau.abgelehnt) return;
-    aufbau.abgelehnt = true;
-    aufbau.eintrag.fehler = text;
-    aufbau.eintrag.fehlerZeile = zeile;
-    aufbau.eintrag.fall.reset();
+    if (aufbau_.abgelehnt) return;
+    aufbau_.abgelehnt = true;
+    aufbau_.eintrag.fehler = text;
+    aufbau_.eintrag.fehlerZeile = zeile;
+    aufbau_.eintrag.fall.reset();
+    aufbau_.eintrag.feldZeilen.clear();
   }
 
-  // Collects the attributes of the current element; false with `fehler` at
-  // the first one whose name is not in `erlaubt`.
-  bool leseAttribute(const std::vector<std::string>& erlaubt,
-                     std::vector<std::pair<std::string, std::string>>* attribute,
-                     std::string* fehler) {
-    bool ok = true;
-    if (xmlTextReaderMoveToFirstAttribute(reader) == 1) {
-      do {
-        const std::string name = elementName();
-        const std::string wert = xmlText(xmlTextReaderConstValue(reader));
-        bool bekannt = false;
-        for (const std::string& e : erlaubt) bekannt = bekannt || e == name;
-        if (!bekannt && ok) {
-          ok = false;
-          *fehler = "unknown attribute " + zitat(name);
-        }
-        attribute->emplace_back(name, wert);
-      } while (xmlTextReaderMoveToNextAttribute(reader) == 1);
-      xmlTextReaderMoveToElement(reader);
+  // False with `fehler` at the first attribute whose name is not in `erlaubt`.
+  static bool pruefeAttribute(std::initializer_list<const char*> erlaubt, const Attribute& attr,
+                              std::string* fehler) {
+    for (const auto& a : attr) {
+      bool bekannt = false;
+      for (const char* e : erlaubt) bekannt = bekannt || a.first == e;
+      if (!bekannt) {
+        *fehler = "unknown attribute " + zitat(a.first);
+        return false;
+      }
     }
-    return ok;
+    return true;
   }
 
-  static const std::string* finde(const std::vector<std::pair<std::string, std::string>>& attr,
-                                  const char* name) {
+  static const std::string* finde(const Attribute& attr, const char* name) {
     for (const auto& a : attr) {
       if (a.first == name) return &a.second;
     }
@@ -605,18 +1298,17 @@ struct FallLeser::Impl {
     return !wert.empty() && (istLeer(wert.front()) || istLeer(wert.back()));
   }
 
-  void beginneFall(int tiefe, long zeile) {
-    aufbau = Aufbau();
-    aufbau.aktiv = true;
-    aufbau.tiefe = tiefe;
-    aufbau.eintrag.art = FallEintrag::Art::kFall;
-    aufbau.eintrag.nummer = ++fallNummer;
-    aufbau.eintrag.zeile = zeile;
+  void beginneFall(int tiefe, long zeile, const Attribute& attr) {
+    aufbau_ = Aufbau();
+    aufbau_.aktiv = true;
+    aufbau_.tiefe = tiefe;
+    aufbau_.eintrag.art = FallEintrag::Art::kFall;
+    aufbau_.eintrag.nummer = stueck_.ersteNummer + static_cast<int>(fallIndex_++);
+    aufbau_.eintrag.zeile = zeile;
 
-    std::vector<std::pair<std::string, std::string>> attr;
     std::string fehler;
-    if (!leseAttribute({"unterfallart", "zeitraum", "finanzamt", "version", "svz"}, &attr,
-                       &fehler)) {
+    if (!pruefeAttribute({"unterfallart", "zeitraum", "finanzamt", "version", "svz"}, attr,
+                         &fehler)) {
       fallFehler(fehler + " on Steuerfall", zeile);
       return;
     }
@@ -652,21 +1344,20 @@ struct FallLeser::Impl {
     } else if (svz != nullptr && *svz != "true" && *svz != "false") {
       fallFehler("svz " + zitat(*svz) + " is neither true nor false", zeile);
     } else {
-      aufbau.eintrag.fall.reset(new TaVoAnmeldeSteuerFall(
+      aufbau_.eintrag.fall.reset(new TaVoAnmeldeSteuerFall(
           Unterfallart(static_cast<int>(ufaCode)), Veranlagungszeitraum(*zeitraum, "YYYYZZ"),
           finanzamtsnummer, version == nullptr ? std::string() : utf8ToLatin9(*version),
           svz != nullptr && *svz == "true"));
     }
   }
 
-  void beginneFeld(long zeile) {
-    aufbau.inFeld = true;
-    aufbau.wert.clear();
-    aufbau.feldZeile = zeile;
-    if (aufbau.abgelehnt) return;
-    std::vector<std::pair<std::string, std::string>> attr;
+  void beginneFeld(long zeile, const Attribute& attr) {
+    aufbau_.inFeld = true;
+    aufbau_.wert.clear();
+    aufbau_.feldZeile = zeile;
+    if (aufbau_.abgelehnt) return;
     std::string fehler;
-    if (!leseAttribute({"name", "index", "nr1", "nr2"}, &attr, &fehler)) {
+    if (!pruefeAttribute({"name", "index", "nr1", "nr2"}, attr, &fehler)) {
       fallFehler(fehler + " on Feld", zeile);
       return;
     }
@@ -694,218 +1385,119 @@ struct FallLeser::Impl {
         return;
       }
     }
-    aufbau.feldNameUtf8 = *name;
-    aufbau.schluessel = FeldSchluessel(static_cast<int>(werte[0]), utf8ToLatin9(*name),
-                                       static_cast<int>(werte[1]), static_cast<int>(werte[2]));
-    aufbau.bytes += static_cast<long>(name->size());
+    aufbau_.feldNameUtf8 = *name;
+    aufbau_.schluessel = FeldSchluessel(static_cast<int>(werte[0]), utf8ToLatin9(*name),
+                                        static_cast<int>(werte[1]), static_cast<int>(werte[2]));
+    aufbau_.bytes += static_cast<long>(name->size());
   }
 
-  void fuegeText(const std::string& text) {
-    if (aufbau.abgelehnt) return;
-    aufbau.bytes += static_cast<long>(text.size());
-    if (aufbau.bytes > kMaxFallBytes) {
-      fallFehler("the case holds more than " + std::to_string(kMaxFallBytes) +
+  void fuegeText(const char* daten, std::size_t laenge) {
+    if (aufbau_.abgelehnt) return;
+    aufbau_.bytes += static_cast<long>(laenge);
+    if (aufbau_.bytes > FallLeser::kMaxFallBytes) {
+      fallFehler("the case holds more than " + std::to_string(FallLeser::kMaxFallBytes) +
                      " bytes of field names and values",
-                 aufbau.feldZeile);
+                 aufbau_.feldZeile);
       return;
     }
-    aufbau.wert += text;
+    aufbau_.wert.append(daten, laenge);
   }
 
   void schliesseFeld() {
-    aufbau.inFeld = false;
-    if (aufbau.abgelehnt) return;
-    if (++aufbau.felder > kMaxFelder) {
-      fallFehler("the case has more than " + std::to_string(kMaxFelder) + " fields",
-                 aufbau.feldZeile);
+    aufbau_.inFeld = false;
+    if (aufbau_.abgelehnt) return;
+    if (++aufbau_.felder > FallLeser::kMaxFelder) {
+      fallFehler("the case has more than " + std::to_string(FallLeser::kMaxFelder) + " fields",
+                 aufbau_.feldZeile);
       return;
     }
-    if (aufbau.eintrag.fall == nullptr) return;
-    if (!aufbau.eintrag.fall->fuegeFeldHinzu(aufbau.schluessel, utf8ToLatin9(aufbau.wert))) {
-      const FeldSchluessel& s = aufbau.schluessel;
-      fallFehler("the field " + zitat(aufbau.feldNameUtf8) + " (index " + std::to_string(s.index) +
-                     ", nr1 " + std::to_string(s.nr1) + ", nr2 " + std::to_string(s.nr2) +
-                     ") appears twice",
-                 aufbau.feldZeile);
+    if (aufbau_.eintrag.fall == nullptr) return;
+    if (!aufbau_.eintrag.fall->fuegeFeldHinzu(aufbau_.schluessel, utf8ToLatin9(aufbau_.wert))) {
+      const FeldSchluessel& s = aufbau_.schluessel;
+      fallFehler("the field " + zitat(aufbau_.feldNameUtf8) + " (index " +
+                     std::to_string(s.index) + ", nr1 " + std::to_string(s.nr1) + ", nr2 " +
+                     std::to_string(s.nr2) + ") appears twice",
+                 aufbau_.feldZeile);
     } else {
-      aufbau.eintrag.feldZeilen.push_back(aufbau.feldZeile);
+      aufbau_.eintrag.feldZeilen.push_back(aufbau_.feldZeile);
     }
-    aufbau.wert.clear();
+    aufbau_.wert.clear();
   }
 
-  void schliesseFall(FallEintrag* e) {
-    aufbau.aktiv = false;
-    *e = std::move(aufbau.eintrag);
-    if (e->fall == nullptr && e->fehler.empty()) {
-      e->fehler = "the case could not be built";
-      e->fehlerZeile = e->zeile;
+  void schliesseFall() {
+    FallEintrag e = std::move(aufbau_.eintrag);
+    aufbau_ = Aufbau();
+    if (e.fall == nullptr && e.fehler.empty()) {
+      e.fehler = "the case could not be built";
+      e.fehlerZeile = e.zeile;
     }
-    aufbau = Aufbau();
+    aus_->push_back(std::move(e));
   }
 
-  // Handles the reader's current node; true when it completed an entry.
-  bool verarbeite(FallEintrag* e) {
-    const int typ = xmlTextReaderNodeType(reader);
-    const int tiefe = xmlTextReaderDepth(reader);
-    const bool istElement = typ == XML_READER_TYPE_ELEMENT;
-    const long zeile = istElement ? quelle.naechsteStartZeile() : 0;
-    const bool leer = istElement && xmlTextReaderIsEmptyElement(reader) == 1;
-    const bool istText = typ == XML_READER_TYPE_TEXT || typ == XML_READER_TYPE_CDATA ||
-                         typ == XML_READER_TYPE_WHITESPACE ||
-                         typ == XML_READER_TYPE_SIGNIFICANT_WHITESPACE;
-    const bool istEnde = typ == XML_READER_TYPE_END_ELEMENT;
+  enum class Wurzel { kKeine, kSammlung, kEinzelfall };
 
-    if (typ == XML_READER_TYPE_DOCUMENT_TYPE) {
-      dateiFehler(e, "a document type declaration is not allowed; the file is not read",
-                  knotenZeile());
-      return true;
-    }
-    if (ueberspringeAb >= 0) {
-      if (tiefe > ueberspringeAb) return false;
-      if (istEnde && tiefe == ueberspringeAb) {
-        ueberspringeAb = -1;
-        return false;
-      }
-      ueberspringeAb = -1;
-    }
-    const bool istEntitaet =
-        typ == XML_READER_TYPE_ENTITY_REFERENCE || typ == XML_READER_TYPE_ENTITY;
-
-    if (wurzel == Wurzel::kKeine) {
-      if (!istElement) return false;
-      const std::string name = elementName();
-      if (name == "Steuerfaelle") {
-        wurzel = Wurzel::kSammlung;
-        std::vector<std::pair<std::string, std::string>> attr;
-        std::string fehler;
-        if (!leseAttribute({}, &attr, &fehler)) {
-          sonstigerFehler(e, fehler + " on Steuerfaelle", zeile);
-          return true;
-        }
-        return false;
-      }
-      if (name == "Steuerfall") {
-        wurzel = Wurzel::kEinzelfall;
-        beginneFall(tiefe, zeile);
-        if (leer) {
-          schliesseFall(e);
-          return true;
-        }
-        return false;
-      }
-      dateiFehler(e, "the root element is " + zitat(name) + "; expected Steuerfaelle or Steuerfall",
-                  zeile);
-      return true;
-    }
-
-    if (!aufbau.aktiv) {
-      if (wurzel != Wurzel::kSammlung || tiefe != 1) return false;
-      if (istElement) {
-        const std::string name = elementName();
-        if (name == "Steuerfall") {
-          beginneFall(tiefe, zeile);
-          if (leer) {
-            schliesseFall(e);
-            return true;
-          }
-          return false;
-        }
-        if (!leer) ueberspringeAb = tiefe;
-        sonstigerFehler(e, "unknown element " + zitat(name) + " in Steuerfaelle", zeile);
-        return true;
-      }
-      if (istText && !istNurLeer(xmlText(xmlTextReaderConstValue(reader)))) {
-        sonstigerFehler(e, "text outside a Steuerfall element", knotenZeile());
-        return true;
-      }
-      if (istEntitaet) {
-        sonstigerFehler(e, "an entity reference outside a Steuerfall element", knotenZeile());
-        return true;
-      }
-      return false;
-    }
-
-    // Inside a case.
-    const int fallTiefe = aufbau.tiefe;
-    if (istEnde && tiefe == fallTiefe) {
-      schliesseFall(e);
-      return true;
-    }
-    if (tiefe == fallTiefe + 1) {
-      if (istElement) {
-        const std::string name = elementName();
-        if (name == "Feld") {
-          beginneFeld(zeile);
-          if (leer) schliesseFeld();
-        } else {
-          fallFehler("unknown element " + zitat(name) + " in Steuerfall", zeile);
-          if (!leer) ueberspringeAb = tiefe;
-        }
-      } else if (istEnde) {
-        if (aufbau.inFeld) schliesseFeld();
-      } else if (istText) {
-        if (!istNurLeer(xmlText(xmlTextReaderConstValue(reader)))) {
-          fallFehler("text outside a Feld element", knotenZeile());
-        }
-      } else if (istEntitaet) {
-        fallFehler("an entity reference in Steuerfall", knotenZeile());
-      }
-      return false;
-    }
-    if (tiefe == fallTiefe + 2 && aufbau.inFeld) {
-      if (istText) {
-        fuegeText(xmlText(xmlTextReaderConstValue(reader)));
-      } else if (istElement) {
-        fallFehler("element " + zitat(elementName()) + " inside a Feld; a value is text only",
-                   zeile);
-        if (!leer) ueberspringeAb = tiefe;
-      } else if (istEntitaet) {
-        fallFehler("an entity reference inside a Feld", knotenZeile());
-      }
-    }
-    return false;
-  }
-
-  bool starte(FallEintrag* e) {
-    begonnen = true;
-    if (quelle.hatFehler()) {
-      leseFehler(e);
-      return true;
-    }
-    reader = xmlReaderForIO(leseRueckruf, nullptr, &quelle, nullptr, nullptr, kParserOptionen);
-    if (reader == nullptr) {
-      leseFehler(e);
-      return true;
-    }
-    xmlTextReaderSetStructuredErrorHandler(reader, &Impl::fehlerRueckruf, this);
-    xmlTextReaderSetParserProp(reader, XML_PARSER_LOADDTD, 0);
-    xmlTextReaderSetParserProp(reader, XML_PARSER_DEFAULTATTRS, 0);
-    xmlTextReaderSetParserProp(reader, XML_PARSER_VALIDATE, 0);
-    xmlTextReaderSetParserProp(reader, XML_PARSER_SUBST_ENTITIES, 0);
-    return false;
-  }
-
-  bool naechster(FallEintrag* e) {
-    if (fertig) return false;
-    if (!begonnen && starte(e)) return true;
-    while (true) {
-      const int r = xmlTextReaderRead(reader);
-      if (r < 0 || (r == 0 && (quelle.hatFehler() || hatXmlFehler))) {
-        leseFehler(e);
-        return true;
-      }
-      if (r == 0) {
-        fertig = true;
-        if (wurzel == Wurzel::kKeine) {
-          dateiFehler(e, "the file holds no root element", quelle.zeile());
-          return true;
-        }
-        return false;
-      }
-      if (verarbeite(e)) return true;
-    }
-  }
+  const FallStueck& stueck_;
+  std::vector<FallEintrag>* aus_;
+  xmlParserCtxtPtr ctxt_ = nullptr;
+  long basisZeile_ = 1;
+  std::size_t startTag_ = 0;
+  std::size_t fallIndex_ = 0;  // cases of the piece begun so far
+  std::size_t ersterFall_ = 0;
+  bool synthetischeWurzel_ = false;
+  Wurzel wurzel_ = Wurzel::kKeine;
+  int tiefe_ = 0;
+  int ueberspringeAb_ = -1;  // elements deeper than this belong to one being skipped
+  std::vector<Offen> offen_;
+  Aufbau aufbau_;
+  Fehler fehler_;
+  bool kodierungsFehler_ = false;
+  bool dateiEnde_ = false;
+  bool textGemeldet_ = false;
+  std::string kodierung_;
 };
+
+}  // namespace
+
+int FallStueck::anzahlFaelle() const {
+  return static_cast<int>(faelle.size()) +
+         (eintrag != nullptr && eintrag->art == FallEintrag::Art::kFall ? 1 : 0);
+}
+
+void FallStueck::lese(std::vector<FallEintrag>* eintraege) const {
+  if (eintrag != nullptr) {
+    FallEintrag e;
+    e.art = eintrag->art;
+    e.nummer = eintrag->nummer;
+    e.zeile = eintrag->zeile;
+    e.fehlerZeile = eintrag->fehlerZeile;
+    e.fehler = eintrag->fehler;
+    e.nichtGelesen = eintrag->nichtGelesen;
+    eintraege->push_back(std::move(e));
+    return;
+  }
+  StueckParser(*this, eintraege).lese();
+}
+
+FallZerleger::FallZerleger() : impl_(new Impl) {}
+
+FallZerleger::FallZerleger(const std::string& pfad) : impl_(new Impl) {
+  impl_->fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  if (impl_->fd < 0) {
+    impl_->dateiFehler(std::string("cannot open the file: ") + std::strerror(errno), 0);
+    impl_->eof = true;
+  }
+}
+
+std::unique_ptr<FallZerleger> FallZerleger::ausText(const std::string& inhalt) {
+  std::unique_ptr<FallZerleger> z(new FallZerleger());
+  z->impl_->vonText = true;
+  z->impl_->eingabe = inhalt;
+  return z;
+}
+
+FallZerleger::~FallZerleger() = default;
+
+bool FallZerleger::naechstes(FallStueck* stueck) { return impl_->naechstes(stueck); }
 
 long FallEintrag::zeileVonFeld(int index, const std::string& name, int nr1, int nr2) const {
   if (fall == nullptr) return zeile;
@@ -918,19 +1510,41 @@ void FallLeser::initialisiere() {
   xmlSetExternalEntityLoader(ladeNichts);
 }
 
-FallLeser::FallLeser() : impl_(new Impl) {}
+FallLeser::FallLeser(std::unique_ptr<FallZerleger> zerleger) : zerleger_(std::move(zerleger)) {}
 
-FallLeser::FallLeser(const std::string& pfad) : impl_(new Impl) { impl_->quelle.oeffne(pfad); }
+FallLeser::FallLeser(const std::string& pfad) : zerleger_(new FallZerleger(pfad)) {}
 
 std::unique_ptr<FallLeser> FallLeser::ausText(const std::string& inhalt) {
-  std::unique_ptr<FallLeser> leser(new FallLeser());
-  leser->impl_->quelle.setzeText(inhalt);
-  return leser;
+  return std::unique_ptr<FallLeser>(new FallLeser(FallZerleger::ausText(inhalt)));
 }
 
 FallLeser::~FallLeser() = default;
 
-bool FallLeser::naechster(FallEintrag* eintrag) { return impl_->naechster(eintrag); }
+bool FallLeser::naechster(FallEintrag* eintrag) {
+  while (naechsterEintrag_ == eintraege_.size()) {
+    eintraege_.clear();
+    naechsterEintrag_ = 0;
+    FallStueck stueck;
+    if (fertig_ || !zerleger_->naechstes(&stueck)) {
+      fertig_ = true;
+      return false;
+    }
+    stueck.lese(&eintraege_);
+    if (!eintraege_.empty() && eintraege_.back().art == FallEintrag::Art::kDateiFehler) {
+      // The rest of the file is not read, only its cases counted.
+      fertig_ = true;
+      FallStueck rest;
+      while (zerleger_->naechstes(&rest)) {
+        eintraege_.back().nichtGelesen += rest.anzahlFaelle();
+        if (rest.eintrag != nullptr && rest.eintrag->art == FallEintrag::Art::kDateiFehler) {
+          eintraege_.back().nichtGelesen += rest.eintrag->nichtGelesen;
+        }
+      }
+    }
+  }
+  *eintrag = std::move(eintraege_[naechsterEintrag_++]);
+  return true;
+}
 
 }  // namespace host
 }  // namespace tavo

@@ -223,20 +223,23 @@ TEST_F(FallLeserTest, ReportsErrorsOutsideCasesAndReadsOn) {
 }
 
 TEST_F(FallLeserTest, AFaultPartWayKeepsTheCasesBeforeIt) {
-  // However close the fault follows a case, that case is delivered.
+  // However close the fault follows a case, that case is delivered. A fault
+  // outside every case ends the file; one inside a case rejects that case.
   const std::string kopf = std::string("<Steuerfaelle>\n") + kGut + kGut;
   const struct {
     const char* rest;
+    Art art;
     const char* meldung;
   } kFaelle[] = {
-      {"</Steuerfaell>", "not well-formed"},
-      {"&", "ends before the root element is closed"},
+      {"</Steuerfaell>", Art::kDateiFehler,
+       "the end tag \"</Steuerfaell>\" on line 4 closes no open element"},
+      {"&", Art::kDateiFehler, "ends before the root element is closed"},
       {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\"><Feld name=\"1\">"
        "</Feld>",
-       "ends before the root element is closed"},
-      {"\n\n<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" <",
-       "not well-formed"},
-      {"</Steuerfaelle><x/>", "not well-formed"},
+       Art::kFall, "the file ends before the element \"Steuerfall\" opened on line 4 is closed"},
+      {"\n\n<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" <", Art::kFall,
+       "the file ends inside the markup that begins on line 6"},
+      {"</Steuerfaelle><x/>", Art::kDateiFehler, "Extra content"},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.rest);
@@ -245,9 +248,11 @@ TEST_F(FallLeserTest, AFaultPartWayKeepsTheCasesBeforeIt) {
     EXPECT_NE(nullptr, e[0].fall);
     EXPECT_NE(nullptr, e[1].fall);
     EXPECT_EQ(2, e[1].nummer);
-    EXPECT_EQ(Art::kDateiFehler, e[2].art);
+    EXPECT_EQ(f.art, e[2].art);
+    EXPECT_EQ(nullptr, e[2].fall);
+    EXPECT_EQ(f.art == Art::kFall ? 3 : 0, e[2].nummer);
     EXPECT_NE(std::string::npos, e[2].fehler.find(f.meldung)) << e[2].fehler;
-    EXPECT_GE(e[2].fehlerZeile, 3);
+    EXPECT_GE(e[2].fehlerZeile, 4);
   }
 }
 
@@ -264,9 +269,12 @@ TEST_F(FallLeserTest, FileLevelErrorsEndTheFile) {
       {"<Faelle><Steuerfall/></Faelle>", "root element is \"Faelle\""},
       {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><Steuerfaelle/>", "\"UTF-16\" is not supported"},
       {"<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><Steuerfaelle/>", "is not supported"},
-      {std::string("\xFF\xFE<\0S\0", 6), "ASCII-compatible"},
+      {std::string("\xFF\xFE<\0S\0", 6), "UTF-16 byte-order mark"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF<Steuerfaelle/>", "two byte-order marks"},
       {std::string("<\0S\0", 4), "ASCII-compatible"},
-      {"<?xml version=\"1.0\"?>\n<Steuerfaelle>\xE4</Steuerfaelle>", "not well-formed"},
+      {"<?xml version=\"1.0\"?>\n<Steuerfaelle>\xE4</Steuerfaelle>",
+       "the byte 0xE4 on line 2 is not valid UTF-8; the text looks like Latin-1: declare "
+       "encoding=\"ISO-8859-15\""},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.text);
@@ -335,12 +343,21 @@ TEST_F(FallLeserTest, CountsLinesBeyondTheParsersLimit) {
 TEST_F(FallLeserTest, CapsTheSizeOfTextsAndCases) {
   const std::string kopf =
       "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">";
-  // The parser's own limit on one text ends the file.
+  // A text beyond the parser's tree limit of 10,000,000 bytes is read, and
+  // so are blanks of that size between cases.
   auto e = lies("<Steuerfaelle>" + kopf + "<Feld name=\"a\">" + std::string(10000001, 'x') +
-                "</Feld></Steuerfall></Steuerfaelle>");
-  ASSERT_EQ(1u, e.size());
-  EXPECT_EQ(Art::kDateiFehler, e[0].art);
-  EXPECT_NE(std::string::npos, e[0].fehler.find("10000000 bytes")) << e[0].fehler;
+                "</Feld></Steuerfall>" + std::string(10000001, ' ') + kGut + "</Steuerfaelle>");
+  ASSERT_EQ(2u, e.size());
+  ASSERT_NE(nullptr, e[0].fall) << e[0].fehler;
+  EXPECT_EQ(10000001u, e[0].fall->getFeldWertAn(0).size());
+  EXPECT_NE(nullptr, e[1].fall) << e[1].fehler;
+
+  // An attribute value beyond it rejects its case at once.
+  e = lies("<Steuerfaelle>" + kopf + "<Feld name=\"" + std::string(10000001, 'n') +
+           "\"/></Steuerfall>" + kGut + "</Steuerfaelle>");
+  ASSERT_EQ(2u, e.size());
+  EXPECT_NE(std::string::npos, e[0].fehler.find("longer than 10000000 bytes")) << e[0].fehler;
+  EXPECT_NE(nullptr, e[1].fall) << e[1].fehler;
 
   // Too many fields or bytes reject the case only.
   std::string viele = kopf;
