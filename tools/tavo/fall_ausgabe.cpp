@@ -148,6 +148,10 @@ std::string formatiereBilanz(const Bilanz& b) {
                      mehrzahl(b.dateien, "file", "files") + ": " + std::to_string(b.bestanden) +
                      " passed, " + std::to_string(b.mitBefunden) + " with findings";
   if (b.eingabeFehler > 0) text += ", " + mehrzahl(b.eingabeFehler, "input error", "input errors");
+  for (const Bilanz::Verlust& v : b.verluste) {
+    text += "; " + mehrzahl(v.faelle, "case", "cases") + " after line " + std::to_string(v.zeile) +
+            " of " + tavo::host::sanitizeUtf8(v.datei) + " not read";
+  }
   return text + "\n";
 }
 

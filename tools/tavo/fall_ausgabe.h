@@ -2,6 +2,7 @@
 #define TAVO_TOOLS_FALL_AUSGABE_H_
 
 #include <string>
+#include <vector>
 
 #include "tavo/fall_leser.h"
 #include "tavo/pruef_ergebnis.h"
@@ -47,6 +48,13 @@ struct Bilanz {
   long mitBefunden = 0;    // of those, with findings
   long eingabeFehler = 0;  // input errors: rejected cases, errors outside cases, files
   long dateien = 0;
+  // Cases a fault of their file left unread, per file.
+  struct Verlust {
+    std::string datei;
+    long zeile;   // of the fault
+    long faelle;  // cases after it, as the pre-scan counted them
+  };
+  std::vector<Verlust> verluste;
 };
 std::string formatiereBilanz(const Bilanz& bilanz);
 

@@ -1,11 +1,13 @@
-// tavo validate: reads the case files one case at a time, validates the cases
-// on a number of threads through the plug-in's validation service and writes
-// the results in input order.
+// tavo validate: pre-scans the case files on the main thread into pieces of
+// whole cases; the pieces are read and their cases validated on a number of
+// threads through the plug-in's validation service; the results are written
+// in input order.
 
 #include <cstdio>
 #include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,17 +28,22 @@ namespace tavo {
 namespace cli {
 
 using tavo::host::FallEintrag;
+using tavo::host::FallStueck;
 using tavo::tavoplugin::iface::IValidierungsService;
 
 namespace {
 
-// Cases go to the threads in batches, so that handing one over costs little
-// beside its validation. Batches in flight per thread: enough to keep every
-// thread busy while the reader and the writer take their turns, few enough to
-// keep memory small. Input that fits into one batch is validated without
-// starting any thread.
-constexpr std::size_t kFaelleJeCharge = 64;
-constexpr std::size_t kChargenJeThread = 2;
+// Pieces go to the threads, so that handing one over costs little beside its
+// reading and validation. Pieces in flight per thread: enough to keep every
+// thread busy while the pre-scan and the writer take their turns. Memory is
+// bounded by the bytes in flight: a piece counts kFaktor times its bytes (its
+// text, the parser's copy, the cases and the formatted results), and the
+// pre-scan waits while more than kMaxBytesUnterwegs are on their way,
+// whatever --jobs is. A file of one piece is validated without starting any
+// thread.
+constexpr std::size_t kChargenJeThread = 4;
+constexpr std::size_t kFaktor = 4;
+constexpr std::size_t kMaxBytesUnterwegs = 64UL * 1024 * 1024;
 constexpr long kMaxJobs = 256;
 
 // One entry of a case file on its way through the run.
@@ -52,7 +59,12 @@ struct Posten {
   std::string meldung;  // for standard error
 };
 
+// A piece of a file and what became of its entries.
 struct Charge {
+  const std::string* datei = nullptr;
+  FallStueck stueck;
+  bool letzte = false;  // the file's last piece
+  long faelle = 0;      // cases the pre-scan found in it
   std::vector<Posten> posten;
 };
 
@@ -62,8 +74,9 @@ class Pruefung {
       : plugin_(plugin), json_(json), mitFeldern_(mitFeldern) {}
 
   // Where the cases of a kind and year go; null, with the reason in `fehler`,
-  // when no validation service is registered for them. Main thread only.
+  // when no validation service is registered for them. Any thread.
   IValidierungsService* findeService(int unterfallart, int jahr, std::string* fehler) {
+    std::lock_guard<std::mutex> lock(zieleMutex_);
     const std::pair<int, int> schluessel(unterfallart, jahr);
     const auto it = ziele_.find(schluessel);
     if (it != ziele_.end()) {
@@ -89,7 +102,72 @@ class Pruefung {
     return service;
   }
 
-  // Runs on a worker: validates and formats, then lets the case go.
+  // Runs on a worker: reads the piece, validates and formats its cases.
+  void arbeite(Charge& c) {
+    std::vector<FallEintrag> eintraege;
+    c.stueck.lese(&eintraege);
+    c.faelle = c.stueck.anzahlFaelle();
+    c.stueck = FallStueck();
+    c.posten.resize(eintraege.size());
+    for (std::size_t i = 0; i < eintraege.size(); ++i) {
+      Posten& p = c.posten[i];
+      p.datei = c.datei;
+      p.eintrag = std::move(eintraege[i]);
+      FallEintrag& e = p.eintrag;
+      if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
+        const int ufa = e.fall->getUnterfallart().getCode();
+        const int jahr = e.fall->getVeranlagungszeitraum().getJahr();
+        p.service = findeService(ufa, jahr, &p.eingabeFehler);
+        if (p.service == nullptr) e.fall.reset();
+      }
+      if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
+      // The error that ends the file waits for the count of what was lost.
+      if (e.art != FallEintrag::Art::kDateiFehler) arbeite(p);
+    }
+  }
+
+  // Runs in input order: writes and counts. After a fault that ends a file,
+  // its further pieces are only counted as not read; the fault is reported
+  // with that count once the file's last piece has come.
+  void gibWeiter(Charge& c) {
+    if (c.datei != offeneDatei_) {
+      offeneDatei_ = c.datei;
+      dateiFehler_.reset();
+    }
+    if (dateiFehler_ != nullptr) {
+      long& nichtGelesen = dateiFehler_->eintrag.nichtGelesen;
+      nichtGelesen += c.faelle;
+      for (const Posten& p : c.posten) {
+        if (p.eintrag.art == FallEintrag::Art::kDateiFehler) nichtGelesen += p.eintrag.nichtGelesen;
+      }
+    } else {
+      for (Posten& p : c.posten) {
+        if (p.eintrag.art == FallEintrag::Art::kDateiFehler) {
+          dateiFehler_.reset(new Posten(std::move(p)));
+          break;
+        }
+        gibWeiter(p);
+      }
+    }
+    if (c.letzte && dateiFehler_ != nullptr) {
+      Posten& p = *dateiFehler_;
+      const FallEintrag& e = p.eintrag;
+      std::string text = e.fehler;
+      if (e.nichtGelesen > 0) {
+        text += "; " + std::to_string(e.nichtGelesen) +
+                (e.nichtGelesen == 1 ? " case" : " cases") + " after line " +
+                std::to_string(e.fehlerZeile) + (e.nichtGelesen == 1 ? " was" : " were") +
+                " not read";
+        bilanz_.verluste.push_back(Bilanz::Verlust{*p.datei, e.fehlerZeile, e.nichtGelesen});
+      }
+      meldeEingabeFehler(p, 0, e.fehlerZeile, text);
+      gibWeiter(p);
+      dateiFehler_.reset();
+    }
+  }
+
+ private:
+  // Validates and formats one case, then lets it go.
   void arbeite(Posten& p) const {
     FallEintrag& e = p.eintrag;
     if (p.service == nullptr) {
@@ -122,7 +200,6 @@ class Pruefung {
     e.fall.reset();
   }
 
-  // Runs in input order: writes and counts.
   void gibWeiter(Posten& p) {
     if (!p.ausgabe.empty()) {
       fortschritt_.loescheFuerAusgabe();
@@ -150,6 +227,8 @@ class Pruefung {
     fortschritt_.melde(bilanz_.geprueft);
   }
 
+
+ public:
   Bilanz& bilanz() { return bilanz_; }
   Fortschritt& fortschritt() { return fortschritt_; }
 
@@ -168,7 +247,10 @@ class Pruefung {
     IValidierungsService* service;
     std::string fehler;
   };
+  std::mutex zieleMutex_;
   std::map<std::pair<int, int>, Ziel> ziele_;
+  const std::string* offeneDatei_ = nullptr;  // of the pieces handed on last
+  std::unique_ptr<Posten> dateiFehler_;       // the fault that ended it
   Bilanz bilanz_;
   Fortschritt fortschritt_;
 };
@@ -191,55 +273,45 @@ int befehlValidate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin)
   }
 
   Pruefung pruefung(plugin, json, aufruf.hat("--show-fields"));
-  const auto arbeiteCharge = [&pruefung](Charge& c) {
-    for (Posten& p : c.posten) pruefung.arbeite(p);
-  };
-  const auto gibChargeWeiter = [&pruefung](Charge& c) {
-    for (Posten& p : c.posten) pruefung.gibWeiter(p);
-  };
-  // Made when a second batch begins.
+  const auto arbeiteCharge = [&pruefung](Charge& c) { pruefung.arbeite(c); };
+  const auto gibChargeWeiter = [&pruefung](Charge& c) { pruefung.gibWeiter(c); };
+  // Made when a second piece comes.
   std::unique_ptr<GeordneteArbeit<Charge>> arbeit;
-  std::unique_ptr<Charge> charge(new Charge);
-  charge->posten.reserve(kFaelleJeCharge);
+  std::unique_ptr<Charge> wartend;  // given once it is known whether it is its file's last
+  const auto gib = [&](std::unique_ptr<Charge> c) {
+    if (arbeit == nullptr) {
+      arbeit.reset(new GeordneteArbeit<Charge>(static_cast<int>(jobs),
+                                               kChargenJeThread * static_cast<std::size_t>(jobs),
+                                               arbeiteCharge, gibChargeWeiter,
+                                               kMaxBytesUnterwegs));
+    }
+    const std::size_t bytes = c->stueck.groesse() * kFaktor;
+    arbeit->gib(std::move(c), bytes);
+  };
 
   for (const std::string& datei : aufruf.positionen) {
     ++pruefung.bilanz().dateien;
-    tavo::host::FallLeser leser(datei);
+    tavo::host::FallZerleger zerleger(datei);
     while (true) {
-      if (charge->posten.size() == kFaelleJeCharge) {
-        if (arbeit == nullptr) {
-          arbeit.reset(new GeordneteArbeit<Charge>(static_cast<int>(jobs),
-                                                   kChargenJeThread * static_cast<std::size_t>(jobs),
-                                                   arbeiteCharge, gibChargeWeiter));
-        }
-        arbeit->gib(std::move(charge));
-        charge.reset(new Charge);
-        charge->posten.reserve(kFaelleJeCharge);
+      std::unique_ptr<Charge> c(new Charge);
+      c->datei = &datei;
+      if (!zerleger.naechstes(&c->stueck)) break;
+      if (wartend != nullptr) gib(std::move(wartend));
+      wartend = std::move(c);
+    }
+    if (wartend != nullptr) {
+      wartend->letzte = true;
+      if (arbeit != nullptr || &datei != &aufruf.positionen.back()) {
+        gib(std::move(wartend));
       }
-      charge->posten.emplace_back();
-      Posten* p = &charge->posten.back();
-      if (!leser.naechster(&p->eintrag)) {
-        charge->posten.pop_back();
-        break;
-      }
-      p->datei = &datei;
-      FallEintrag& e = p->eintrag;
-      if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
-        const int ufa = e.fall->getUnterfallart().getCode();
-        const int jahr = e.fall->getVeranlagungszeitraum().getJahr();
-        p->service = pruefung.findeService(ufa, jahr, &p->eingabeFehler);
-        if (p->service == nullptr) e.fall.reset();
-      }
-      if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
     }
   }
-  if (arbeit != nullptr) {
-    if (!charge->posten.empty()) arbeit->gib(std::move(charge));
-    arbeit->beende();
-  } else {
-    arbeiteCharge(*charge);
-    gibChargeWeiter(*charge);
+  if (wartend != nullptr) {
+    // All the input was one piece.
+    arbeiteCharge(*wartend);
+    gibChargeWeiter(*wartend);
   }
+  if (arbeit != nullptr) arbeit->beende();
   pruefung.fortschritt().loesche();
 
   const Bilanz& bilanz = pruefung.bilanz();
