@@ -195,6 +195,7 @@ struct FallZerleger::Impl {
     stueck = FallStueck();
     stueck.mitProlog = prolog;
     stueck.kopf = kopf;
+    stueck.kodierung = kodierung;
     stueck.ersteZeile = zeile;
     stueck.ersteNummer = fallNummer + 1;
   }
@@ -332,6 +333,7 @@ struct FallZerleger::Impl {
     const std::size_t ende = deklaration.find(q, i + 1);
     if (ende == std::string::npos) return;
     kodierung = deklaration.substr(i + 1, ende - i - 1);
+    stueck.kodierung = kodierung;
     if (!istErlaubteKodierung(kodierung)) {
       dateiFehler("the encoding " + zitat(latin9ToUtf8(kodierung)) +
                       " is not supported (UTF-8, ISO-8859-15 and ISO-8859-1 are)",
@@ -766,17 +768,19 @@ class StueckParser {
   StueckParser(const FallStueck& stueck, std::vector<FallEintrag>* aus)
       : stueck_(stueck), aus_(aus) {}
 
-  void lese() {
-    std::size_t fall = 0;  // index of the first case of the run
-    bool mitProlog = stueck_.mitProlog;
+  void lese() { leseBis(0, stueck_.mitProlog, std::string::npos); }
+
+  // Reads from case `fall` (from the piece's start with `mitProlog`) up to
+  // case `bis` (npos: the piece's end); false when a fault ended the file.
+  bool leseBis(std::size_t fall, bool mitProlog, std::size_t bis) {
     while (true) {
-      const Lauf lauf = parse(fall, mitProlog);
-      if (lauf.ende == Lauf::kFertig) return;
-      if (lauf.ende == Lauf::kDatei) return;
+      const Lauf lauf = parse(fall, mitProlog, bis);
+      if (lauf.ende == Lauf::kFertig) return true;
+      if (lauf.ende == Lauf::kDatei) return false;
       // A case was rejected: go on at the next case the pre-scan found.
       fall = lauf.naechsterFall;
       mitProlog = false;
-      if (fall >= stueck_.faelle.size()) return;
+      if (fall >= std::min(bis, stueck_.faelle.size())) return true;
     }
   }
 
@@ -816,13 +820,17 @@ class StueckParser {
   };
 
   // Parses from case `fall` (or from the piece's start) to the piece's end.
-  Lauf parse(std::size_t fall, bool mitProlog) {
-    const std::size_t von = mitProlog ? 0 : (fall < stueck_.faelle.size() ? stueck_.faelle[fall].anfang : 0);
+  Lauf parse(std::size_t fall, bool mitProlog, std::size_t bis) {
+    const std::size_t von =
+        mitProlog ? 0 : (fall < stueck_.faelle.size() ? stueck_.faelle[fall].anfang : 0);
     const bool vonAnfang = von == 0;
+    vonProlog_ = mitProlog;
+    bisOffset_ = bis < stueck_.faelle.size() ? stueck_.faelle[bis].anfang : stueck_.text.size();
     basisZeile_ = vonAnfang ? stueck_.ersteZeile : stueck_.faelle[fall].zeile;
     startTag_ = vonAnfang ? 0 : stueck_.faelle[fall].startTag;
     fallIndex_ = vonAnfang ? 0 : fall;
     ersterFall_ = fallIndex_;
+    erledigt_ = fallIndex_;
     synthetischeWurzel_ = !mitProlog;
     wurzel_ = mitProlog ? Wurzel::kKeine : Wurzel::kSammlung;
     tiefe_ = 0;
@@ -855,19 +863,24 @@ class StueckParser {
     xmlSetStructuredErrorFunc(this, &StueckParser::beiFehler);
     xmlSetGenericErrorFunc(this, &StueckParser::beiGenerisch);
 
-    ctxt_ = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
+    // The parser is made with the first bytes, from which it tells the
+    // encoding; made without them it fails on a later switch of encoding.
+    const std::string& t = stueck_.text;
+    const bool mitKopf = !mitProlog && stueck_.kopf != nullptr;
+    std::size_t anfang = von;
+    const char* erste = mitKopf ? stueck_.kopf->data() : t.data() + von;
+    int ersteLaenge = mitKopf ? static_cast<int>(stueck_.kopf->size())
+                              : static_cast<int>(std::min<std::size_t>(4, bisOffset_ - von));
+    if (!mitKopf) anfang += static_cast<std::size_t>(ersteLaenge);
+    ctxt_ = xmlCreatePushParserCtxt(&sax, this, erste, ersteLaenge, nullptr);
     if (ctxt_ != nullptr) {
       xmlCtxtUseOptions(ctxt_, kParserOptionen);
-      if (!mitProlog && stueck_.kopf != nullptr) {
-        schiebe(stueck_.kopf->data(), stueck_.kopf->size(), false);
-      }
-      const std::string& t = stueck_.text;
       // Pushed in slices, so that the parser's buffer stays small.
       constexpr std::size_t kScheibe = 64 * 1024;
-      for (std::size_t i = von; i < t.size() && !fehler_.da; i += kScheibe) {
-        schiebe(t.data() + i, std::min(kScheibe, t.size() - i), false);
+      for (std::size_t i = anfang; i < bisOffset_ && !fehler_.da; i += kScheibe) {
+        schiebe(t.data() + i, std::min(kScheibe, bisOffset_ - i), false);
       }
-      if (stueck_.letztes) {
+      if (stueck_.letztes && bisOffset_ == t.size()) {
         dateiEnde_ = true;
         schiebe(nullptr, 0, true);
       } else {
@@ -883,7 +896,7 @@ class StueckParser {
     xmlSetGenericErrorFunc(alterGenerischKontext, alterGenerischer);
 
     if (!fehler_.da) {
-      if (wurzel_ == Wurzel::kKeine && stueck_.letztes) {
+      if (wurzel_ == Wurzel::kKeine && dateiEnde_) {
         dateiFehler("the file holds no root element", basisZeile_, 0);
         return Lauf{Lauf::kDatei, 0};
       }
@@ -899,6 +912,29 @@ class StueckParser {
 
   // After a fatal error: the case it fell into is rejected, or the file ends.
   Lauf nachFehler() {
+    if (istKodierungsFehler()) {
+      // The parser converts what it is given before it parses it: the byte
+      // found says which case the fault is in, and the cases before it that
+      // this run had not finished are read again without it.
+      const std::size_t x = findeUngueltigesByte();
+      std::size_t j = erledigt_;
+      while (j + 1 < stueck_.faelle.size() && stueck_.faelle[j + 1].anfang <= x) ++j;
+      if (x != std::string::npos && j < stueck_.faelle.size() && stueck_.faelle[j].anfang <= x) {
+        if (j > erledigt_) {
+          StueckParser davor(stueck_, aus_);
+          const bool mitProlog = vonProlog_ && erledigt_ == ersterFall_;
+          if (!davor.leseBis(mitProlog ? 0 : erledigt_, mitProlog, j)) return Lauf{Lauf::kDatei, 0};
+        }
+        FallEintrag e;
+        e.art = FallEintrag::Art::kFall;
+        e.nummer = stueck_.ersteNummer + static_cast<int>(j);
+        e.zeile = stueck_.faelle[j].zeile;
+        e.fehler = kodierungsText(x);
+        e.fehlerZeile = zeileVonOffset(x);
+        aus_->push_back(std::move(e));
+        return Lauf{Lauf::kFall, j + 1};
+      }
+    }
     const std::string text = inWorten();
     std::size_t fall = std::string::npos;
     if (aufbau_.aktiv) {
@@ -945,35 +981,12 @@ class StueckParser {
     const std::string z = std::to_string(f.zeile);
     // Bytes that are not UTF-8 where UTF-8 is read, or undefined in the
     // declared encoding: named with their line.
-    if (f.kodierung || f.code == XML_ERR_INVALID_CHAR || f.code == XML_ERR_INVALID_ENCODING) {
-      const std::string kodierung = kleinAscii(deklarierteKodierung());
-      if (kodierung.empty() || kodierung == "utf-8" || kodierung == "utf8") {
-        const std::size_t von = aktuellerFallAnfang();
-        const std::size_t i = findeKeinUtf8(stueck_.text, von);
-        if (i != std::string::npos) {
-          const unsigned char c = static_cast<unsigned char>(stueck_.text[i]);
-          std::string text = "the byte " + hexByte(c) + " on line " +
-                             std::to_string(zeileVonOffset(i)) + " is not valid UTF-8";
-          if (c >= 0xA0) {
-            text += "; the text looks like Latin-1: declare encoding=\"ISO-8859-15\" in the XML "
-                    "declaration";
-          }
-          return text;
-        }
-      } else if (kodierung == "windows-1252" || kodierung == "cp1252") {
-        const std::size_t von = aktuellerFallAnfang();
-        for (std::size_t i = von; i < stueck_.text.size(); ++i) {
-          const unsigned char c = static_cast<unsigned char>(stueck_.text[i]);
-          if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
-            return "the byte " + hexByte(c) + " on line " + std::to_string(zeileVonOffset(i)) +
-                   " has no character in windows-1252";
-          }
-        }
-      }
+    if (istKodierungsFehler()) {
+      const std::size_t x = findeUngueltigesByte();
+      if (x != std::string::npos) return kodierungsText(x);
       if (f.kodierung) {
         return "bytes near line " + z + " cannot be read in the encoding " +
-               zitat(latin9ToUtf8(deklarierteKodierung().empty() ? "UTF-8"
-                                                                  : deklarierteKodierung()));
+               zitat(latin9ToUtf8(stueck_.kodierung.empty() ? "UTF-8" : stueck_.kodierung));
       }
     }
     if (dateiEnde_ && stueck_.offenSeit > 0 && f.zeile >= stueck_.offenSeit) {
@@ -1049,17 +1062,48 @@ class StueckParser {
            std::to_string(o.zeile) + " is closed";
   }
 
-  std::string deklarierteKodierung() const {
-    if (ctxt_ != nullptr && ctxt_->encoding != nullptr) {
-      return reinterpret_cast<const char*>(ctxt_->encoding);
-    }
-    return kodierung_;
+  bool istKodierungsFehler() const {
+    return fehler_.kodierung || fehler_.code == XML_ERR_INVALID_CHAR ||
+           fehler_.code == XML_ERR_INVALID_ENCODING;
   }
 
-  std::size_t aktuellerFallAnfang() const {
-    std::size_t i = aufbau_.aktiv ? fallIndex_ - 1 : fallIndex_;
-    if (i < stueck_.faelle.size()) return stueck_.faelle[i].anfang;
-    return 0;
+  bool istUtf8() const {
+    const std::string k = kleinAscii(stueck_.kodierung);
+    return k.empty() || k == "utf-8" || k == "utf8";
+  }
+
+  // The first byte this run had not finished reading that the declared
+  // encoding (UTF-8 without one) does not define, or npos.
+  std::size_t findeUngueltigesByte() const {
+    const std::string& t = stueck_.text;
+    const std::size_t von = vonProlog_ && erledigt_ == ersterFall_
+                                ? 0
+                                : (erledigt_ < stueck_.faelle.size() ? stueck_.faelle[erledigt_].anfang
+                                                                     : bisOffset_);
+    if (istUtf8()) {
+      const std::size_t i = findeKeinUtf8(t, von);
+      return i < bisOffset_ ? i : std::string::npos;
+    }
+    const std::string k = kleinAscii(stueck_.kodierung);
+    if (k == "windows-1252" || k == "cp1252") {
+      for (std::size_t i = von; i < bisOffset_; ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) return i;
+      }
+    }
+    return std::string::npos;
+  }
+
+  std::string kodierungsText(std::size_t x) const {
+    const unsigned char c = static_cast<unsigned char>(stueck_.text[x]);
+    const std::string wo = "the byte " + hexByte(c) + " on line " + std::to_string(zeileVonOffset(x));
+    if (!istUtf8()) return wo + " has no character in " + zitat(latin9ToUtf8(stueck_.kodierung));
+    std::string text = wo + " is not valid UTF-8";
+    if (c >= 0xA0) {
+      text += "; the text looks like Latin-1: declare encoding=\"ISO-8859-15\" in the XML "
+              "declaration";
+    }
+    return text;
   }
 
   long zeileVonOffset(std::size_t offset) const {
@@ -1144,7 +1188,8 @@ class StueckParser {
     fehler_.str1 = fehler->str1 != nullptr ? fehler->str1 : "";
     fehler_.str2 = fehler->str2 != nullptr ? fehler->str2 : "";
     fehler_.offen = offen_;
-    if (ctxt_ != nullptr) xmlStopParser(ctxt_);
+    // Not stopped here: libxml2 may be amid switching its input. What it
+    // reports after this is not followed.
   }
 
   void eigenerFehler(const std::string& text) {
@@ -1164,6 +1209,7 @@ class StueckParser {
   }
 
   void start(const std::string& name, const Attribute& attr) {
+    if (fehler_.da) return;
     const int tiefe = tiefe_++;
     if (tiefe == 0 && synthetischeWurzel_) {
       offen_.push_back(Offen{name, basisZeile_});
@@ -1186,6 +1232,7 @@ class StueckParser {
   }
 
   void ende() {
+    if (fehler_.da) return;
     const int tiefe = --tiefe_;
     if (!offen_.empty()) offen_.pop_back();
     textGemeldet_ = false;
@@ -1203,6 +1250,7 @@ class StueckParser {
   }
 
   void text(const char* daten, std::size_t laenge) {
+    if (fehler_.da) return;
     if (ueberspringeAb_ >= 0 || wurzel_ == Wurzel::kKeine) return;
     const int tiefe = tiefe_ - 1;  // of the element holding the text
     if (aufbau_.aktiv && tiefe == aufbau_.tiefe + 1 && aufbau_.inFeld) {
@@ -1425,6 +1473,7 @@ class StueckParser {
   }
 
   void schliesseFall() {
+    erledigt_ = fallIndex_;
     FallEintrag e = std::move(aufbau_.eintrag);
     aufbau_ = Aufbau();
     if (e.fall == nullptr && e.fehler.empty()) {
@@ -1443,6 +1492,9 @@ class StueckParser {
   std::size_t startTag_ = 0;
   std::size_t fallIndex_ = 0;  // cases of the piece begun so far
   std::size_t ersterFall_ = 0;
+  std::size_t erledigt_ = 0;     // the first case this run has not delivered
+  bool vonProlog_ = false;       // the run began at the piece's start
+  std::size_t bisOffset_ = 0;    // the run ends before this byte of the piece
   bool synthetischeWurzel_ = false;
   Wurzel wurzel_ = Wurzel::kKeine;
   int tiefe_ = 0;
@@ -1453,7 +1505,6 @@ class StueckParser {
   bool kodierungsFehler_ = false;
   bool dateiEnde_ = false;
   bool textGemeldet_ = false;
-  std::string kodierung_;
 };
 
 }  // namespace

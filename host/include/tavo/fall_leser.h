@@ -51,6 +51,7 @@ struct TAVO_HOST_API FallStueck {
   };
 
   std::shared_ptr<const std::string> kopf;  // XML declaration and root start tag
+  std::string kodierung;                    // the declared encoding; empty: none
   std::string text;                         // the piece's bytes
   bool mitProlog = false;  // `text` begins the file (no `kopf` before it)
   bool letztes = false;    // `text` ends the file (no root end tag after it)
