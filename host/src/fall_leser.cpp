@@ -108,8 +108,6 @@ bool leseZahl(const std::string& text, std::size_t maxStellen, bool minusEins, l
 // cuts pieces before a case's start tag.
 
 constexpr std::size_t kLesePuffer = 1 << 20;
-// A piece is closed at the next case boundary once it holds this much.
-constexpr std::size_t kStueckBytes = 256 * 1024;
 constexpr std::size_t kMaxAttributWert = 10000000;
 constexpr std::size_t kMaxAusserhalb = 64UL * 1024 * 1024;
 constexpr std::size_t kMaxName = 64;  // longer names are compared as "other"
@@ -139,6 +137,7 @@ struct FallZerleger::Impl {
   enum class Ebene { kProlog, kSammlung, kFall, kEpilog };
 
   int fd = -1;
+  std::size_t stueckBytes = kStueckBytes;
   bool vonText = false;
   std::string eingabe;  // ausText: the content
   std::size_t eingabePos = 0;
@@ -203,6 +202,7 @@ struct FallZerleger::Impl {
   // Closes the piece being filled (when it holds anything) and begins the
   // next one.
   void schliesseStueck() {
+    flush();
     if (!stueck.text.empty() || stueck.mitProlog) bereit.push_back(std::move(stueck));
     beginneStueck(false);
   }
@@ -211,6 +211,7 @@ struct FallZerleger::Impl {
   // the rest is only counted.
   void dateiFehler(const std::string& text, long fehlerZeile) {
     if (zaehlt || fertig) return;
+    flush();
     fehler.reset(new FallEintrag());
     fehler->art = FallEintrag::Art::kDateiFehler;
     fehler->fehler = text;
@@ -233,6 +234,7 @@ struct FallZerleger::Impl {
   // entry stands for it, and its further bytes are dropped.
   void lehneFallAb(const std::string& text, long fehlerZeile) {
     if (fallAbgelehnt || zaehlt) return;
+    flush();
     const FallStueck::Fall fall = stueck.faelle.back();
     stueck.text.resize(fall.anfang);
     stueck.startZeilen.resize(fall.startTag);
@@ -282,12 +284,42 @@ struct FallZerleger::Impl {
         beendeDatei();
         break;
       }
-      for (std::size_t i = 0; i < n; ++i) scanne(puffer[i]);
+      scanneBlock(puffer.data(), n);
     }
     if (bereit.empty()) return false;
     *ziel = std::move(bereit.front());
     bereit.pop_front();
     return true;
+  }
+
+  void scanneBlock(const char* daten, std::size_t n) {
+    block_ = daten;
+    kopierAb_ = 0;
+    pos_ = 0;
+    while (pos_ < n) {
+      if (zustand == Zustand::kText && ebene == Ebene::kFall && !nachCr) {
+        // The text of a case up to its next markup or CR: only lines to count.
+        const char* anfang = daten + pos_;
+        const char* ende = static_cast<const char*>(std::memchr(anfang, '<', n - pos_));
+        if (ende == nullptr) ende = daten + n;
+        const char* cr = static_cast<const char*>(std::memchr(anfang, '\r', ende - anfang));
+        if (cr != nullptr) ende = cr;
+        if (ende > anfang) {
+          zeile += std::count(anfang, ende, '\n');
+          dateiPos += static_cast<std::size_t>(ende - anfang);
+          pos_ += static_cast<std::size_t>(ende - anfang);
+          if (!kopiertNicht() && !stueck.faelle.empty() &&
+              groesse() - stueck.faelle.back().anfang > kMaxFallRoh) {
+            zuGross("the case is larger than " + std::to_string(kMaxFallRoh) + " bytes");
+          }
+          continue;
+        }
+      }
+      scanne(daten[pos_]);
+      ++pos_;
+    }
+    flush();
+    block_ = nullptr;
   }
 
   void beendeDatei() {
@@ -307,9 +339,23 @@ struct FallZerleger::Impl {
     bereit.push_back(std::move(stueck));
   }
 
-  void kopiere(char c) {
-    if (zaehlt || fallAbgelehnt || verwirft) return;
-    stueck.text.push_back(c);
+  // Bytes are copied in runs: those of the current block from kopierAb_ up
+  // to the current byte are owed to the piece until flush() appends them.
+  bool kopiertNicht() const { return zaehlt || fallAbgelehnt || verwirft; }
+  void flush() {
+    if (block_ != nullptr && pos_ > kopierAb_ && !kopiertNicht()) {
+      stueck.text.append(block_ + kopierAb_, pos_ - kopierAb_);
+    }
+    kopierAb_ = std::max(kopierAb_, pos_);
+  }
+  // The offset in stueck.text that the current byte gets.
+  std::size_t groesse() const {
+    return stueck.text.size() + (!kopiertNicht() && pos_ > kopierAb_ ? pos_ - kopierAb_ : 0);
+  }
+  // The current byte is not copied.
+  void lasseAus() {
+    flush();
+    kopierAb_ = pos_ + 1;
   }
 
   void pruefeDeklaration() {
@@ -366,8 +412,9 @@ struct FallZerleger::Impl {
         break;
       case Ebene::kSammlung:
         if (fremdTiefe == 0 && istFall) {
-          if (ltPos >= kStueckBytes && !zaehlt) {
+          if (ltPos >= stueckBytes && !zaehlt) {
             // Cut before this case: its '<' opens the next piece.
+            flush();
             std::string rest = stueck.text.substr(ltPos);
             stueck.text.resize(ltPos);
             schliesseStueck();
@@ -429,11 +476,14 @@ struct FallZerleger::Impl {
     ebene = einzelfall ? Ebene::kEpilog : Ebene::kSammlung;
     if (fallAbgelehnt) {
       // The next piece begins after the rejected case's '>'.
+      flush();
       fallAbgelehnt = false;
       stueck.ersteZeile = zeile;
-      ueberspringe = true;
+      kopierAb_ = pos_ + 1;
+      fallEnde = stueck.text.size();
+    } else {
+      fallEnde = groesse() + 1;
     }
-    fallEnde = stueck.text.size() + (ueberspringe ? 0 : 1);
     startZeilenEnde = stueck.startZeilen.size();
     ausserhalb = 0;
     nurLeer = true;
@@ -468,7 +518,7 @@ struct FallZerleger::Impl {
     }
     if (!istLeer(c)) nurLeer = false;
     // A long run of blank lines between cases: the piece may end in it.
-    if (nurLeer && ausserhalb > kStueckBytes && fremdTiefe == 0 && zustand == Zustand::kText) {
+    if (nurLeer && ausserhalb > stueckBytes && fremdTiefe == 0 && zustand == Zustand::kText) {
       schliesseStueck();
       stueck.ersteZeile = c == '\n' ? zeile - 1 : zeile;
       ausserhalb = 0;
@@ -481,10 +531,16 @@ struct FallZerleger::Impl {
     char c = roh;
     if (c == '\n' && nachCr) {  // the LF of a CRLF: already counted and copied
       nachCr = false;
+      lasseAus();
       return;
     }
     nachCr = c == '\r';
-    if (c == '\r') c = '\n';
+    if (c == '\r') {
+      flush();
+      if (!kopiertNicht()) stueck.text.push_back('\n');
+      kopierAb_ = pos_ + 1;
+      c = '\n';
+    }
     if (c == '\n') ++zeile;
     const unsigned char u = static_cast<unsigned char>(c);
 
@@ -497,9 +553,9 @@ struct FallZerleger::Impl {
             zeile);
         return;
       }
-      if (position == 1 && (u == 0xFE || u == 0xFF) && !stueck.text.empty()) {
-        const unsigned char erstes = static_cast<unsigned char>(stueck.text[0]);
-        if ((erstes == 0xFE || erstes == 0xFF) && erstes != u) {
+      if (position == 0) erstesByte = u;
+      if (position == 1 && (u == 0xFE || u == 0xFF)) {
+        if ((erstesByte == 0xFE || erstesByte == 0xFF) && erstesByte != u) {
           dateiFehler(
               "the file begins with a UTF-16 byte-order mark; only UTF-8, ISO-8859-15 and "
               "ISO-8859-1 files are read",
@@ -514,7 +570,6 @@ struct FallZerleger::Impl {
           dateiFehler("the file begins with two byte-order marks", zeile);
           return;
         }
-        kopiere(c);
         return;
       }
     }
@@ -523,14 +578,11 @@ struct FallZerleger::Impl {
       case Zustand::kText:
         if (c == '<') {
           zustand = Zustand::kLt;
-          ltPos = stueck.text.size();
+          ltPos = groesse();
           ltZeile = zeile;
           istDeklaration = dateiPos - 1 == (bomBytes >= 3 ? 3 : 0) && ebene == Ebene::kProlog;
         } else {
           zaehleAusserhalb(c);
-          // Blanks between cases are not handed on (line ends are, for the
-          // parser's line numbers).
-          if (ebene == Ebene::kSammlung && fremdTiefe == 0 && (c == ' ' || c == '\t')) return;
         }
         break;
       case Zustand::kLt:
@@ -546,7 +598,7 @@ struct FallZerleger::Impl {
         } else if (c == '!') {
           zustand = Zustand::kLtBang;
         } else if (c == '<') {
-          ltPos = stueck.text.size();
+          ltPos = groesse();
           ltZeile = zeile;
         } else if (istNamensZeichen(u)) {
           zustand = Zustand::kName;
@@ -587,8 +639,7 @@ struct FallZerleger::Impl {
         } else if (c == '<') {
           // Not allowed in a value: the tag is broken; follow the '<' as markup.
           zustand = Zustand::kLt;
-          kopiere(c);
-          ltPos = stueck.text.size() - 1;
+          ltPos = groesse();
           ltZeile = zeile;
           return;
         } else if (++wertLaenge > kMaxAttributWert) {
@@ -662,14 +713,9 @@ struct FallZerleger::Impl {
         break;
     }
     if (ebene == Ebene::kFall && !fallAbgelehnt && !zaehlt && !stueck.faelle.empty() &&
-        stueck.text.size() - stueck.faelle.back().anfang > kMaxFallRoh) {
+        groesse() - stueck.faelle.back().anfang > kMaxFallRoh) {
       zuGross("the case is larger than " + std::to_string(kMaxFallRoh) + " bytes");
     }
-    if (ueberspringe) {
-      ueberspringe = false;
-      return;
-    }
-    kopiere(c);
   }
 
   void scanneStartTag(char c) {
@@ -688,7 +734,7 @@ struct FallZerleger::Impl {
     } else if (c == '<') {
       // The tag is broken; follow the '<' as markup.
       zustand = Zustand::kLt;
-      ltPos = stueck.text.size();
+      ltPos = groesse();
       ltZeile = zeile;
     } else {
       schraegstrich = c == '/';
@@ -711,7 +757,10 @@ struct FallZerleger::Impl {
   bool wurzelTag = false;     // the root's start tag is being scanned
   bool fallStartTag = false;  // a case's own start tag is being scanned
   bool verwirft = false;      // a single case was rejected: nothing more is read
-  bool ueberspringe = false;  // the current byte is not copied
+  unsigned char erstesByte = 0;
+  const char* block_ = nullptr;  // the block being scanned
+  std::size_t pos_ = 0;          // the current byte's index in it
+  std::size_t kopierAb_ = 0;     // the first byte of it not yet copied or left out
   std::size_t fallEnde = 0;   // stueck.text's size after its last complete case
   std::size_t startZeilenEnde = 0;
   std::unique_ptr<FallEintrag> fehler;  // the fault that ends the file
@@ -799,6 +848,7 @@ class StueckParser {
     bool kodierung = false;
     int code = 0;
     long zeile = 0;
+    long offset = -1;  // in the piece's bytes, where the parser stood
     std::string text;
     std::string str1;
     std::string str2;
@@ -872,6 +922,8 @@ class StueckParser {
     int ersteLaenge = mitKopf ? static_cast<int>(stueck_.kopf->size())
                               : static_cast<int>(std::min<std::size_t>(4, bisOffset_ - von));
     if (!mitKopf) anfang += static_cast<std::size_t>(ersteLaenge);
+    kopfLaenge_ = mitKopf ? stueck_.kopf->size() : 0;
+    vonOffset_ = von;
     ctxt_ = xmlCreatePushParserCtxt(&sax, this, erste, ersteLaenge, nullptr);
     if (ctxt_ != nullptr) {
       xmlCtxtUseOptions(ctxt_, kParserOptionen);
@@ -939,8 +991,9 @@ class StueckParser {
     std::size_t fall = std::string::npos;
     if (aufbau_.aktiv) {
       fall = fallIndex_ - 1;
-    } else if (fallIndex_ < stueck_.faelle.size() &&
-               stueck_.faelle[fallIndex_].zeile <= fehler_.zeile && wurzel_ != Wurzel::kKeine) {
+    } else if (fallIndex_ < stueck_.faelle.size() && fehler_.offset >= 0 &&
+               stueck_.faelle[fallIndex_].anfang <= static_cast<std::size_t>(fehler_.offset) &&
+               wurzel_ != Wurzel::kKeine) {
       fall = fallIndex_;  // in the start tag of the next case
     }
     if (fall != std::string::npos && fall < stueck_.faelle.size()) {
@@ -1002,12 +1055,8 @@ class StueckParser {
         f.code == XML_ERR_ENTITYREF_SEMICOL_MISSING ||
         (f.code == XML_ERR_NAME_REQUIRED && f.text.find("EntityRef") != std::string::npos);
     if (dateiEnde_ && f.offen.size() == 1 && !aufbau_.aktiv &&
-        (f.code == XML_ERR_DOCUMENT_END || f.code == XML_ERR_TAG_NOT_FINISHED || nacktesUnd ||
+        (f.code == XML_ERR_DOCUMENT_END || f.code == XML_ERR_TAG_NOT_FINISHED ||
          f.code == XML_ERR_LTSLASH_REQUIRED)) {
-      if (nacktesUnd) {
-        return "a bare \"&\" on line " + z + " (write &amp; for the character &); the file ends "
-               "before the root element is closed";
-      }
       return "the file ends before the root element is closed";
     }
     switch (f.code) {
@@ -1188,6 +1237,13 @@ class StueckParser {
     fehler_.str1 = fehler->str1 != nullptr ? fehler->str1 : "";
     fehler_.str2 = fehler->str2 != nullptr ? fehler->str2 : "";
     fehler_.offen = offen_;
+    if (ctxt_ != nullptr) {
+      // Where the parser stands, in bytes of the piece.
+      const long verbraucht = xmlByteConsumed(ctxt_);
+      fehler_.offset = verbraucht < 0 ? -1
+                                      : verbraucht - static_cast<long>(kopfLaenge_) +
+                                            static_cast<long>(vonOffset_);
+    }
     // Not stopped here: libxml2 may be amid switching its input. What it
     // reports after this is not followed.
   }
@@ -1494,6 +1550,8 @@ class StueckParser {
   std::size_t ersterFall_ = 0;
   std::size_t erledigt_ = 0;     // the first case this run has not delivered
   bool vonProlog_ = false;       // the run began at the piece's start
+  std::size_t kopfLaenge_ = 0;   // bytes put before the piece's in this run
+  std::size_t vonOffset_ = 0;    // the run's first byte of the piece
   std::size_t bisOffset_ = 0;    // the run ends before this byte of the piece
   bool synthetischeWurzel_ = false;
   Wurzel wurzel_ = Wurzel::kKeine;
@@ -1539,9 +1597,11 @@ FallZerleger::FallZerleger(const std::string& pfad) : impl_(new Impl) {
   }
 }
 
-std::unique_ptr<FallZerleger> FallZerleger::ausText(const std::string& inhalt) {
+std::unique_ptr<FallZerleger> FallZerleger::ausText(const std::string& inhalt,
+                                                   std::size_t stueckBytes) {
   std::unique_ptr<FallZerleger> z(new FallZerleger());
   z->impl_->vonText = true;
+  z->impl_->stueckBytes = stueckBytes;
   z->impl_->eingabe = inhalt;
   return z;
 }
@@ -1565,8 +1625,9 @@ FallLeser::FallLeser(std::unique_ptr<FallZerleger> zerleger) : zerleger_(std::mo
 
 FallLeser::FallLeser(const std::string& pfad) : zerleger_(new FallZerleger(pfad)) {}
 
-std::unique_ptr<FallLeser> FallLeser::ausText(const std::string& inhalt) {
-  return std::unique_ptr<FallLeser>(new FallLeser(FallZerleger::ausText(inhalt)));
+std::unique_ptr<FallLeser> FallLeser::ausText(const std::string& inhalt,
+                                              std::size_t stueckBytes) {
+  return std::unique_ptr<FallLeser>(new FallLeser(FallZerleger::ausText(inhalt, stueckBytes)));
 }
 
 FallLeser::~FallLeser() = default;

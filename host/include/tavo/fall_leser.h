@@ -85,9 +85,14 @@ class TAVO_HOST_API FallZerleger {
  public:
   static constexpr int kMaxAttribute = 32;
   static constexpr std::size_t kMaxFallRoh = 64UL * 1024 * 1024;
+  // A piece is closed at the next case boundary once it holds this much.
+  static constexpr std::size_t kStueckBytes = 256 * 1024;
 
   explicit FallZerleger(const std::string& pfad);
-  static std::unique_ptr<FallZerleger> ausText(const std::string& inhalt);
+  // Cuts `inhalt` as if it were a file's content; `stueckBytes` as
+  // kStueckBytes (1 cuts before every case but the first).
+  static std::unique_ptr<FallZerleger> ausText(const std::string& inhalt,
+                                               std::size_t stueckBytes = kStueckBytes);
   ~FallZerleger();
   FallZerleger(const FallZerleger&) = delete;
   FallZerleger& operator=(const FallZerleger&) = delete;
@@ -128,8 +133,10 @@ class TAVO_HOST_API FallLeser {
   // Reads the file at `pfad`; a file that cannot be opened gives a
   // kDateiFehler entry.
   explicit FallLeser(const std::string& pfad);
-  // Reads `inhalt` as if it were a file's content.
-  static std::unique_ptr<FallLeser> ausText(const std::string& inhalt);
+  // Reads `inhalt` as if it were a file's content, cut into pieces as
+  // FallZerleger::ausText does.
+  static std::unique_ptr<FallLeser> ausText(
+      const std::string& inhalt, std::size_t stueckBytes = FallZerleger::kStueckBytes);
 
   ~FallLeser();
   FallLeser(const FallLeser&) = delete;
