@@ -84,10 +84,6 @@ xmlParserInputPtr ladeNichts(const char* /*url*/, const char* /*id*/, xmlParserC
   return nullptr;
 }
 
-std::string xmlText(const xmlChar* text) {
-  return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
-}
-
 // A decimal number of one to `maxStellen` digits, optionally "-1".
 bool leseZahl(const std::string& text, std::size_t maxStellen, bool minusEins, long* wert) {
   if (minusEins && text == "-1") {
@@ -777,7 +773,34 @@ constexpr int kParserOptionen =
     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
 const char kFuss[] = "</Steuerfaelle>";
 
-using Attribute = std::vector<std::pair<std::string, std::string>>;
+// The attributes of the element being started, (name, value) in document
+// order; the slots are kept from element to element.
+class Attribute {
+ public:
+  using Paar = std::pair<std::string, std::string>;
+  const Paar* begin() const { return platz_.data(); }
+  const Paar* end() const { return platz_.data() + anzahl_; }
+  void leere() { anzahl_ = 0; }
+  Paar& neu() {
+    if (anzahl_ == platz_.size()) platz_.emplace_back();
+    return platz_[anzahl_++];
+  }
+
+ private:
+  std::vector<Paar> platz_;
+  std::size_t anzahl_ = 0;
+};
+
+void setze(std::string* ziel, const xmlChar* praefix, const xmlChar* lokal) {
+  const char* l = reinterpret_cast<const char*>(lokal);
+  if (praefix == nullptr) {
+    ziel->assign(l);
+    return;
+  }
+  ziel->assign(reinterpret_cast<const char*>(praefix));
+  ziel->push_back(':');
+  ziel->append(l);
+}
 
 // The first byte of `text` from `von` that is not UTF-8, or npos.
 std::size_t findeKeinUtf8(const std::string& text, std::size_t von) {
@@ -1170,19 +1193,25 @@ class StueckParser {
                        const xmlChar* /*uri*/, int anzahlNs, const xmlChar** ns,
                        int anzahlAttribute, int /*vorgegeben*/, const xmlChar** attribute) {
     StueckParser* p = von(ctx);
-    std::string name = praefix != nullptr ? xmlText(praefix) + ":" + xmlText(lokal) : xmlText(lokal);
-    Attribute attr;
+    setze(&p->name_, praefix, lokal);
+    Attribute& attr = p->attr_;
+    attr.leere();
     for (int i = 0; i < anzahlNs; ++i) {
       const xmlChar* pr = ns[2 * i];
-      attr.emplace_back(pr == nullptr ? "xmlns" : "xmlns:" + xmlText(pr), xmlText(ns[2 * i + 1]));
+      Attribute::Paar& a = attr.neu();
+      setze(&a.first, pr == nullptr ? nullptr : reinterpret_cast<const xmlChar*>("xmlns"),
+            pr == nullptr ? reinterpret_cast<const xmlChar*>("xmlns") : pr);
+      a.second.assign(ns[2 * i + 1] == nullptr ? ""
+                                                : reinterpret_cast<const char*>(ns[2 * i + 1]));
     }
     for (int i = 0; i < anzahlAttribute; ++i) {
       const xmlChar** a = attribute + 5 * i;
-      std::string n = a[1] != nullptr ? xmlText(a[1]) + ":" + xmlText(a[0]) : xmlText(a[0]);
-      attr.emplace_back(std::move(n), std::string(reinterpret_cast<const char*>(a[3]),
-                                                  static_cast<std::size_t>(a[4] - a[3])));
+      Attribute::Paar& paar = attr.neu();
+      setze(&paar.first, a[1], a[0]);
+      paar.second.assign(reinterpret_cast<const char*>(a[3]),
+                         static_cast<std::size_t>(a[4] - a[3]));
     }
-    p->start(name, attr);
+    p->start(p->name_, attr);
   }
 
   static void beiEnde(void* ctx, const xmlChar* /*lokal*/, const xmlChar* /*praefix*/,
@@ -1560,6 +1589,8 @@ class StueckParser {
   std::vector<Offen> offen_;
   Aufbau aufbau_;
   Fehler fehler_;
+  std::string name_;  // of the element being started
+  Attribute attr_;
   bool kodierungsFehler_ = false;
   bool dateiEnde_ = false;
   bool textGemeldet_ = false;
