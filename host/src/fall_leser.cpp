@@ -13,6 +13,7 @@
 #include <deque>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -159,7 +160,8 @@ struct FallZerleger::Impl {
   std::size_t ltPos = 0;  // offset in stueck.text of its '<'
   long ltZeile = 1;
   bool endTag = false;
-  std::string name;
+  char name[kMaxName];
+  std::size_t nameLaenge = 0;
   bool nameLang = false;
   bool schraegstrich = false;
   int attribute = 0;
@@ -390,7 +392,9 @@ struct FallZerleger::Impl {
         zeile);
   }
 
-  bool istName(const char* n) const { return !nameLang && name == n; }
+  bool istName(std::string_view n) const {
+    return !nameLang && std::string_view(name, nameLaenge) == n;
+  }
 
   // A start tag's name is complete: where it stands in the structure.
   void beginneStartTag() {
@@ -585,7 +589,7 @@ struct FallZerleger::Impl {
         if (c == '/') {
           zustand = Zustand::kName;
           endTag = true;
-          name.clear();
+          nameLaenge = 0;
           nameLang = false;
         } else if (c == '?') {
           zustand = Zustand::kPi;
@@ -599,7 +603,8 @@ struct FallZerleger::Impl {
         } else if (istNamensZeichen(u)) {
           zustand = Zustand::kName;
           endTag = false;
-          name.assign(1, c);
+          name[0] = c;
+          nameLaenge = 1;
           nameLang = false;
         } else {
           zustand = Zustand::kText;  // the parser reports it
@@ -607,8 +612,8 @@ struct FallZerleger::Impl {
         break;
       case Zustand::kName:
         if (istNamensZeichen(u)) {
-          if (name.size() < kMaxName) {
-            name.push_back(c);
+          if (nameLaenge < kMaxName) {
+            name[nameLaenge++] = c;
           } else {
             nameLang = true;
           }
@@ -720,7 +725,7 @@ struct FallZerleger::Impl {
       quote = c;
       wertLaenge = 0;
       if (++attribute > kMaxAttribute) {
-        zuGross("the start tag " + zitat(latin9ToUtf8(name)) + " on line " +
+        zuGross("the start tag " + zitat(std::string(name, nameLaenge)) + " on line " +
                 std::to_string(ltZeile) + " has more than " + std::to_string(kMaxAttribute) +
                 " attributes");
       }
@@ -1407,11 +1412,11 @@ class StueckParser {
   }
 
   // False with `fehler` at the first attribute whose name is not in `erlaubt`.
-  static bool pruefeAttribute(std::initializer_list<const char*> erlaubt, const Attribute& attr,
+  static bool pruefeAttribute(std::initializer_list<std::string_view> erlaubt, const Attribute& attr,
                               std::string* fehler) {
     for (const auto& a : attr) {
       bool bekannt = false;
-      for (const char* e : erlaubt) bekannt = bekannt || a.first == e;
+      for (const std::string_view e : erlaubt) bekannt = bekannt || a.first == e;
       if (!bekannt) {
         *fehler = "unknown attribute " + zitat(a.first);
         return false;
@@ -1420,7 +1425,7 @@ class StueckParser {
     return true;
   }
 
-  static const std::string* finde(const Attribute& attr, const char* name) {
+  static const std::string* finde(const Attribute& attr, std::string_view name) {
     for (const auto& a : attr) {
       if (a.first == name) return &a.second;
     }
