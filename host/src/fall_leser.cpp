@@ -313,6 +313,44 @@ struct FallZerleger::Impl {
           continue;
         }
       }
+      if (zustand == Zustand::kWert && !nachCr && !zaehlt) {
+        // An attribute value up to its quote (or a '<' or CR, which the
+        // byte-wise scan follows).
+        std::size_t i = pos_;
+        while (i < n) {
+          const char c = daten[i];
+          if (c == quote || c == '<' || c == '\r') break;
+          if (c == '\n') ++zeile;
+          ++i;
+        }
+        if (i > pos_) {
+          wertLaenge += i - pos_;
+          dateiPos += i - pos_;
+          pos_ = i;
+          if (wertLaenge > kMaxAttributWert) {
+            zuGross("an attribute value on line " + std::to_string(zeile) + " is longer than " +
+                    std::to_string(kMaxAttributWert) + " bytes");
+            wertLaenge = 0;
+          }
+          continue;
+        }
+      } else if (zustand == Zustand::kStartTag && !nachCr) {
+        // Between the attributes of a start tag: only its end, a value's
+        // quote and line ends matter.
+        std::size_t i = pos_;
+        while (i < n) {
+          const char c = daten[i];
+          if (c == '"' || c == '\'' || c == '>' || c == '<' || c == '\r') break;
+          if (c == '\n') ++zeile;
+          schraegstrich = c == '/';
+          ++i;
+        }
+        if (i > pos_) {
+          dateiPos += i - pos_;
+          pos_ = i;
+          continue;
+        }
+      }
       scanne(daten[pos_]);
       ++pos_;
     }
