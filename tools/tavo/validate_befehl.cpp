@@ -7,6 +7,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -203,7 +204,8 @@ class Pruefung {
   void gibWeiter(Posten& p) {
     if (!p.ausgabe.empty()) {
       fortschritt_.loescheFuerAusgabe();
-      schreibeAus(p.ausgabe);
+      // A closed output (with SIGPIPE ignored) ends the reading at once.
+      if (!schreibeAus(p.ausgabe)) ausgabeZu_ = true;
     }
     if (!p.meldung.empty()) {
       fortschritt_.loesche();
@@ -230,6 +232,8 @@ class Pruefung {
 
  public:
   Bilanz& bilanz() { return bilanz_; }
+  // Standard output can no longer be written.
+  bool ausgabeZu() const { return ausgabeZu_; }
   Fortschritt& fortschritt() { return fortschritt_; }
 
  private:
@@ -251,6 +255,7 @@ class Pruefung {
   std::map<std::pair<int, int>, Ziel> ziele_;
   const std::string* offeneDatei_ = nullptr;  // of the pieces handed on last
   std::unique_ptr<Posten> dateiFehler_;       // the fault that ended it
+  std::atomic<bool> ausgabeZu_{false};
   Bilanz bilanz_;
   Fortschritt fortschritt_;
 };
@@ -290,12 +295,13 @@ int befehlValidate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin)
   };
 
   for (const std::string& datei : aufruf.positionen) {
+    if (pruefung.ausgabeZu()) break;
     ++pruefung.bilanz().dateien;
     tavo::host::FallZerleger zerleger(datei);
     while (true) {
       std::unique_ptr<Charge> c(new Charge);
       c->datei = &datei;
-      if (!zerleger.naechstes(&c->stueck)) break;
+      if (pruefung.ausgabeZu() || !zerleger.naechstes(&c->stueck)) break;
       if (wartend != nullptr) gib(std::move(wartend));
       wartend = std::move(c);
     }
