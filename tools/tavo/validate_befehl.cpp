@@ -3,11 +3,13 @@
 // threads through the plug-in's validation service; the results are written
 // in input order.
 
+#include <malloc.h>
+
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <map>
 #include <memory>
-#include <atomic>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -45,6 +47,7 @@ namespace {
 constexpr std::size_t kChargenJeThread = 4;
 constexpr std::size_t kFaktor = 4;
 constexpr std::size_t kMaxBytesUnterwegs = 64UL * 1024 * 1024;
+constexpr std::size_t kGrossesStueck = 4UL * 1024 * 1024;
 constexpr long kMaxJobs = 256;
 
 // One entry of a case file on its way through the run.
@@ -108,6 +111,7 @@ class Pruefung {
     std::vector<FallEintrag> eintraege;
     c.stueck.lese(&eintraege);
     c.faelle = c.stueck.anzahlFaelle();
+    const bool gross = c.stueck.groesse() > kGrossesStueck;
     c.stueck = FallStueck();
     c.posten.resize(eintraege.size());
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
@@ -125,6 +129,9 @@ class Pruefung {
       // The error that ends the file waits for the count of what was lost.
       if (e.art != FallEintrag::Art::kDateiFehler) arbeite(p);
     }
+    // The fields of a big case were many small blocks of this thread's heap:
+    // given back, so that every thread does not keep a big case's worth.
+    if (gross) malloc_trim(0);
   }
 
   // Runs in input order: writes and counts. After a fault that ends a file,
@@ -263,6 +270,10 @@ class Pruefung {
 }  // namespace
 
 int befehlValidate(const Aufruf& aufruf, const tavo::host::PluginLoader& plugin) {
+  // Big blocks (pieces, the texts of big cases, their output) from the
+  // system and back to it when freed: with the threshold left to adjust
+  // itself, every thread's heap would keep the big blocks it once held.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   bool json = false;
   std::string fehler;
   if (!leseFormat(aufruf, &json, &fehler)) {
