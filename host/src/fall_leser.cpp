@@ -313,6 +313,10 @@ struct FallZerleger::Impl {
           continue;
         }
       }
+      if (zustand == Zustand::kText && !nachCr && daten[pos_] == '<' &&
+          (ebene == Ebene::kFall || ebene == Ebene::kSammlung) && scanneTag(daten, n)) {
+        continue;
+      }
       if (zustand == Zustand::kWert && !nachCr && !zaehlt) {
         // An attribute value up to its quote (or a '<' or CR, which the
         // byte-wise scan follows).
@@ -356,6 +360,47 @@ struct FallZerleger::Impl {
     }
     flush();
     block_ = nullptr;
+  }
+
+  // A start tag's '<' and name, or a whole end tag, at pos_ when they lie in
+  // the block: followed at once instead of byte by byte. False, and nothing
+  // done, where the byte-wise scan must follow it.
+  bool scanneTag(const char* daten, std::size_t n) {
+    const char* p = daten + pos_;
+    const char* e = daten + n;
+    if (e - p < 3) return false;
+    const bool ende = p[1] == '/';
+    const char* q = p + (ende ? 2 : 1);
+    const char* nameAnfang = q;
+    if (!istNamensZeichen(static_cast<unsigned char>(*q)) || *q == '!' || *q == '?') return false;
+    while (q < e && istNamensZeichen(static_cast<unsigned char>(*q))) ++q;
+    if (q == e) return false;
+    const char* r = q;
+    if (ende) {
+      while (r < e && (*r == ' ' || *r == '\t' || *r == '\n')) ++r;
+      if (r == e || *r != '>') return false;
+    }
+    const std::size_t laenge = static_cast<std::size_t>(q - nameAnfang);
+    nameLang = laenge > kMaxName;
+    nameLaenge = std::min(laenge, kMaxName);
+    std::memcpy(name, nameAnfang, nameLaenge);
+    ltPos = groesse();
+    ltZeile = zeile;
+    if (ende) {
+      // Its '>' is the current byte while the end tag is followed.
+      zeile += std::count(q, r, '\n');
+      dateiPos += static_cast<std::size_t>(r + 1 - p);
+      pos_ += static_cast<std::size_t>(r - p);
+      endeEndTag();
+      ++pos_;
+      return true;
+    }
+    // The byte after the name is the current one, as in the byte-wise scan.
+    dateiPos += static_cast<std::size_t>(q - p);
+    pos_ += static_cast<std::size_t>(q - p);
+    zustand = Zustand::kStartTag;
+    beginneStartTag();
+    return true;
   }
 
   void beendeDatei() {
@@ -1354,8 +1399,7 @@ class StueckParser {
     } else if (tiefe == aufbau_.tiefe + 1) {
       startInFall(name, tiefe, zeile, attr);
     } else if (tiefe == aufbau_.tiefe + 2 && aufbau_.inFeld) {
-      fallFehler("element " + zitat(name) + " inside a Feld; a value is text only", zeile);
-      ueberspringeAb_ = tiefe;
+      startInFeld(name, tiefe, zeile);
     }
   }
 
@@ -1428,6 +1472,11 @@ class StueckParser {
       return;
     }
     fallFehler("unknown element " + zitat(name) + " in Steuerfall", zeile);
+    ueberspringeAb_ = tiefe;
+  }
+
+  void startInFeld(const std::string& name, int tiefe, long zeile) {
+    fallFehler("element " + zitat(name) + " inside a Feld; a value is text only", zeile);
     ueberspringeAb_ = tiefe;
   }
 
