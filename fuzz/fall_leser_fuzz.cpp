@@ -88,8 +88,14 @@ tavo::tavoplugin::iface::IValidierungsService& validierung() {
   return *dienst;
 }
 
-// Well-formed XML as libxml2 reads it, loading and expanding nothing.
+void schweige(void* /*kontext*/, const char* /*format*/, ...) {}
+void schweigeStrukturiert(void* /*kontext*/, xmlErrorPtr /*fehler*/) {}
+
+// Well-formed XML as libxml2 reads it, loading and expanding nothing, and
+// saying nothing about what is not.
 bool istWohlgeformt(const std::string& text) {
+  xmlSetGenericErrorFunc(nullptr, schweige);
+  xmlSetStructuredErrorFunc(nullptr, schweigeStrukturiert);
   if (text.find("<!") != std::string::npos && text.find("<!DOCTYPE") != std::string::npos) {
     return false;
   }
