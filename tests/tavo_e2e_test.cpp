@@ -306,7 +306,7 @@ TEST(TavoValidateTest, ADoctypeIsRefusedAndNothingIsLoaded) {
       EXPECT_EQ("{\"file\":\"" + datei +
                     "\",\"error\":\"line 2: a document type or markup "
                     "declaration (\\\"<!\\\") before the root element is not allowed; the file is "
-                    "not read\"}\n",
+                    "not read; 1 case after line 2 was not read\"}\n",
                 lauf.aus);
     }
   }

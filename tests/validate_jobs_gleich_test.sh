@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tavo validate gives the same bytes on standard output and standard error,
 # and the same exit status, with --jobs 1, 2, 8 and 64, in text and JSON,
-# over the bundled examples, the hostile-input shapes and files of many
-# pieces with broken cases, faults outside cases and encodings:
+# over the bundled examples, files of many pieces with broken cases, faults
+# outside cases and encodings, and small forms of the hostile-input shapes:
 #   validate_jobs_gleich_test.sh TAVO PLUGIN EXAMPLES
 set -euo pipefail
 
@@ -46,10 +46,30 @@ schreibe('viele_latin9.xml', latin)
 ende = ''.join(teile[:4000]) + 'Text & mehr\n' + ''.join(teile[4000:])
 schreibe('bricht_ab.xml', ende)
 schreibe('abgeschnitten.xml', ''.join(teile)[:300000])
+# The shapes of the hostile-input table, small.
+kopf = '<?xml version="1.0" encoding="UTF-8"?>\n<Steuerfaelle>\n'
+offen = '<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801">'
+schreibe('h_attribute.xml', kopf + fall + offen + '<Feld name="35"' +
+         ''.join(' a%d="1"' % i for i in range(2000)) + '/></Steuerfall>\n' + fall +
+         '</Steuerfaelle>\n')
+schreibe('h_leerraum.xml', kopf + fall + ' ' * 1500000 + '\n' * 300000 + fall * 3 +
+         '</Steuerfaelle>\n')
+schreibe('h_doctype.xml', '<?xml version="1.0"?>\n<!DOCTYPE Steuerfaelle [<!ENTITY e "x">]>\n' +
+         '<Steuerfaelle>' + fall + '</Steuerfaelle>\n')
+schreibe('h_entitaet.xml', kopf + fall + offen + '<Feld name="35">&e;</Feld></Steuerfall>\n' +
+         fall + '</Steuerfaelle>\n')
+schreibe('h_utf16.xml', '\xff\xfe' + kopf + fall + '</Steuerfaelle>\n')
+schreibe('h_bom2.xml', '\xef\xbb\xbf\xef\xbb\xbf' + kopf + fall + '</Steuerfaelle>\n')
+schreibe('h_1252.xml', kopf.replace('UTF-8', 'windows-1252') + fall + offen +
+         '<Feld name="35">a\x81b</Feld></Steuerfall>\n' + fall + '</Steuerfaelle>\n')
+schreibe('h_kodierung.xml', kopf.replace('UTF-8', 'X-KLINGONISCH') + fall + '</Steuerfaelle>\n')
+schreibe('h_wurzel.xml', '<Faelle>' + fall + '</Faelle>\n')
+schreibe('h_leer.xml', '')
 PY
+head -c 200000 "$tavo" > h_binaer.xml
 
 dateien=("$beispiele"/*.xml viele.xml viele_crlf.xml viele_cr.xml viele_latin9.xml bricht_ab.xml
-         abgeschnitten.xml)
+         abgeschnitten.xml h_*.xml)
 
 vergleiche() {
   local name="$1"; shift
@@ -73,7 +93,7 @@ vergleiche() {
     0|1|2) ;;
     *) echo "FAIL ($name): exit status $(cat status.1)" >&2; cat fehler.1 >&2; exit 1 ;;
   esac
-  [ -s aus.1 ] || { echo "FAIL ($name): no output" >&2; exit 1; }
+  [ -s aus.1 ] || [ -s fehler.1 ] || { echo "FAIL ($name): no output" >&2; exit 1; }
   echo "same ($name): $(wc -l < aus.1) lines, $(wc -l < fehler.1) messages, status $(cat status.1)"
 }
 

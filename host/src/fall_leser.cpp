@@ -469,6 +469,7 @@ struct FallZerleger::Impl {
   }
 
   void verweigereDeklaration() {
+    zustand = Zustand::kDeklaration;  // the rest is only counted, past its '>'
     dateiFehler(
         "a document type or markup declaration (\"<!\") before the root element is not "
         "allowed; the file is not read",
