@@ -168,7 +168,9 @@ case "$fall" in
       printf '<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801" x="1"/>\n</Steuerfaelle>\n'
     } > "$boese"
     meldung='case 25: unknown attribute' ; optionen=(--show-fields --jobs 16)
-    max_rss_kb=$(( 200 * 1024 )) ;;
+    # A sanitizer's own bookkeeping holds freed memory: there the general
+    # bound applies.
+    if [ -z "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ]; then max_rss_kb=$(( 200 * 1024 )); fi ;;
   externe_entitaet)
     echo 'GEHEIM-4711' > geheim.txt
     printf '<?xml version="1.0"?>\n<!DOCTYPE Steuerfaelle [<!ENTITY e SYSTEM "file://%s/geheim.txt">]>\n<Steuerfaelle><Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801"><Feld name="BERATER_ORT">&e;</Feld></Steuerfall></Steuerfaelle>\n' "$arbeit" > "$boese"
