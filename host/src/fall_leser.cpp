@@ -359,6 +359,10 @@ class StueckParser {
         (f.code == XML_ERR_DOCUMENT_EMPTY || f.code == XML_ERR_DOCUMENT_END)) {
       return "the file holds no root element";
     }
+    if (f.code == XML_ERR_DOCUMENT_END && wurzel_ != Wurzel::kKeine && f.offen.empty()) {
+      return "there is content after the end of the root element on line " + z +
+             " (only comments, processing instructions and blanks may follow it)";
+    }
     const bool nacktesUnd =
         f.code == XML_ERR_ENTITYREF_SEMICOL_MISSING ||
         (f.code == XML_ERR_NAME_REQUIRED && f.text.find("EntityRef") != std::string::npos);

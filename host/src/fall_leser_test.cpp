@@ -281,7 +281,7 @@ TEST_F(FallLeserTest, AFaultPartWayKeepsTheCasesBeforeIt) {
        Art::kFall, "the file ends before the element \"Steuerfall\" opened on line 4 is closed"},
       {"\n\n<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" <", Art::kFall,
        "the file ends inside the markup that begins on line 6"},
-      {"</Steuerfaelle><x/>", Art::kDateiFehler, "Extra content"},
+      {"</Steuerfaelle><x/>", Art::kDateiFehler, "content after the end of the root element"},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.rest);
@@ -307,7 +307,7 @@ TEST_F(FallLeserTest, FileLevelErrorsEndTheFile) {
       {"   \n", "holds no root element"},
       {"<?xml version=\"1.0\"?>\n<!-- nur ein Kommentar -->\n", "holds no root element"},
       {"<Steuerfaelle>\n", "ends before the root element is closed"},
-      {"<Steuerfaelle/>\n<x/>", "Extra content at the end"},
+      {"<Steuerfaelle/>\n<x/>", "content after the end of the root element on line 2"},
       {"<Faelle><Steuerfall/></Faelle>", "root element is \"Faelle\""},
       {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><Steuerfaelle/>", "\"UTF-16\" is not supported"},
       {"<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><Steuerfaelle/>", "is not supported"},
