@@ -6,8 +6,10 @@
 Generates its inputs in a temporary folder: one file of 100,000 typical cases,
 one of 1,000,000, eight files of 100,000; with --big also the hostile shapes
 (a start tag with 1,000,000 attributes, 130 cases of 9 MB). Every figure is
-the median of N runs (default 5); the ratios come from this one run. xmllint
---stream --noout over the same file is the floor of reading it.
+the median of N runs (default 5), the runs taken in rounds of one run of
+each, so that a change in the machine's load falls on all of them alike; the
+ratios come from this one run. xmllint --stream --noout over the same file is
+the floor of reading it.
 """
 
 import argparse
@@ -61,23 +63,29 @@ def schreibe_grosse_faelle(pfad, anzahl, bytes_je_fall):
 
 
 def lauf(argumente):
-    """Seconds and peak RSS (KiB) of one child run; output thrown away."""
-    anfang = time.monotonic()
-    with open(os.devnull, 'wb') as null:
-        kind = subprocess.Popen(argumente, stdout=null, stderr=null, stdin=subprocess.DEVNULL)
-        _, status, nutzung = os.wait4(kind.pid, 0)
-    sekunden = time.monotonic() - anfang
-    return sekunden, nutzung.ru_maxrss, os.waitstatus_to_exitcode(status)
+    """Seconds and peak RSS (KiB) of one child run; output thrown away.
+
+    The peak comes from /usr/bin/time: a child started by this Python shares
+    its memory until exec, and its own figure would count the Python's.
+    """
+    with tempfile.NamedTemporaryFile('r') as spitze:
+        anfang = time.monotonic()
+        with open(os.devnull, 'wb') as null:
+            status = subprocess.call(['/usr/bin/time', '-q', '-f', '%M', '-o', spitze.name] +
+                                     argumente, stdout=null, stderr=null,
+                                     stdin=subprocess.DEVNULL)
+        sekunden = time.monotonic() - anfang
+        return sekunden, int(spitze.read().split()[-1]), status
 
 
-def median(argumente, runs):
-    zeiten, rss = [], []
-    status = None
+def in_runden(messungen, runs):
+    """name -> (median seconds, highest peak KiB, last status)."""
+    laeufe = {name: [] for name, _ in messungen}
     for _ in range(runs):
-        s, r, status = lauf(argumente)
-        zeiten.append(s)
-        rss.append(r)
-    return statistics.median(zeiten), max(rss), status
+        for name, argumente in messungen:
+            laeufe[name].append(lauf(argumente))
+    return {name: (statistics.median(l[0] for l in ls), max(l[1] for l in ls), ls[-1][2])
+            for name, ls in laeufe.items()}
 
 
 def main():
@@ -122,11 +130,9 @@ def main():
                 ('gross_jobs1', tavo + ['--show-fields', '--jobs', '1', gross]),
                 ('gross_jobs16', tavo + ['--show-fields', '--jobs', '16', gross]),
             ]
-        ergebnis = {}
-        for name, argumente in messungen:
-            if nur and name not in nur:
-                continue
-            ergebnis[name] = median(argumente, a.runs)
+        messungen = [(n, m) for n, m in messungen if not nur or n in nur]
+        ergebnis = in_runden(messungen, a.runs)
+        for name, _ in messungen:
             s, r, status = ergebnis[name]
             print('%-14s %8.3f s  %8d KiB peak  status %s' % (name, s, r, status), flush=True)
 

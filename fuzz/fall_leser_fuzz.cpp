@@ -3,11 +3,17 @@
 // 1 without gaps, every error with a message in UTF-8, a file error only as
 // the last entry, an end after finitely many entries) and that the validation
 // service answers 0 without findings or 1 with findings for every case read.
+// For a well-formed input without a document type declaration, a read cut
+// into pieces before every case delivers exactly what a read of the whole
+// does: the pre-scan's boundaries are the parse's.
+
+#include <libxml/parser.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "feldinfo/feld_info_service_erweiterung_impl.h"
 #include "frame/registrierung.h"
@@ -82,6 +88,42 @@ tavo::tavoplugin::iface::IValidierungsService& validierung() {
   return *dienst;
 }
 
+void schweige(void* /*kontext*/, const char* /*format*/, ...) {}
+void schweigeStrukturiert(void* /*kontext*/, xmlErrorPtr /*fehler*/) {}
+
+// Well-formed XML as libxml2 reads it, loading and expanding nothing, and
+// saying nothing about what is not.
+bool istWohlgeformt(const std::string& text) {
+  xmlSetGenericErrorFunc(nullptr, schweige);
+  xmlSetStructuredErrorFunc(nullptr, schweigeStrukturiert);
+  if (text.find("<!") != std::string::npos && text.find("<!DOCTYPE") != std::string::npos) {
+    return false;
+  }
+  xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (doc == nullptr) return false;
+  const bool ohneDtd = doc->intSubset == nullptr;
+  xmlFreeDoc(doc);
+  return ohneDtd;
+}
+
+// What a reader delivers, as one text to compare.
+std::string beschreibe(std::unique_ptr<FallLeser> leser) {
+  std::string text;
+  FallEintrag e;
+  while (leser->naechster(&e)) {
+    text += std::to_string(static_cast<int>(e.art)) + " " + std::to_string(e.nummer) + " " +
+            std::to_string(e.zeile) + " " + std::to_string(e.fehlerZeile) + " " +
+            std::to_string(e.nichtGelesen) + " " + e.fehler + "\n";
+    if (e.fall == nullptr) continue;
+    for (std::size_t i = 0; i < e.fall->getFeldAnzahl(); ++i) {
+      text += " " + e.fall->getFeldSchluessel(i).name + "=" + e.fall->getFeldWertAn(i) + "@" +
+              std::to_string(e.feldZeilen[i]) + "\n";
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t laenge) {
@@ -119,5 +161,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
     }
   }
   PLAUSA_FUZZ_PRUEFE(!leser->naechster(&eintrag));  // done stays done
+
+  const std::string text(reinterpret_cast<const char*>(daten), laenge);
+  if (istWohlgeformt(text)) {
+    PLAUSA_FUZZ_PRUEFE(beschreibe(FallLeser::ausText(text, std::string::npos)) ==
+                       beschreibe(FallLeser::ausText(text, 1)));
+  }
   return 0;
 }

@@ -37,6 +37,7 @@ boese="boese.xml"  # the hostile path given to tavo
 meldung=""         # an extended regular expression the message must match
 gute_faelle=0      # good cases inside the hostile file that must be reported
 fehler_faelle=0    # cases 1 to n of the hostile file must each have an error line
+optionen=()        # further options of validate
 
 case "$fall" in
   leer)
@@ -117,6 +118,59 @@ case "$fall" in
       echo '<Steuerfaelle><Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801"><Feld name="35">&l9;</Feld></Steuerfall></Steuerfaelle>'
     } > "$boese"
     meldung='DOCTYPE|document type|declaration' ;;
+  attribute_million)
+    # One start tag with a million attributes: refused before the parser
+    # sees it, its case only.
+    { printf '%s\n<Steuerfaelle>%s\n%s\n<Feld name="35"' "$kopf" "$fall_gut" "$fall_offen"
+      awk 'BEGIN { for (i = 1; i <= 1000000; i++) printf " a%d=\"1\"", i }'
+      printf '/></Steuerfall>\n%s\n</Steuerfaelle>\n' "$fall_gut"; } > "$boese"
+    meldung='boese.xml:4: case 2: the start tag "Feld" on line 4 has more than 32 attributes'
+    gute_faelle=2 ; max_sekunden=20 ;;
+  grosser_attributwert)
+    { printf '%s\n<Steuerfaelle>%s\n%s<Feld name="' "$kopf" "$fall_gut" "$fall_offen"
+      head -c 11000000 /dev/zero | tr '\0' 'n'
+      printf '">1</Feld></Steuerfall>\n%s\n</Steuerfaelle>\n' "$fall_gut"; } > "$boese"
+    meldung='case 2: an attribute value on line 3 is longer than 10000000 bytes' ; gute_faelle=2 ;;
+  leerraum_zwischen_faellen)
+    # Blanks between cases are no text to hold; the broken case after them
+    # costs only itself.
+    { printf '%s\n<Steuerfaelle>%s\n' "$kopf" "$fall_gut"
+      head -c 12000000 /dev/zero | tr '\0' ' '
+      printf '\n%s<Feld name="35">A & B</Feld></Steuerfall>\n%s\n</Steuerfaelle>\n' "$fall_offen" "$fall_gut"
+    } > "$boese"
+    meldung='boese.xml:4: case 2: a bare "&" on line 4' ; gute_faelle=2 ;;
+  utf16_bom)
+    printf '\xff\xfe<?xml version="1.0"?><Steuerfaelle>%s</Steuerfaelle>\n' "$fall_gut" > "$boese"
+    meldung='UTF-16 byte-order mark' ;;
+  doppelte_bom)
+    printf '\xef\xbb\xbf\xef\xbb\xbf<Steuerfaelle>%s</Steuerfaelle>\n' "$fall_gut" > "$boese"
+    meldung='two byte-order marks' ;;
+  windows1252_undefiniert)
+    printf '<?xml version="1.0" encoding="windows-1252"?>\n<Steuerfaelle>\n%s<Feld name="BERATER_ORT">a\x81b</Feld></Steuerfall>\n%s\n</Steuerfaelle>\n' "$fall_offen" "$fall_gut" > "$boese"
+    meldung='boese.xml:3: case 1: the byte 0x81 on line 3 has no character in "windows-1252"'
+    gute_faelle=1 ;;
+  cr_zeilen)
+    printf '<Steuerfaelle>\r%s\r%s\r<Feld name="35">1</Feld>\r<Feld name="35">2</Feld>\r</Steuerfall>\r</Steuerfaelle>\r' "$fall_gut" "$fall_offen" > "$boese"
+    meldung='boese.xml:5: case 2: the field "35" .* appears twice' ; gute_faelle=1 ;;
+  grosse_faelle)
+    # Cases of 9 MB each, with their fields in the output, on every thread:
+    # memory stays bounded by the bytes in flight.
+    {
+      printf '%s\n<Steuerfaelle>\n' "$kopf"
+      awk -v faelle=24 'BEGIN {
+        wert = sprintf("%1000s", ""); gsub(/ /, "x", wert)
+        for (f = 0; f < faelle; f++) {
+          print "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">"
+          for (i = 0; i < 9000; i++) printf "<Feld name=\"f%d\">%s</Feld>\n", i, wert
+          print "</Steuerfall>"
+        }
+      }'
+      printf '<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801" x="1"/>\n</Steuerfaelle>\n'
+    } > "$boese"
+    meldung='case 25: unknown attribute' ; optionen=(--show-fields --jobs 16)
+    # A sanitizer's own bookkeeping holds freed memory: there the general
+    # bound applies.
+    if [ -z "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ]; then max_rss_kb=$(( 200 * 1024 )); fi ;;
   externe_entitaet)
     echo 'GEHEIM-4711' > geheim.txt
     printf '<?xml version="1.0"?>\n<!DOCTYPE Steuerfaelle [<!ENTITY e SYSTEM "file://%s/geheim.txt">]>\n<Steuerfaelle><Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801"><Feld name="BERATER_ORT">&e;</Feld></Steuerfall></Steuerfaelle>\n' "$arbeit" > "$boese"
@@ -130,7 +184,7 @@ messung=()
 start=$(date +%s.%N)
 set +e
 timeout -k 5 "$max_sekunden" "${messung[@]}" "$tavo" --plugin "$plugin" validate --format json \
-  "$boese" gut.xml > aus.txt 2> fehler.txt
+  "${optionen[@]}" "$boese" gut.xml > aus.txt 2> fehler.txt
 status=$?
 set -e
 ende=$(date +%s.%N)
@@ -148,6 +202,9 @@ if grep -qE 'Sanitizer|runtime error|Segmentation|Aborted' fehler.txt; then
   scheitern "crash or sanitizer report"
 fi
 grep -qF "$boese" fehler.txt || scheitern "no message names $boese"
+if grep -qv '^tavo: ' fehler.txt; then
+  scheitern "a message on standard error without the prefix 'tavo: '"
+fi
 grep -qE "$meldung" fehler.txt || scheitern "the message does not match /$meldung/"
 grep -q '"file":"gut.xml","case":1,.*"result":0' aus.txt || scheitern "the good file's result is missing"
 grep -qF "\"file\":\"$boese\"" aus.txt || scheitern "no JSON line for $boese"

@@ -249,6 +249,51 @@ TEST(TavoValidateTest, TextOutputForPeople) {
       << statistik.aus;
 }
 
+TEST(TavoValidateTest, ABrokenCaseCostsOnlyItself) {
+  const struct {
+    const char* name;
+    const char* wert;  // in place of case k's value of field 35
+    const char* meldung;
+  } kKaputt[] = {
+      {"broken bytes", "M\xFCller", "the byte 0xFC on line"},
+      {"bare ampersand", "A & B", "a bare \\\"&\\\" on line"},
+      {"unclosed tag", "1<Feld name=\"x\">2", "is not closed before the end tag"},
+      {"stray end tag", "1</Feld></Feld><Feld name=\"y\">2", "closes no open element"},
+  };
+  for (const auto& k : kKaputt) {
+    for (const int kaputt : {1, 5, 10}) {
+      SCOPED_TRACE(std::string(k.name) + " in case " + std::to_string(kaputt));
+      std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Steuerfaelle>\n";
+      for (int i = 1; i <= 10; ++i) {
+        text += "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" "
+                "version=\"201101\">\n<Feld name=\"09\">12345</Feld>\n<Feld name=\"35\">" +
+                (i == kaputt ? std::string(k.wert) : std::to_string(i)) +
+                "</Feld>\n<Feld name=\"36\">0.00</Feld>\n<Feld name=\"83\">0.00</Feld>\n"
+                "</Steuerfall>\n";
+      }
+      const std::string datei = schreibe("zehn.xml", text + "</Steuerfaelle>\n");
+      const Lauf lauf = tavo({"validate", "--format", "json", datei});
+      EXPECT_EQ(2, lauf.status) << lauf.fehler;
+      const std::vector<std::string> z = zeilen(lauf.aus);
+      ASSERT_EQ(10u, z.size()) << lauf.aus;
+      for (int i = 1; i <= 10; ++i) {
+        const std::string& zeile = z[static_cast<std::size_t>(i - 1)];
+        const std::string kopf = "{\"file\":\"" + datei + "\",\"case\":" + std::to_string(i) + ",";
+        EXPECT_EQ(0u, zeile.find(kopf)) << zeile;
+        if (i == kaputt) {
+          EXPECT_TRUE(enthaelt(zeile, "\"error\":\"line ")) << zeile;
+          EXPECT_TRUE(enthaelt(zeile, k.meldung)) << zeile;
+        } else {
+          EXPECT_TRUE(enthaelt(zeile, "\"line\":" + std::to_string(3 + 6 * (i - 1)) + ","))
+              << zeile;
+          EXPECT_TRUE(enthaelt(zeile, "\"result\":")) << zeile;
+        }
+      }
+      EXPECT_TRUE(enthaelt(lauf.fehler, "case " + std::to_string(kaputt) + ": ")) << lauf.fehler;
+    }
+  }
+}
+
 TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
   const std::string gut =
       schreibe("gut.xml", std::string("<Steuerfaelle>") + kGuterFall + "</Steuerfaelle>");
@@ -262,8 +307,8 @@ TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
     const char* code;
   } kFaelle[] = {
       {"fehlt.xml", "", 0, 0, "cannot open the file", "io"},
-      {"kaputt.xml", kopf + "<Steuerfall unterfallart=\"58\"", 0, 1, "not well-formed",
-       "xml-syntax"},
+      {"kaputt.xml", kopf + "<Steuerfall unterfallart=\"58\"", 2, 1,
+       "the file ends inside the markup that begins on line 3", "xml-syntax"},
       {"wurzel.xml", "<Faelle/>", 0, 0, "root element", "structure"},
       {"attribut_fehlt.xml",
        kopf + "<Steuerfall zeitraum=\"201103\" finanzamt=\"2801\"/>\n" + kGuterFall +
@@ -345,7 +390,7 @@ TEST(TavoValidateTest, ADoctypeIsRefusedAndNothingIsLoaded) {
       EXPECT_EQ("{\"file\":\"" + datei +
                     "\",\"line\":2,\"code\":\"doctype\",\"error\":\"line 2: a document type or markup "
                     "declaration (\\\"<!\\\") before the root element is not allowed; the file is "
-                    "not read\"}\n",
+                    "not read; 1 case after line 2 was not read\"}\n",
                 lauf.aus);
     }
   }

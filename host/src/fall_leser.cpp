@@ -1,23 +1,25 @@
+// The case file's reader: a piece of whole cases read with libxml2's SAX2
+// push parser, and FallLeser, which reads a file piece by piece.
+
 #include "tavo/fall_leser.h"
 
-#include <fcntl.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
-#include <libxml/xmlreader.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "tavo/aehnlichkeit.h"
 #include "tavo/unterfallart.h"
 #include "tavo/veranlagungszeitraum.h"
+#include "fall_text.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
@@ -26,417 +28,8 @@ namespace {
 
 using tavo::data::anmst::TaVoAnmeldeSteuerFall;
 
-// The parser reads no DTD, substitutes no entity, loads nothing from the
-// network; it reports into our handler only. Big line numbers are kept for
-// text nodes, which locate errors in text beyond line 65535.
-constexpr int kParserOptionen =
-    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
-
-// libxml2 pushes what we hand out in pieces of 512 bytes and, within one
-// push, keeps asking for more. Pieces shorter than that are pushed whole and
-// end the push, so the parser never sees past the end of a piece before the
-// reader has handed out the nodes in it. Ending a piece after each case
-// makes a fault after a case unable to swallow it.
-constexpr std::size_t kMaxStueck = 511;
-constexpr std::size_t kPufferGroesse = 64 * 1024;
-constexpr std::size_t kMaxDeklaration = 1024;
-constexpr unsigned char kBom[] = {0xEF, 0xBB, 0xBF};
-
-bool istLeer(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool istNurLeer(const std::string& text) {
-  for (const char c : text) {
-    if (!istLeer(c)) return false;
-  }
-  return true;
-}
-
-std::string kleinAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-// Encodings in which every markup character is the ASCII byte, so that the
-// bytes can be inspected before the parser decodes them.
-bool istErlaubteKodierung(const std::string& name) {
-  static const char* const kNamen[] = {"utf-8",       "utf8",         "us-ascii",  "ascii",
-                                       "iso-8859-1",  "iso_8859-1",   "iso8859-1", "latin1",
-                                       "latin-1",     "iso-latin-1",  "l1",        "iso-8859-15",
-                                       "iso_8859-15", "iso8859-15",   "latin-9",   "latin9",
-                                       "l9",          "windows-1252", "cp1252"};
-  const std::string klein = kleinAscii(name);
-  for (const char* n : kNamen) {
-    if (klein == n) return true;
-  }
-  return false;
-}
-
-// A user's text inside a message: quoted, shortened, control characters
-// written as \xNN.
-std::string zitat(const std::string& utf8) {
-  constexpr std::size_t kMaxZeichen = 40;
-  std::string ergebnis = "\"";
-  std::size_t zeichen = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if ((c & 0xC0) != 0x80) {
-      if (zeichen == kMaxZeichen) {
-        ergebnis += "...";
-        break;
-      }
-      ++zeichen;
-    }
-    if (c < 0x20 || c == 0x7F) {
-      static const char kHex[] = "0123456789ABCDEF";
-      ergebnis += "\\x";
-      ergebnis += kHex[c >> 4];
-      ergebnis += kHex[c & 0xF];
-    } else {
-      ergebnis += static_cast<char>(c);
-    }
-  }
-  return sanitizeUtf8(ergebnis + "\"");
-}
-
-// Reads the raw bytes of a case file and hands them to libxml2 in pieces
-// while following the markup: it counts lines, records the line of every start
-// tag (the parser's own line numbers stop at 65535), checks the declared
-// encoding, and refuses a document type declaration before the parser sees
-// any of it.
-class Vorleser {
- public:
-  Vorleser() : puffer_(kPufferGroesse) {}
-  ~Vorleser() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Vorleser(const Vorleser&) = delete;
-  Vorleser& operator=(const Vorleser&) = delete;
-
-  bool oeffne(const std::string& pfad) {
-    fd_ = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-      setzeFehler(std::string("cannot open the file: ") + std::strerror(errno), 0);
-      return false;
-    }
-    return true;
-  }
-  void setzeText(const std::string& text) {
-    text_ = text;
-    vonText_ = true;
-  }
-
-  // The libxml2 read callback: up to `len` bytes into `ziel`; 0 at the end,
-  // -1 on an error (fehler() then says which).
-  int lese(char* ziel, int len) {
-    if (hatFehler_ || len <= 0) return -1;
-    const std::size_t maxStueck = std::min<std::size_t>(static_cast<std::size_t>(len), kMaxStueck);
-    const std::size_t scanGrenze = std::max<std::size_t>(maxStueck, 8);
-    while (true) {
-      while (scan_ < ende_ && !anGrenze_ && !hatFehler_ && scan_ - ausgabe_ < scanGrenze) {
-        scanne(puffer_[scan_]);
-        ++scan_;
-      }
-      if (hatFehler_) return -1;
-      const std::size_t sicher = unentschieden_ ? unentschiedenStart_ : scan_;
-      if (sicher > ausgabe_) {
-        const std::size_t n = std::min(sicher - ausgabe_, maxStueck);
-        std::memcpy(ziel, puffer_.data() + ausgabe_, n);
-        ausgabe_ += n;
-        if (ausgabe_ == scan_) anGrenze_ = false;
-        return static_cast<int>(n);
-      }
-      if (eof_) {
-        // An unfinished "<", "<!" or "<!-" at the very end: the parser
-        // reports it.
-        if (scan_ > ausgabe_) {
-          unentschieden_ = false;
-          continue;
-        }
-        return 0;
-      }
-      if (!fuelle()) return -1;
-    }
-  }
-
-  bool hatFehler() const { return hatFehler_; }
-  // What the byte scan has seen so far: no start tag yet, the elements still
-  // open, and whether the whole input has been scanned.
-  bool imProlog() const { return imProlog_; }
-  int offeneElemente() const { return tiefe_; }
-  bool amEnde() const { return eof_ && scan_ == ende_; }
-  const std::string& fehler() const { return fehler_; }
-  long fehlerZeile() const { return fehlerZeile_; }
-  long zeile() const { return zeile_; }
-
-  // The line of the next start tag the parser reports, in document order.
-  long naechsteStartZeile() {
-    if (startZeilen_.empty()) return 0;
-    const long z = startZeilen_.front();
-    startZeilen_.pop_front();
-    return z;
-  }
-
- private:
-  enum class Zustand {
-    kText,
-    kLt,          // after '<'
-    kLtBang,      // after "<!"
-    kLtBangDash,  // after "<!-"
-    kKommentar,
-    kPi,
-    kCdata,
-    kStartTag,
-    kWert,  // attribute value in a start tag
-    kEndTag,
-    kDeklaration,  // "<!..." after the root element: the parser refuses it
-  };
-
-  void setzeFehler(const std::string& text, long zeile) {
-    if (hatFehler_) return;
-    hatFehler_ = true;
-    fehler_ = text;
-    fehlerZeile_ = zeile;
-  }
-
-  bool fuelle() {
-    if (ausgabe_ > 0) {
-      std::memmove(puffer_.data(), puffer_.data() + ausgabe_, ende_ - ausgabe_);
-      ende_ -= ausgabe_;
-      scan_ -= ausgabe_;
-      if (unentschieden_) unentschiedenStart_ -= ausgabe_;
-      ausgabe_ = 0;
-    }
-    const std::size_t frei = puffer_.size() - ende_;
-    std::size_t gelesen = 0;
-    if (vonText_) {
-      gelesen = std::min(frei, text_.size() - textPos_);
-      std::memcpy(puffer_.data() + ende_, text_.data() + textPos_, gelesen);
-      textPos_ += gelesen;
-    } else {
-      ssize_t n;
-      do {
-        n = ::read(fd_, puffer_.data() + ende_, frei);
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) {
-        setzeFehler(std::string("cannot read the file: ") + std::strerror(errno), zeile_);
-        return false;
-      }
-      gelesen = static_cast<std::size_t>(n);
-    }
-    if (gelesen == 0) eof_ = true;
-    ende_ += gelesen;
-    return true;
-  }
-
-  void beginneUnentschieden() {
-    if (imProlog_) {
-      unentschieden_ = true;
-      unentschiedenStart_ = scan_;
-    }
-  }
-
-  void verweigereDeklaration() {
-    setzeFehler(
-        "a document type or markup declaration (\"<!\") before the root element is not "
-        "allowed; the file is not read",
-        zeile_);
-  }
-
-  void pruefeDeklaration() {
-    // <?xml version="1.0" encoding="..."?>: only its encoding matters here.
-    if (deklaration_.compare(0, 3, "xml") != 0 || deklaration_.size() < 4 ||
-        !istLeer(deklaration_[3])) {
-      return;
-    }
-    const std::size_t pos = deklaration_.find("encoding");
-    if (pos == std::string::npos) return;
-    std::size_t i = pos + 8;
-    while (i < deklaration_.size() && (istLeer(deklaration_[i]) || deklaration_[i] == '=')) ++i;
-    if (i >= deklaration_.size()) return;
-    const char quote = deklaration_[i];
-    if (quote != '"' && quote != '\'') return;
-    const std::size_t ende = deklaration_.find(quote, i + 1);
-    if (ende == std::string::npos) return;
-    const std::string name = deklaration_.substr(i + 1, ende - i - 1);
-    if (!istErlaubteKodierung(name)) {
-      setzeFehler("the encoding " + zitat(latin9ToUtf8(name)) +
-                      " is not supported (UTF-8, ISO-8859-15 and ISO-8859-1 are)",
-                  zeile_);
-    }
-  }
-
-  // Follows one byte of markup.
-  void scanne(char c) {
-    const std::size_t position = bytes_++;
-    if (c == '\n') ++zeile_;
-    if (c == '\0' && imProlog_) {
-      setzeFehler(
-          "the file is not in an ASCII-compatible encoding (UTF-16 and UTF-32 are not "
-          "supported)",
-          zeile_);
-      return;
-    }
-    switch (zustand_) {
-      case Zustand::kText:
-        if (c == '<') {
-          zustand_ = Zustand::kLt;
-          tagZeile_ = zeile_;
-          beginneUnentschieden();
-          istDeklaration_ = position == bomBytes_;
-        } else if (position == bomBytes_ && position < 3 &&
-                   static_cast<unsigned char>(c) == kBom[position]) {
-          ++bomBytes_;  // a byte-order mark in front of the XML declaration
-        }
-        break;
-      case Zustand::kLt:
-        if (c != '!') unentschieden_ = false;
-        if (c == '/') {
-          zustand_ = Zustand::kEndTag;
-        } else if (c == '?') {
-          zustand_ = Zustand::kPi;
-          fragezeichen_ = false;
-          deklaration_.clear();
-        } else if (c == '!') {
-          zustand_ = Zustand::kLtBang;
-        } else {
-          zustand_ = Zustand::kStartTag;
-          schraegstrich_ = false;
-          startZeilen_.push_back(tagZeile_);
-          imProlog_ = false;
-        }
-        break;
-      case Zustand::kLtBang:
-        if (c == '-') {
-          zustand_ = Zustand::kLtBangDash;
-        } else if (imProlog_) {
-          verweigereDeklaration();
-        } else if (c == '[') {
-          zustand_ = Zustand::kCdata;
-          klammern_ = 0;
-        } else {
-          zustand_ = Zustand::kDeklaration;
-        }
-        break;
-      case Zustand::kLtBangDash:
-        if (c == '-') {
-          unentschieden_ = false;
-          zustand_ = Zustand::kKommentar;
-          striche_ = 0;
-        } else if (imProlog_) {
-          verweigereDeklaration();
-        } else {
-          zustand_ = Zustand::kDeklaration;
-        }
-        break;
-      case Zustand::kKommentar:
-        if (c == '>' && striche_ >= 2) {
-          zustand_ = Zustand::kText;
-        } else {
-          striche_ = c == '-' ? striche_ + 1 : 0;
-        }
-        break;
-      case Zustand::kPi:
-        if (c == '>' && fragezeichen_) {
-          zustand_ = Zustand::kText;
-          if (istDeklaration_) {
-            deklaration_.pop_back();  // the '?'
-            pruefeDeklaration();
-          }
-        } else {
-          fragezeichen_ = c == '?';
-          if (istDeklaration_) {
-            if (deklaration_.size() >= kMaxDeklaration) {
-              setzeFehler("the XML declaration is too long", zeile_);
-              return;
-            }
-            deklaration_ += c;
-          }
-        }
-        break;
-      case Zustand::kCdata:
-        if (c == '>' && klammern_ >= 2) {
-          zustand_ = Zustand::kText;
-        } else {
-          klammern_ = c == ']' ? klammern_ + 1 : 0;
-        }
-        break;
-      case Zustand::kStartTag:
-        if (c == '"' || c == '\'') {
-          zustand_ = Zustand::kWert;
-          quote_ = c;
-        } else if (c == '>') {
-          zustand_ = Zustand::kText;
-          if (!schraegstrich_) ++tiefe_;
-          if (tiefe_ <= 1) anGrenze_ = true;
-        } else {
-          schraegstrich_ = c == '/';
-        }
-        break;
-      case Zustand::kWert:
-        if (c == quote_) zustand_ = Zustand::kStartTag;
-        break;
-      case Zustand::kEndTag:
-        if (c == '>') {
-          zustand_ = Zustand::kText;
-          if (tiefe_ > 0) --tiefe_;
-          if (tiefe_ <= 1) anGrenze_ = true;
-        }
-        break;
-      case Zustand::kDeklaration:
-        if (c == '>') zustand_ = Zustand::kText;
-        break;
-    }
-  }
-
-  int fd_ = -1;
-  bool vonText_ = false;
-  std::string text_;
-  std::size_t textPos_ = 0;
-  bool eof_ = false;
-
-  // puffer_[ausgabe_, scan_) is scanned but not handed out, [scan_, ende_)
-  // read but not scanned.
-  std::vector<char> puffer_;
-  std::size_t ausgabe_ = 0;
-  std::size_t scan_ = 0;
-  std::size_t ende_ = 0;
-  bool anGrenze_ = false;       // a piece ends at scan_
-  bool unentschieden_ = false;  // a '<' in the prolog whose kind is not known yet
-  std::size_t unentschiedenStart_ = 0;
-
-  Zustand zustand_ = Zustand::kText;
-  std::size_t bytes_ = 0;
-  long zeile_ = 1;
-  long tagZeile_ = 1;
-  bool imProlog_ = true;
-  std::size_t bomBytes_ = 0;
-  bool istDeklaration_ = false;
-  std::string deklaration_;
-  bool fragezeichen_ = false;
-  bool schraegstrich_ = false;
-  int striche_ = 0;
-  int klammern_ = 0;
-  char quote_ = '"';
-  int tiefe_ = 0;
-  std::deque<long> startZeilen_;
-
-  bool hatFehler_ = false;
-  std::string fehler_;
-  long fehlerZeile_ = 0;
-};
-
-int leseRueckruf(void* kontext, char* ziel, int len) {
-  return static_cast<Vorleser*>(kontext)->lese(ziel, len);
-}
-
 xmlParserInputPtr ladeNichts(const char* /*url*/, const char* /*id*/, xmlParserCtxtPtr /*ctxt*/) {
   return nullptr;
-}
-
-std::string xmlText(const xmlChar* text) {
-  return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
 }
 
 // A decimal number of one to `maxStellen` digits, optionally "-1".
@@ -455,8 +48,122 @@ bool leseZahl(const std::string& text, std::size_t maxStellen, bool minusEins, l
 
 }  // namespace
 
-struct FallLeser::Impl {
-  // The case being read.
+// Reading a piece: libxml2's SAX2 push parser over the head, the piece's
+// bytes and the close, with the case, field and text logic of the format.
+
+namespace {
+
+// The parser reads no DTD, substitutes no entity, loads nothing from the
+// network; it reports into our handlers only.
+constexpr int kParserOptionen =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+const char kFuss[] = "</Steuerfaelle>";
+
+// The attributes of the element being started, (name, value) in document
+// order; the slots are kept from element to element.
+class Attribute {
+ public:
+  using Paar = std::pair<std::string, std::string>;
+  const Paar* begin() const { return platz_.data(); }
+  const Paar* end() const { return platz_.data() + anzahl_; }
+  void leere() { anzahl_ = 0; }
+  Paar& neu() {
+    if (anzahl_ == platz_.size()) platz_.emplace_back();
+    return platz_[anzahl_++];
+  }
+
+ private:
+  std::vector<Paar> platz_;
+  std::size_t anzahl_ = 0;
+};
+
+void setze(std::string* ziel, const xmlChar* praefix, const xmlChar* lokal) {
+  const char* l = reinterpret_cast<const char*>(lokal);
+  if (praefix == nullptr) {
+    ziel->assign(l);
+    return;
+  }
+  ziel->assign(reinterpret_cast<const char*>(praefix));
+  ziel->push_back(':');
+  ziel->append(l);
+}
+
+// The first byte of `text` from `von` that is not UTF-8, or npos.
+std::size_t findeKeinUtf8(const std::string& text, std::size_t von) {
+  std::size_t i = von;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t folge = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      folge = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      folge = 2;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      folge = 3;
+    } else {
+      return i;
+    }
+    for (std::size_t k = 1; k <= folge; ++k) {
+      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+        return i;
+      }
+    }
+    i += folge + 1;
+  }
+  return std::string::npos;
+}
+
+std::string hexByte(unsigned char c) {
+  static const char kHex[] = "0123456789ABCDEF";
+  return std::string("0x") + kHex[c >> 4] + kHex[c & 0xF];
+}
+
+class StueckParser {
+ public:
+  StueckParser(const FallStueck& stueck, std::vector<FallEintrag>* aus)
+      : stueck_(stueck), aus_(aus) {}
+
+  void lese() { leseBis(0, stueck_.mitProlog, std::string::npos); }
+
+  // Reads from case `fall` (from the piece's start with `mitProlog`) up to
+  // case `bis` (npos: the piece's end); false when a fault ended the file.
+  bool leseBis(std::size_t fall, bool mitProlog, std::size_t bis) {
+    while (true) {
+      const Lauf lauf = parse(fall, mitProlog, bis);
+      if (lauf.ende == Lauf::kFertig) return true;
+      if (lauf.ende == Lauf::kDatei) return false;
+      // A case was rejected: go on at the next case the pre-scan found.
+      fall = lauf.naechsterFall;
+      mitProlog = false;
+      if (fall >= std::min(bis, stueck_.faelle.size())) return true;
+    }
+  }
+
+ private:
+  struct Lauf {
+    enum { kFertig, kFall, kDatei } ende;
+    std::size_t naechsterFall;
+  };
+  struct Offen {
+    std::string name;
+    long zeile;
+  };
+  struct Fehler {
+    bool da = false;
+    bool fatal = false;
+    bool kodierung = false;
+    int code = 0;
+    long zeile = 0;
+    long offset = -1;  // in the piece's bytes, where the parser stood
+    std::string text;
+    std::string str1;
+    std::string str2;
+    std::string eigenerText;
+    std::vector<Offen> offen;  // the elements open at the error
+  };
   struct Aufbau {
     bool aktiv = false;
     int tiefe = 0;
@@ -471,133 +178,547 @@ struct FallLeser::Impl {
     long feldZeile = 0;
   };
 
-  Vorleser quelle;
-  xmlTextReaderPtr reader = nullptr;
-  bool begonnen = false;
-  bool fertig = false;
-  enum class Wurzel { kKeine, kSammlung, kEinzelfall } wurzel = Wurzel::kKeine;
-  int fallNummer = 0;
-  int ueberspringeAb = -1;  // nodes deeper than this belong to an element being skipped
-  Aufbau aufbau;
+  // Parses from case `fall` (or from the piece's start) to the piece's end.
+  Lauf parse(std::size_t fall, bool mitProlog, std::size_t bis) {
+    const std::size_t von =
+        mitProlog ? 0 : (fall < stueck_.faelle.size() ? stueck_.faelle[fall].anfang : 0);
+    const bool vonAnfang = von == 0;
+    vonProlog_ = mitProlog;
+    bisOffset_ = bis < stueck_.faelle.size() ? stueck_.faelle[bis].anfang : stueck_.text.size();
+    basisZeile_ = vonAnfang ? stueck_.ersteZeile : stueck_.faelle[fall].zeile;
+    startTag_ = vonAnfang ? 0 : stueck_.faelle[fall].startTag;
+    fallIndex_ = vonAnfang ? 0 : fall;
+    ersterFall_ = fallIndex_;
+    erledigt_ = fallIndex_;
+    synthetischeWurzel_ = !mitProlog;
+    wurzel_ = mitProlog ? Wurzel::kKeine : Wurzel::kSammlung;
+    tiefe_ = 0;
+    ueberspringeAb_ = -1;
+    offen_.clear();
+    aufbau_ = Aufbau();
+    fehler_ = Fehler();
+    dateiEnde_ = false;
+    textGemeldet_ = false;
 
-  bool hatXmlFehler = false;
-  bool xmlFehlerFatal = false;
-  int xmlFehlerCode = 0;
-  std::string xmlFehler;
-  long xmlFehlerZeile = 0;
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = &StueckParser::beiStart;
+    sax.endElementNs = &StueckParser::beiEnde;
+    sax.characters = &StueckParser::beiText;
+    sax.ignorableWhitespace = &StueckParser::beiText;
+    sax.cdataBlock = &StueckParser::beiText;
+    sax.comment = &StueckParser::beiKommentar;
+    sax.processingInstruction = &StueckParser::beiPi;
+    sax.internalSubset = &StueckParser::beiDoctype;
+    sax.serror = &StueckParser::beiFehler;
 
-  ~Impl() {
-    if (reader != nullptr) xmlFreeTextReader(reader);
+    // libxml2 also reports encoding conversions outside the parser, through
+    // the thread's handlers: ours while this piece is read.
+    const xmlStructuredErrorFunc alterStrukturierter = xmlStructuredError;
+    void* const alterStrukturKontext = xmlStructuredErrorContext;
+    const xmlGenericErrorFunc alterGenerischer = xmlGenericError;
+    void* const alterGenerischKontext = xmlGenericErrorContext;
+    xmlSetStructuredErrorFunc(this, &StueckParser::beiFehler);
+    xmlSetGenericErrorFunc(this, &StueckParser::beiGenerisch);
+
+    // The parser is made with the first bytes, from which it tells the
+    // encoding; made without them it fails on a later switch of encoding.
+    const std::string& t = stueck_.text;
+    const bool mitKopf = !mitProlog && stueck_.kopf != nullptr;
+    std::size_t anfang = von;
+    const char* erste = mitKopf ? stueck_.kopf->data() : t.data() + von;
+    int ersteLaenge = mitKopf ? static_cast<int>(stueck_.kopf->size())
+                              : static_cast<int>(std::min<std::size_t>(4, bisOffset_ - von));
+    if (!mitKopf) anfang += static_cast<std::size_t>(ersteLaenge);
+    kopfLaenge_ = mitKopf ? stueck_.kopf->size() : 0;
+    vonOffset_ = von;
+    ctxt_ = xmlCreatePushParserCtxt(&sax, this, erste, ersteLaenge, nullptr);
+    if (ctxt_ != nullptr) {
+      xmlCtxtUseOptions(ctxt_, kParserOptionen);
+      // Pushed in slices, so that the parser's buffer stays small.
+      constexpr std::size_t kScheibe = 64 * 1024;
+      for (std::size_t i = anfang; i < bisOffset_ && !fehler_.da; i += kScheibe) {
+        schiebe(t.data() + i, std::min(kScheibe, bisOffset_ - i), false);
+      }
+      if (stueck_.letztes && bisOffset_ == t.size()) {
+        dateiEnde_ = true;
+        schiebe(nullptr, 0, true);
+      } else {
+        schiebe(kFuss, sizeof kFuss - 1, true);
+      }
+      xmlFreeParserCtxt(ctxt_);
+      ctxt_ = nullptr;
+    } else {
+      fehler_.da = true;
+      fehler_.text = "the XML parser cannot be started";
+    }
+    xmlSetStructuredErrorFunc(alterStrukturKontext, alterStrukturierter);
+    xmlSetGenericErrorFunc(alterGenerischKontext, alterGenerischer);
+
+    if (!fehler_.da) {
+      if (wurzel_ == Wurzel::kKeine && dateiEnde_) {
+        dateiFehler("the file holds no root element", basisZeile_, 0);
+        return Lauf{Lauf::kDatei, 0};
+      }
+      return Lauf{Lauf::kFertig, 0};
+    }
+    return nachFehler();
   }
 
-  // Keeps the first fatal error, and the first other error in case no fatal
-  // one comes (the parser reports its size limits as plain errors).
-  static void fehlerRueckruf(void* kontext, xmlErrorPtr fehler) {
-    Impl* impl = static_cast<Impl*>(kontext);
-    if (fehler == nullptr || fehler->level < XML_ERR_ERROR ||
-        fehler->domain == XML_FROM_NAMESPACE) {
-      return;
+  void schiebe(const char* daten, std::size_t n, bool ende) {
+    if (fehler_.da && fehler_.fatal) return;
+    xmlParseChunk(ctxt_, daten, static_cast<int>(n), ende ? 1 : 0);
+  }
+
+  // After a fatal error: the case it fell into is rejected, or the file ends.
+  Lauf nachFehler() {
+    if (istKodierungsFehler()) {
+      // The parser converts what it is given before it parses it: the byte
+      // found says which case the fault is in, and the cases before it that
+      // this run had not finished are read again without it.
+      const std::size_t x = findeUngueltigesByte();
+      std::size_t j = erledigt_;
+      while (j + 1 < stueck_.faelle.size() && stueck_.faelle[j + 1].anfang <= x) ++j;
+      if (x != std::string::npos && j < stueck_.faelle.size() && stueck_.faelle[j].anfang <= x) {
+        if (j > erledigt_) {
+          StueckParser davor(stueck_, aus_);
+          const bool mitProlog = vonProlog_ && erledigt_ == ersterFall_;
+          if (!davor.leseBis(mitProlog ? 0 : erledigt_, mitProlog, j)) return Lauf{Lauf::kDatei, 0};
+        }
+        FallEintrag e;
+        e.art = FallEintrag::Art::kFall;
+        e.nummer = stueck_.ersteNummer + static_cast<int>(j);
+        e.zeile = stueck_.faelle[j].zeile;
+        e.fehler = kodierungsText(x);
+        e.fehlerZeile = zeileVonOffset(x);
+        aus_->push_back(std::move(e));
+        return Lauf{Lauf::kFall, j + 1};
+      }
     }
-    const bool fatal = fehler->level == XML_ERR_FATAL;
-    if (impl->hatXmlFehler && (impl->xmlFehlerFatal || !fatal)) return;
-    impl->hatXmlFehler = true;
-    impl->xmlFehlerFatal = fatal;
-    impl->xmlFehlerZeile = fehler->line;
-    impl->xmlFehlerCode = fehler->code;
-    std::string text = xmlText(reinterpret_cast<const xmlChar*>(fehler->message));
+    const std::string text = inWorten();
+    std::size_t fall = std::string::npos;
+    if (aufbau_.aktiv) {
+      fall = fallIndex_ - 1;
+    } else if (fallIndex_ < stueck_.faelle.size() && fehler_.offset >= 0 &&
+               stueck_.faelle[fallIndex_].anfang <= static_cast<std::size_t>(fehler_.offset) &&
+               wurzel_ != Wurzel::kKeine) {
+      fall = fallIndex_;  // in the start tag of the next case
+    }
+    if (fall != std::string::npos && fall < stueck_.faelle.size()) {
+      FallEintrag e;
+      e.art = FallEintrag::Art::kFall;
+      e.nummer = stueck_.ersteNummer + static_cast<int>(fall);
+      e.zeile = stueck_.faelle[fall].zeile;
+      e.fehler = text;
+      e.fehlerZeile = fehler_.zeile;
+      aus_->push_back(std::move(e));
+      return Lauf{Lauf::kFall, fall + 1};
+    }
+    const std::size_t gelesen = std::min(fallIndex_, stueck_.faelle.size());
+    dateiFehler(text, fehler_.zeile, static_cast<long>(stueck_.faelle.size() - gelesen));
+    return Lauf{Lauf::kDatei, 0};
+  }
+
+  void dateiFehler(const std::string& text, long zeile, long nichtGelesen) {
+    FallEintrag e;
+    e.art = FallEintrag::Art::kDateiFehler;
+    e.fehler = text;
+    e.zeile = zeile;
+    e.fehlerZeile = zeile;
+    e.nichtGelesen = nichtGelesen;
+    aus_->push_back(std::move(e));
+  }
+
+  long zeileJetzt() const {
+    const int z = ctxt_ != nullptr && ctxt_->input != nullptr ? ctxt_->input->line : 1;
+    return basisZeile_ + (z > 0 ? z - 1 : 0);
+  }
+
+  // The error in the program's own words; the parser's text only where none
+  // fit.
+  std::string inWorten() const {
+    const Fehler& f = fehler_;
+    if (!f.eigenerText.empty()) return f.eigenerText;
+    const std::string z = std::to_string(f.zeile);
+    // Bytes that are not UTF-8 where UTF-8 is read, or undefined in the
+    // declared encoding: named with their line.
+    if (istKodierungsFehler()) {
+      const std::size_t x = findeUngueltigesByte();
+      if (x != std::string::npos) return kodierungsText(x);
+      if (f.kodierung) {
+        return "bytes near line " + z + " cannot be read in the encoding " +
+               zitat(latin9ToUtf8(stueck_.kodierung.empty() ? "UTF-8" : stueck_.kodierung));
+      }
+    }
+    if (dateiEnde_ && stueck_.offenSeit > 0 && f.zeile >= stueck_.offenSeit) {
+      return "the file ends inside the markup that begins on line " +
+             std::to_string(stueck_.offenSeit) + " (a tag, comment, CDATA section or processing "
+             "instruction)";
+    }
+    if (dateiEnde_ && wurzel_ == Wurzel::kKeine &&
+        (f.code == XML_ERR_DOCUMENT_EMPTY || f.code == XML_ERR_DOCUMENT_END)) {
+      return "the file holds no root element";
+    }
+    if (f.code == XML_ERR_DOCUMENT_END && wurzel_ != Wurzel::kKeine && f.offen.empty()) {
+      return "there is content after the end of the root element on line " + z +
+             " (only comments, processing instructions and blanks may follow it)";
+    }
+    const bool nacktesUnd =
+        f.code == XML_ERR_ENTITYREF_SEMICOL_MISSING ||
+        (f.code == XML_ERR_NAME_REQUIRED && f.text.find("EntityRef") != std::string::npos);
+    if (dateiEnde_ && f.offen.size() == 1 && !aufbau_.aktiv &&
+        (f.code == XML_ERR_DOCUMENT_END || f.code == XML_ERR_TAG_NOT_FINISHED ||
+         f.code == XML_ERR_LTSLASH_REQUIRED)) {
+      return "the file ends before the root element is closed";
+    }
+    switch (f.code) {
+      case XML_ERR_NAME_REQUIRED:
+      case XML_ERR_ENTITYREF_SEMICOL_MISSING:
+        if (nacktesUnd) return "a bare \"&\" on line " + z + ": write &amp; for the character &";
+        break;
+      case XML_ERR_UNDECLARED_ENTITY:
+        return "the entity " + zitat("&" + f.str1 + ";") + " on line " + z +
+               " is not defined; entities are not read (write &amp; for the character &)";
+      case XML_ERR_LT_IN_ATTRIBUTE:
+        return "a \"<\" in an attribute value on line " + z + ": write &lt;";
+      case XML_ERR_TAG_NAME_MISMATCH:
+      case XML_ERR_TAG_NOT_FINISHED:
+      case XML_ERR_DOCUMENT_END:
+        if (!f.offen.empty()) return offenText(f);
+        break;
+      case XML_ERR_INTERNAL_ERROR:
+        if (f.text.find("Huge input lookup") != std::string::npos) {
+          return "a name or value on line " + z + " is longer than the XML parser's limit of " +
+                 "10000000 bytes";
+        }
+        break;
+      default:
+        break;
+    }
+    if (f.text.empty()) return "the file cannot be read as XML near line " + z;
+    return "not well-formed XML (the parser says: " + sanitizeUtf8(f.text) + ")";
+  }
+
+  // An element left open, or an end tag that opens nothing.
+  std::string offenText(const Fehler& f) const {
+    const Offen& o = f.offen.back();
+    const std::string z = std::to_string(f.zeile);
+    if (f.code == XML_ERR_TAG_NAME_MISMATCH && !f.str2.empty()) {
+      bool offenDarunter = false;
+      for (std::size_t i = 0; i + 1 < f.offen.size(); ++i) {
+        offenDarunter = offenDarunter || f.offen[i].name == f.str2;
+      }
+      const bool synthetisch = f.str2 == "Steuerfaelle" && !dateiEnde_ && !stueck_.letztes;
+      if (offenDarunter || synthetisch) {
+        return "the element " + zitat(o.name) + " opened on line " + std::to_string(o.zeile) +
+               " is not closed" +
+               (synthetisch ? std::string(" before the next case")
+                            : " before the end tag " + zitat("</" + f.str2 + ">") + " on line " + z);
+      }
+      return "the end tag " + zitat("</" + f.str2 + ">") + " on line " + z +
+             " closes no open element (" + zitat(o.name) + " opened on line " +
+             std::to_string(o.zeile) + " is open)";
+    }
+    return "the file ends before the element " + zitat(o.name) + " opened on line " +
+           std::to_string(o.zeile) + " is closed";
+  }
+
+  bool istKodierungsFehler() const {
+    return fehler_.kodierung || fehler_.code == XML_ERR_INVALID_CHAR ||
+           fehler_.code == XML_ERR_INVALID_ENCODING;
+  }
+
+  bool istUtf8() const {
+    const std::string k = kleinAscii(stueck_.kodierung);
+    return k.empty() || k == "utf-8" || k == "utf8";
+  }
+
+  // The first byte this run had not finished reading that the declared
+  // encoding (UTF-8 without one) does not define, or npos.
+  std::size_t findeUngueltigesByte() const {
+    const std::string& t = stueck_.text;
+    const std::size_t von = vonProlog_ && erledigt_ == ersterFall_
+                                ? 0
+                                : (erledigt_ < stueck_.faelle.size() ? stueck_.faelle[erledigt_].anfang
+                                                                     : bisOffset_);
+    if (istUtf8()) {
+      const std::size_t i = findeKeinUtf8(t, von);
+      return i < bisOffset_ ? i : std::string::npos;
+    }
+    const std::string k = kleinAscii(stueck_.kodierung);
+    if (k == "windows-1252" || k == "cp1252") {
+      for (std::size_t i = von; i < bisOffset_; ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) return i;
+      }
+    }
+    return std::string::npos;
+  }
+
+  std::string kodierungsText(std::size_t x) const {
+    const unsigned char c = static_cast<unsigned char>(stueck_.text[x]);
+    const std::string wo = "the byte " + hexByte(c) + " on line " + std::to_string(zeileVonOffset(x));
+    if (!istUtf8()) return wo + " has no character in " + zitat(latin9ToUtf8(stueck_.kodierung));
+    std::string text = wo + " is not valid UTF-8";
+    if (c >= 0xA0) {
+      text += "; the text looks like Latin-1: declare encoding=\"ISO-8859-15\" in the XML "
+              "declaration";
+    }
+    return text;
+  }
+
+  long zeileVonOffset(std::size_t offset) const {
+    return stueck_.ersteZeile +
+           static_cast<long>(std::count(stueck_.text.begin(),
+                                        stueck_.text.begin() + static_cast<std::ptrdiff_t>(offset),
+                                        '\n'));
+  }
+
+  // --- SAX callbacks ---------------------------------------------------------
+
+  static StueckParser* von(void* ctx) { return static_cast<StueckParser*>(ctx); }
+
+  static void beiStart(void* ctx, const xmlChar* lokal, const xmlChar* praefix,
+                       const xmlChar* /*uri*/, int anzahlNs, const xmlChar** ns,
+                       int anzahlAttribute, int /*vorgegeben*/, const xmlChar** attribute) {
+    StueckParser* p = von(ctx);
+    setze(&p->name_, praefix, lokal);
+    Attribute& attr = p->attr_;
+    attr.leere();
+    for (int i = 0; i < anzahlNs; ++i) {
+      const xmlChar* pr = ns[2 * i];
+      Attribute::Paar& a = attr.neu();
+      setze(&a.first, pr == nullptr ? nullptr : reinterpret_cast<const xmlChar*>("xmlns"),
+            pr == nullptr ? reinterpret_cast<const xmlChar*>("xmlns") : pr);
+      a.second.assign(ns[2 * i + 1] == nullptr ? ""
+                                                : reinterpret_cast<const char*>(ns[2 * i + 1]));
+    }
+    for (int i = 0; i < anzahlAttribute; ++i) {
+      const xmlChar** a = attribute + 5 * i;
+      Attribute::Paar& paar = attr.neu();
+      setze(&paar.first, a[1], a[0]);
+      paar.second.assign(reinterpret_cast<const char*>(a[3]),
+                         static_cast<std::size_t>(a[4] - a[3]));
+    }
+    p->start(p->name_, attr);
+  }
+
+  static void beiEnde(void* ctx, const xmlChar* /*lokal*/, const xmlChar* /*praefix*/,
+                      const xmlChar* /*uri*/) {
+    von(ctx)->ende();
+  }
+
+  static void beiText(void* ctx, const xmlChar* text, int laenge) {
+    von(ctx)->text(reinterpret_cast<const char*>(text), static_cast<std::size_t>(laenge));
+  }
+
+  static void beiKommentar(void* ctx, const xmlChar* /*text*/) { von(ctx)->textGemeldet_ = false; }
+  static void beiPi(void* ctx, const xmlChar* /*ziel*/, const xmlChar* /*daten*/) {
+    von(ctx)->textGemeldet_ = false;
+  }
+
+  static void beiDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    StueckParser* p = von(ctx);
+    p->eigenerFehler("a document type declaration is not allowed; the file is not read");
+  }
+
+  static void beiGenerisch(void* ctx, const char* /*format*/, ...) {
+    // Text of an encoding conversion: our own words replace it.
+    StueckParser* p = von(ctx);
+    if (p != nullptr) p->kodierungsFehler_ = true;
+  }
+
+  static void beiFehler(void* ctx, xmlErrorPtr fehler) {
+    StueckParser* p = von(ctx);
+    if (p == nullptr || fehler == nullptr) return;
+    if (fehler->domain == XML_FROM_I18N || fehler->domain == XML_FROM_IO) {
+      p->kodierungsFehler_ = true;
+    }
+    if (fehler->level < XML_ERR_ERROR || fehler->domain == XML_FROM_NAMESPACE) return;
+    if (p->fehler_.da) return;
+    p->merkeFehler(fehler);
+  }
+
+  void merkeFehler(xmlErrorPtr fehler) {
+    fehler_.da = true;
+    fehler_.fatal = true;
+    fehler_.code = fehler->code;
+    fehler_.zeile = basisZeile_ + (fehler->line > 0 ? fehler->line - 1 : 0);
+    fehler_.kodierung = kodierungsFehler_ || fehler->domain == XML_FROM_I18N ||
+                        fehler->domain == XML_FROM_IO;
+    std::string text = fehler->message != nullptr ? fehler->message : "";
     while (!text.empty() && istLeer(text.back())) text.pop_back();
     for (char& c : text) {
       if (c == '\n') c = ' ';
     }
-    if (fehler->code == XML_ERR_NO_MEMORY && text.find("huge text node") != std::string::npos) {
-      impl->xmlFehler = "a text is longer than 10000000 bytes, the XML parser's limit";
-    } else {
-      impl->xmlFehler = "not well-formed XML: " + sanitizeUtf8(text);
+    fehler_.text = text;
+    fehler_.str1 = fehler->str1 != nullptr ? fehler->str1 : "";
+    fehler_.str2 = fehler->str2 != nullptr ? fehler->str2 : "";
+    fehler_.offen = offen_;
+    if (ctxt_ != nullptr) {
+      // Where the parser stands, in bytes of the piece.
+      const long verbraucht = xmlByteConsumed(ctxt_);
+      fehler_.offset = verbraucht < 0 ? -1
+                                      : verbraucht - static_cast<long>(kopfLaenge_) +
+                                            static_cast<long>(vonOffset_);
+    }
+    // Not stopped here: libxml2 may be amid switching its input. What it
+    // reports after this is not followed.
+  }
+
+  void eigenerFehler(const std::string& text) {
+    if (fehler_.da) return;
+    fehler_.da = true;
+    fehler_.fatal = true;
+    fehler_.zeile = zeileJetzt();
+    fehler_.eigenerText = text;
+    if (ctxt_ != nullptr) xmlStopParser(ctxt_);
+  }
+
+  // --- the format's states ---------------------------------------------------
+
+  long naechsteStartZeile() {
+    if (startTag_ < stueck_.startZeilen.size()) return stueck_.startZeilen[startTag_++];
+    return zeileJetzt();
+  }
+
+  void start(const std::string& name, const Attribute& attr) {
+    if (fehler_.da) return;
+    const int tiefe = tiefe_++;
+    if (tiefe == 0 && synthetischeWurzel_) {
+      offen_.push_back(Offen{name, basisZeile_});
+      return;
+    }
+    const long zeile = naechsteStartZeile();
+    offen_.push_back(Offen{name, zeile});
+    textGemeldet_ = false;
+    if (ueberspringeAb_ >= 0) return;
+    if (wurzel_ == Wurzel::kKeine) {
+      startWurzel(name, attr, zeile);
+    } else if (!aufbau_.aktiv) {
+      startInSammlung(name, tiefe, zeile, attr);
+    } else if (tiefe == aufbau_.tiefe + 1) {
+      startInFall(name, tiefe, zeile, attr);
+    } else if (tiefe == aufbau_.tiefe + 2 && aufbau_.inFeld) {
+      startInFeld(name, tiefe, zeile);
     }
   }
 
-  void dateiFehler(FallEintrag* e, const std::string& text, long zeile) {
-    fertig = true;
-    *e = FallEintrag();
-    e->art = FallEintrag::Art::kDateiFehler;
-    e->fehler = text;
-    e->zeile = zeile;
-    e->fehlerZeile = zeile;
-  }
-
-  // The parser words an input that stops before its root element is complete
-  // as extra content at the end; the byte scan knows better.
-  bool endetVorzeitig() const {
-    return (xmlFehlerCode == XML_ERR_DOCUMENT_END || xmlFehlerCode == XML_ERR_DOCUMENT_EMPTY) &&
-           quelle.amEnde() && (quelle.imProlog() || quelle.offeneElemente() > 0);
-  }
-
-  void leseFehler(FallEintrag* e) {
-    if (quelle.hatFehler()) {
-      dateiFehler(e, quelle.fehler(), quelle.fehlerZeile());
-    } else if (hatXmlFehler && endetVorzeitig()) {
-      dateiFehler(e,
-                  quelle.imProlog() ? "the file holds no root element"
-                                    : "the file ends before the root element is closed",
-                  xmlFehlerZeile);
-    } else if (hatXmlFehler) {
-      dateiFehler(e, xmlFehler, xmlFehlerZeile);
-    } else {
-      dateiFehler(e, "the file cannot be read as XML", quelle.zeile());
+  void ende() {
+    if (fehler_.da) return;
+    const int tiefe = --tiefe_;
+    if (!offen_.empty()) offen_.pop_back();
+    textGemeldet_ = false;
+    if (ueberspringeAb_ >= 0) {
+      if (tiefe == ueberspringeAb_) ueberspringeAb_ = -1;
+      return;
+    }
+    if (aufbau_.aktiv) {
+      if (tiefe == aufbau_.tiefe) {
+        schliesseFall();
+      } else if (tiefe == aufbau_.tiefe + 1 && aufbau_.inFeld) {
+        schliesseFeld();
+      }
     }
   }
 
-  void sonstigerFehler(FallEintrag* e, const std::string& text, long zeile) {
-    *e = FallEintrag();
-    e->art = FallEintrag::Art::kFehler;
-    e->fehler = text;
-    e->zeile = zeile;
-    e->fehlerZeile = zeile;
+  void text(const char* daten, std::size_t laenge) {
+    if (fehler_.da) return;
+    if (ueberspringeAb_ >= 0 || wurzel_ == Wurzel::kKeine) return;
+    const int tiefe = tiefe_ - 1;  // of the element holding the text
+    if (aufbau_.aktiv && tiefe == aufbau_.tiefe + 1 && aufbau_.inFeld) {
+      fuegeText(daten, laenge);
+      return;
+    }
+    bool leer = true;
+    for (std::size_t i = 0; i < laenge && leer; ++i) leer = istLeer(daten[i]);
+    if (leer || textGemeldet_) return;
+    if (aufbau_.aktiv && tiefe == aufbau_.tiefe) {
+      fallFehler("text outside a Feld element", zeileJetzt());
+    } else if (!aufbau_.aktiv && wurzel_ == Wurzel::kSammlung && tiefe == 0) {
+      textGemeldet_ = true;
+      sonstigerFehler("text outside a Steuerfall element", zeileJetzt());
+    }
   }
 
-  long knotenZeile() const {
-    const xmlNodePtr knoten = xmlTextReaderCurrentNode(reader);
-    const long z = knoten == nullptr ? 0 : xmlGetLineNo(knoten);
-    return z > 0 ? z : quelle.zeile();
+  void startWurzel(const std::string& name, const Attribute& attr, long zeile) {
+    if (name == "Steuerfaelle") {
+      wurzel_ = Wurzel::kSammlung;
+      std::string fehler;
+      if (!pruefeAttribute({}, attr, &fehler)) sonstigerFehler(fehler + " on Steuerfaelle", zeile);
+      return;
+    }
+    if (name == "Steuerfall") {
+      wurzel_ = Wurzel::kEinzelfall;
+      beginneFall(0, zeile, attr);
+      return;
+    }
+    eigenerFehler("the root element is " + zitat(name) + "; expected Steuerfaelle or Steuerfall");
+    fehler_.zeile = zeile;
   }
 
-  std::string elementName() const { return xmlText(xmlTextReaderConstName(reader)); }
+  void startInSammlung(const std::string& name, int tiefe, long zeile, const Attribute& attr) {
+    if (wurzel_ != Wurzel::kSammlung || tiefe != 1) return;
+    if (name == "Steuerfall") {
+      beginneFall(tiefe, zeile, attr);
+      return;
+    }
+    ueberspringeAb_ = tiefe;
+    sonstigerFehler("unknown element " + zitat(name) + " in Steuerfaelle", zeile);
+  }
+
+  void startInFall(const std::string& name, int tiefe, long zeile, const Attribute& attr) {
+    if (name == "Feld") {
+      beginneFeld(zeile, attr);
+      return;
+    }
+    fallFehler("unknown element " + zitat(name) + " in Steuerfall", zeile);
+    ueberspringeAb_ = tiefe;
+  }
+
+  void startInFeld(const std::string& name, int tiefe, long zeile) {
+    fallFehler("element " + zitat(name) + " inside a Feld; a value is text only", zeile);
+    ueberspringeAb_ = tiefe;
+  }
+
+  void sonstigerFehler(const std::string& text, long zeile) {
+    FallEintrag e;
+    e.art = FallEintrag::Art::kFehler;
+    e.fehler = text;
+    e.zeile = zeile;
+    e.fehlerZeile = zeile;
+    aus_->push_back(std::move(e));
+  }
 
   void fallFehler(const std::string& text, long zeile) {
-    if (aufbau.abgelehnt) return;
-    aufbau.abgelehnt = true;
-    aufbau.eintrag.fehler = text;
-    aufbau.eintrag.fehlerZeile = zeile;
-    aufbau.eintrag.fall.reset();
+    if (aufbau_.abgelehnt) return;
+    aufbau_.abgelehnt = true;
+    aufbau_.eintrag.fehler = text;
+    aufbau_.eintrag.fehlerZeile = zeile;
+    aufbau_.eintrag.fall.reset();
+    aufbau_.eintrag.feldZeilen.clear();
+    aufbau_.eintrag.feldTexte.clear();
   }
 
-  // Collects the attributes of the current element; false with `fehler` at
-  // the first one whose name is not in `erlaubt`.
-  bool leseAttribute(const std::vector<std::string>& erlaubt,
-                     std::vector<std::pair<std::string, std::string>>* attribute,
-                     std::string* fehler) {
-    bool ok = true;
-    if (xmlTextReaderMoveToFirstAttribute(reader) == 1) {
-      do {
-        const std::string name = elementName();
-        const std::string wert = xmlText(xmlTextReaderConstValue(reader));
-        bool bekannt = false;
-        for (const std::string& e : erlaubt) bekannt = bekannt || e == name;
-        if (!bekannt && ok) {
-          ok = false;
-          *fehler = "unknown attribute " + zitat(name);
-          const std::string naechster = findeAehnlichsten(name, erlaubt);
-          if (!naechster.empty()) *fehler += " (did you mean " + zitat(naechster) + "?)";
-        }
-        attribute->emplace_back(name, wert);
-      } while (xmlTextReaderMoveToNextAttribute(reader) == 1);
-      xmlTextReaderMoveToElement(reader);
+  // False with `fehler` at the first attribute whose name is not in `erlaubt`.
+  static bool pruefeAttribute(std::initializer_list<std::string_view> erlaubt, const Attribute& attr,
+                              std::string* fehler) {
+    for (const auto& a : attr) {
+      bool bekannt = false;
+      for (const std::string_view e : erlaubt) bekannt = bekannt || a.first == e;
+      if (!bekannt) {
+        *fehler = "unknown attribute " + zitat(a.first);
+        std::vector<std::string> namen(erlaubt.begin(), erlaubt.end());
+        const std::string naechster = findeAehnlichsten(std::string(a.first), namen);
+        if (!naechster.empty()) *fehler += " (did you mean " + zitat(naechster) + "?)";
+        return false;
+      }
     }
-    return ok;
+    return true;
   }
 
-  static const std::string* finde(const std::vector<std::pair<std::string, std::string>>& attr,
-                                  const char* name) {
+  static const std::string* finde(const Attribute& attr, std::string_view name) {
     for (const auto& a : attr) {
       if (a.first == name) return &a.second;
     }
@@ -608,18 +729,17 @@ struct FallLeser::Impl {
     return !wert.empty() && (istLeer(wert.front()) || istLeer(wert.back()));
   }
 
-  void beginneFall(int tiefe, long zeile) {
-    aufbau = Aufbau();
-    aufbau.aktiv = true;
-    aufbau.tiefe = tiefe;
-    aufbau.eintrag.art = FallEintrag::Art::kFall;
-    aufbau.eintrag.nummer = ++fallNummer;
-    aufbau.eintrag.zeile = zeile;
+  void beginneFall(int tiefe, long zeile, const Attribute& attr) {
+    aufbau_ = Aufbau();
+    aufbau_.aktiv = true;
+    aufbau_.tiefe = tiefe;
+    aufbau_.eintrag.art = FallEintrag::Art::kFall;
+    aufbau_.eintrag.nummer = stueck_.ersteNummer + static_cast<int>(fallIndex_++);
+    aufbau_.eintrag.zeile = zeile;
 
-    std::vector<std::pair<std::string, std::string>> attr;
     std::string fehler;
-    if (!leseAttribute({"unterfallart", "zeitraum", "finanzamt", "version", "svz"}, &attr,
-                       &fehler)) {
+    if (!pruefeAttribute({"unterfallart", "zeitraum", "finanzamt", "version", "svz"}, attr,
+                         &fehler)) {
       fallFehler(fehler + " on Steuerfall", zeile);
       return;
     }
@@ -655,21 +775,20 @@ struct FallLeser::Impl {
     } else if (svz != nullptr && *svz != "true" && *svz != "false") {
       fallFehler("svz " + zitat(*svz) + " is neither true nor false", zeile);
     } else {
-      aufbau.eintrag.fall.reset(new TaVoAnmeldeSteuerFall(
+      aufbau_.eintrag.fall.reset(new TaVoAnmeldeSteuerFall(
           Unterfallart(static_cast<int>(ufaCode)), Veranlagungszeitraum(*zeitraum, "YYYYZZ"),
           finanzamtsnummer, version == nullptr ? std::string() : utf8ToLatin9(*version),
           svz != nullptr && *svz == "true"));
     }
   }
 
-  void beginneFeld(long zeile) {
-    aufbau.inFeld = true;
-    aufbau.wert.clear();
-    aufbau.feldZeile = zeile;
-    if (aufbau.abgelehnt) return;
-    std::vector<std::pair<std::string, std::string>> attr;
+  void beginneFeld(long zeile, const Attribute& attr) {
+    aufbau_.inFeld = true;
+    aufbau_.wert.clear();
+    aufbau_.feldZeile = zeile;
+    if (aufbau_.abgelehnt) return;
     std::string fehler;
-    if (!leseAttribute({"name", "index", "nr1", "nr2"}, &attr, &fehler)) {
+    if (!pruefeAttribute({"name", "index", "nr1", "nr2"}, attr, &fehler)) {
       fallFehler(fehler + " on Feld", zeile);
       return;
     }
@@ -697,223 +816,110 @@ struct FallLeser::Impl {
         return;
       }
     }
-    aufbau.feldNameUtf8 = *name;
-    aufbau.schluessel = FeldSchluessel(static_cast<int>(werte[0]), utf8ToLatin9(*name),
-                                       static_cast<int>(werte[1]), static_cast<int>(werte[2]));
-    aufbau.bytes += static_cast<long>(name->size());
+    aufbau_.feldNameUtf8 = *name;
+    aufbau_.schluessel = FeldSchluessel(static_cast<int>(werte[0]), utf8ToLatin9(*name),
+                                        static_cast<int>(werte[1]), static_cast<int>(werte[2]));
+    aufbau_.bytes += static_cast<long>(name->size());
   }
 
-  void fuegeText(const std::string& text) {
-    if (aufbau.abgelehnt) return;
-    aufbau.bytes += static_cast<long>(text.size());
-    if (aufbau.bytes > kMaxFallBytes) {
-      fallFehler("the case holds more than " + std::to_string(kMaxFallBytes) +
+  void fuegeText(const char* daten, std::size_t laenge) {
+    if (aufbau_.abgelehnt) return;
+    aufbau_.bytes += static_cast<long>(laenge);
+    if (aufbau_.bytes > FallLeser::kMaxFallBytes) {
+      fallFehler("the case holds more than " + std::to_string(FallLeser::kMaxFallBytes) +
                      " bytes of field names and values",
-                 aufbau.feldZeile);
+                 aufbau_.feldZeile);
       return;
     }
-    aufbau.wert += text;
+    aufbau_.wert.append(daten, laenge);
   }
 
   void schliesseFeld() {
-    aufbau.inFeld = false;
-    if (aufbau.abgelehnt) return;
-    if (++aufbau.felder > kMaxFelder) {
-      fallFehler("the case has more than " + std::to_string(kMaxFelder) + " fields",
-                 aufbau.feldZeile);
+    aufbau_.inFeld = false;
+    if (aufbau_.abgelehnt) return;
+    if (++aufbau_.felder > FallLeser::kMaxFelder) {
+      fallFehler("the case has more than " + std::to_string(FallLeser::kMaxFelder) + " fields",
+                 aufbau_.feldZeile);
       return;
     }
-    if (aufbau.eintrag.fall == nullptr) return;
-    std::string wert = utf8ToLatin9(aufbau.wert);
+    if (aufbau_.eintrag.fall == nullptr) return;
+    const std::string wert = utf8ToLatin9(aufbau_.wert);
     // The stand-in byte marks a character the case cannot hold: the file's
     // text is kept beside it, so that people see what was written.
     const bool ersetzt = wert.find(kErsatzzeichen) != std::string::npos;
-    if (!aufbau.eintrag.fall->fuegeFeldHinzu(aufbau.schluessel, wert)) {
-      const FeldSchluessel& s = aufbau.schluessel;
-      fallFehler("the field " + zitat(aufbau.feldNameUtf8) + " (index " + std::to_string(s.index) +
-                     ", nr1 " + std::to_string(s.nr1) + ", nr2 " + std::to_string(s.nr2) +
-                     ") appears twice",
-                 aufbau.feldZeile);
+    if (!aufbau_.eintrag.fall->fuegeFeldHinzu(aufbau_.schluessel, wert)) {
+      const FeldSchluessel& s = aufbau_.schluessel;
+      fallFehler("the field " + zitat(aufbau_.feldNameUtf8) + " (index " +
+                     std::to_string(s.index) + ", nr1 " + std::to_string(s.nr1) + ", nr2 " +
+                     std::to_string(s.nr2) + ") appears twice",
+                 aufbau_.feldZeile);
     } else {
-      if (ersetzt) aufbau.eintrag.feldTexte[aufbau.eintrag.feldZeilen.size()] = aufbau.wert;
-      aufbau.eintrag.feldZeilen.push_back(aufbau.feldZeile);
+      if (ersetzt) aufbau_.eintrag.feldTexte[aufbau_.eintrag.feldZeilen.size()] = aufbau_.wert;
+      aufbau_.eintrag.feldZeilen.push_back(aufbau_.feldZeile);
     }
-    aufbau.wert.clear();
+    aufbau_.wert.clear();
   }
 
-  void schliesseFall(FallEintrag* e) {
-    aufbau.aktiv = false;
-    *e = std::move(aufbau.eintrag);
-    if (e->fall == nullptr && e->fehler.empty()) {
-      e->fehler = "the case could not be built";
-      e->fehlerZeile = e->zeile;
+  void schliesseFall() {
+    erledigt_ = fallIndex_;
+    FallEintrag e = std::move(aufbau_.eintrag);
+    aufbau_ = Aufbau();
+    if (e.fall == nullptr && e.fehler.empty()) {
+      e.fehler = "the case could not be built";
+      e.fehlerZeile = e.zeile;
     }
-    aufbau = Aufbau();
+    aus_->push_back(std::move(e));
   }
 
-  // Handles the reader's current node; true when it completed an entry.
-  bool verarbeite(FallEintrag* e) {
-    const int typ = xmlTextReaderNodeType(reader);
-    const int tiefe = xmlTextReaderDepth(reader);
-    const bool istElement = typ == XML_READER_TYPE_ELEMENT;
-    const long zeile = istElement ? quelle.naechsteStartZeile() : 0;
-    const bool leer = istElement && xmlTextReaderIsEmptyElement(reader) == 1;
-    const bool istText = typ == XML_READER_TYPE_TEXT || typ == XML_READER_TYPE_CDATA ||
-                         typ == XML_READER_TYPE_WHITESPACE ||
-                         typ == XML_READER_TYPE_SIGNIFICANT_WHITESPACE;
-    const bool istEnde = typ == XML_READER_TYPE_END_ELEMENT;
+  enum class Wurzel { kKeine, kSammlung, kEinzelfall };
 
-    if (typ == XML_READER_TYPE_DOCUMENT_TYPE) {
-      dateiFehler(e, "a document type declaration is not allowed; the file is not read",
-                  knotenZeile());
-      return true;
-    }
-    if (ueberspringeAb >= 0) {
-      if (tiefe > ueberspringeAb) return false;
-      if (istEnde && tiefe == ueberspringeAb) {
-        ueberspringeAb = -1;
-        return false;
-      }
-      ueberspringeAb = -1;
-    }
-    const bool istEntitaet =
-        typ == XML_READER_TYPE_ENTITY_REFERENCE || typ == XML_READER_TYPE_ENTITY;
-
-    if (wurzel == Wurzel::kKeine) {
-      if (!istElement) return false;
-      const std::string name = elementName();
-      if (name == "Steuerfaelle") {
-        wurzel = Wurzel::kSammlung;
-        std::vector<std::pair<std::string, std::string>> attr;
-        std::string fehler;
-        if (!leseAttribute({}, &attr, &fehler)) {
-          sonstigerFehler(e, fehler + " on Steuerfaelle", zeile);
-          return true;
-        }
-        return false;
-      }
-      if (name == "Steuerfall") {
-        wurzel = Wurzel::kEinzelfall;
-        beginneFall(tiefe, zeile);
-        if (leer) {
-          schliesseFall(e);
-          return true;
-        }
-        return false;
-      }
-      dateiFehler(e, "the root element is " + zitat(name) + "; expected Steuerfaelle or Steuerfall",
-                  zeile);
-      return true;
-    }
-
-    if (!aufbau.aktiv) {
-      if (wurzel != Wurzel::kSammlung || tiefe != 1) return false;
-      if (istElement) {
-        const std::string name = elementName();
-        if (name == "Steuerfall") {
-          beginneFall(tiefe, zeile);
-          if (leer) {
-            schliesseFall(e);
-            return true;
-          }
-          return false;
-        }
-        if (!leer) ueberspringeAb = tiefe;
-        sonstigerFehler(e, "unknown element " + zitat(name) + " in Steuerfaelle", zeile);
-        return true;
-      }
-      if (istText && !istNurLeer(xmlText(xmlTextReaderConstValue(reader)))) {
-        sonstigerFehler(e, "text outside a Steuerfall element", knotenZeile());
-        return true;
-      }
-      if (istEntitaet) {
-        sonstigerFehler(e, "an entity reference outside a Steuerfall element", knotenZeile());
-        return true;
-      }
-      return false;
-    }
-
-    // Inside a case.
-    const int fallTiefe = aufbau.tiefe;
-    if (istEnde && tiefe == fallTiefe) {
-      schliesseFall(e);
-      return true;
-    }
-    if (tiefe == fallTiefe + 1) {
-      if (istElement) {
-        const std::string name = elementName();
-        if (name == "Feld") {
-          beginneFeld(zeile);
-          if (leer) schliesseFeld();
-        } else {
-          fallFehler("unknown element " + zitat(name) + " in Steuerfall", zeile);
-          if (!leer) ueberspringeAb = tiefe;
-        }
-      } else if (istEnde) {
-        if (aufbau.inFeld) schliesseFeld();
-      } else if (istText) {
-        if (!istNurLeer(xmlText(xmlTextReaderConstValue(reader)))) {
-          fallFehler("text outside a Feld element", knotenZeile());
-        }
-      } else if (istEntitaet) {
-        fallFehler("an entity reference in Steuerfall", knotenZeile());
-      }
-      return false;
-    }
-    if (tiefe == fallTiefe + 2 && aufbau.inFeld) {
-      if (istText) {
-        fuegeText(xmlText(xmlTextReaderConstValue(reader)));
-      } else if (istElement) {
-        fallFehler("element " + zitat(elementName()) + " inside a Feld; a value is text only",
-                   zeile);
-        if (!leer) ueberspringeAb = tiefe;
-      } else if (istEntitaet) {
-        fallFehler("an entity reference inside a Feld", knotenZeile());
-      }
-    }
-    return false;
-  }
-
-  bool starte(FallEintrag* e) {
-    begonnen = true;
-    if (quelle.hatFehler()) {
-      leseFehler(e);
-      return true;
-    }
-    reader = xmlReaderForIO(leseRueckruf, nullptr, &quelle, nullptr, nullptr, kParserOptionen);
-    if (reader == nullptr) {
-      leseFehler(e);
-      return true;
-    }
-    xmlTextReaderSetStructuredErrorHandler(reader, &Impl::fehlerRueckruf, this);
-    xmlTextReaderSetParserProp(reader, XML_PARSER_LOADDTD, 0);
-    xmlTextReaderSetParserProp(reader, XML_PARSER_DEFAULTATTRS, 0);
-    xmlTextReaderSetParserProp(reader, XML_PARSER_VALIDATE, 0);
-    xmlTextReaderSetParserProp(reader, XML_PARSER_SUBST_ENTITIES, 0);
-    return false;
-  }
-
-  bool naechster(FallEintrag* e) {
-    if (fertig) return false;
-    if (!begonnen && starte(e)) return true;
-    while (true) {
-      const int r = xmlTextReaderRead(reader);
-      if (r < 0 || (r == 0 && (quelle.hatFehler() || hatXmlFehler))) {
-        leseFehler(e);
-        return true;
-      }
-      if (r == 0) {
-        fertig = true;
-        if (wurzel == Wurzel::kKeine) {
-          dateiFehler(e, "the file holds no root element", quelle.zeile());
-          return true;
-        }
-        return false;
-      }
-      if (verarbeite(e)) return true;
-    }
-  }
+  const FallStueck& stueck_;
+  std::vector<FallEintrag>* aus_;
+  xmlParserCtxtPtr ctxt_ = nullptr;
+  long basisZeile_ = 1;
+  std::size_t startTag_ = 0;
+  std::size_t fallIndex_ = 0;  // cases of the piece begun so far
+  std::size_t ersterFall_ = 0;
+  std::size_t erledigt_ = 0;     // the first case this run has not delivered
+  bool vonProlog_ = false;       // the run began at the piece's start
+  std::size_t kopfLaenge_ = 0;   // bytes put before the piece's in this run
+  std::size_t vonOffset_ = 0;    // the run's first byte of the piece
+  std::size_t bisOffset_ = 0;    // the run ends before this byte of the piece
+  bool synthetischeWurzel_ = false;
+  Wurzel wurzel_ = Wurzel::kKeine;
+  int tiefe_ = 0;
+  int ueberspringeAb_ = -1;  // elements deeper than this belong to one being skipped
+  std::vector<Offen> offen_;
+  Aufbau aufbau_;
+  Fehler fehler_;
+  std::string name_;  // of the element being started
+  Attribute attr_;
+  bool kodierungsFehler_ = false;
+  bool dateiEnde_ = false;
+  bool textGemeldet_ = false;
 };
+
+}  // namespace
+
+int FallStueck::anzahlFaelle() const {
+  return static_cast<int>(faelle.size()) +
+         (eintrag != nullptr && eintrag->art == FallEintrag::Art::kFall ? 1 : 0);
+}
+
+void FallStueck::lese(std::vector<FallEintrag>* eintraege) const {
+  if (eintrag != nullptr) {
+    FallEintrag e;
+    e.art = eintrag->art;
+    e.nummer = eintrag->nummer;
+    e.zeile = eintrag->zeile;
+    e.fehlerZeile = eintrag->fehlerZeile;
+    e.fehler = eintrag->fehler;
+    e.nichtGelesen = eintrag->nichtGelesen;
+    eintraege->push_back(std::move(e));
+    return;
+  }
+  StueckParser(*this, eintraege).lese();
+}
 
 long FallEintrag::zeileVonFeld(int index, const std::string& name, int nr1, int nr2) const {
   if (fall == nullptr) return zeile;
@@ -926,19 +932,42 @@ void FallLeser::initialisiere() {
   xmlSetExternalEntityLoader(ladeNichts);
 }
 
-FallLeser::FallLeser() : impl_(new Impl) {}
+FallLeser::FallLeser(std::unique_ptr<FallZerleger> zerleger) : zerleger_(std::move(zerleger)) {}
 
-FallLeser::FallLeser(const std::string& pfad) : impl_(new Impl) { impl_->quelle.oeffne(pfad); }
+FallLeser::FallLeser(const std::string& pfad) : zerleger_(new FallZerleger(pfad)) {}
 
-std::unique_ptr<FallLeser> FallLeser::ausText(const std::string& inhalt) {
-  std::unique_ptr<FallLeser> leser(new FallLeser());
-  leser->impl_->quelle.setzeText(inhalt);
-  return leser;
+std::unique_ptr<FallLeser> FallLeser::ausText(const std::string& inhalt,
+                                              std::size_t stueckBytes) {
+  return std::unique_ptr<FallLeser>(new FallLeser(FallZerleger::ausText(inhalt, stueckBytes)));
 }
 
 FallLeser::~FallLeser() = default;
 
-bool FallLeser::naechster(FallEintrag* eintrag) { return impl_->naechster(eintrag); }
+bool FallLeser::naechster(FallEintrag* eintrag) {
+  while (naechsterEintrag_ == eintraege_.size()) {
+    eintraege_.clear();
+    naechsterEintrag_ = 0;
+    FallStueck stueck;
+    if (fertig_ || !zerleger_->naechstes(&stueck)) {
+      fertig_ = true;
+      return false;
+    }
+    stueck.lese(&eintraege_);
+    if (!eintraege_.empty() && eintraege_.back().art == FallEintrag::Art::kDateiFehler) {
+      // The rest of the file is not read, only its cases counted.
+      fertig_ = true;
+      FallStueck rest;
+      while (zerleger_->naechstes(&rest)) {
+        eintraege_.back().nichtGelesen += rest.anzahlFaelle();
+        if (rest.eintrag != nullptr && rest.eintrag->art == FallEintrag::Art::kDateiFehler) {
+          eintraege_.back().nichtGelesen += rest.eintrag->nichtGelesen;
+        }
+      }
+    }
+  }
+  *eintrag = std::move(eintraege_[naechsterEintrag_++]);
+  return true;
+}
 
 }  // namespace host
 }  // namespace tavo

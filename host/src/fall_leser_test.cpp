@@ -49,6 +49,48 @@ class FallLeserTest : public ::testing::Test {
       "<Feld name=\"35\">1000</Feld></Steuerfall>\n";
 };
 
+// Everything a reader delivers of a file, as one text to compare.
+std::string beschreibe(const std::vector<FallEintrag>& eintraege) {
+  std::string text;
+  for (const FallEintrag& e : eintraege) {
+    text += std::to_string(static_cast<int>(e.art)) + " #" + std::to_string(e.nummer) + " @" +
+            std::to_string(e.zeile) + " !" + std::to_string(e.fehlerZeile) + " -" +
+            std::to_string(e.nichtGelesen) + " " + e.fehler + "\n";
+    if (e.fall == nullptr) continue;
+    for (std::size_t i = 0; i < e.fall->getFeldAnzahl(); ++i) {
+      const FeldSchluessel& s = e.fall->getFeldSchluessel(i);
+      text += "  " + s.name + "/" + std::to_string(s.index) + "/" + std::to_string(s.nr1) + "/" +
+              std::to_string(s.nr2) + "=" + e.fall->getFeldWertAn(i) + " @" +
+              std::to_string(i < e.feldZeilen.size() ? e.feldZeilen[i] : -1) + "\n";
+    }
+  }
+  return text;
+}
+
+// Five cases; `kaputt` replaces the value of the field of case `nummer`.
+std::string fuenfFaelle(int nummer, const std::string& kaputt) {
+  std::string text = "<?xml version=\"1.0\"?>\n<Steuerfaelle>\n";
+  for (int i = 1; i <= 5; ++i) {
+    text += "  <Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
+            "    <Feld name=\"35\">" +
+            (i == nummer ? kaputt : std::to_string(i)) + "</Feld>\n  </Steuerfall>\n";
+  }
+  return text + "</Steuerfaelle>\n";
+}
+
+// The faults a case can hold, each costing only its case.
+const struct {
+  const char* name;
+  const char* wert;
+  const char* meldung;
+} kKaputt[] = {
+    {"broken bytes", "M\xFCller", "the byte 0xFC on line"},
+    {"bare ampersand", "A & B", "a bare \"&\" on line"},
+    {"unclosed tag", "1<Feld name=\"x\">2", "is not closed before the end tag"},
+    {"stray end tag", "1</Feld></Feld><Feld name=\"y\">2", "closes no open element"},
+};
+
+
 TEST_F(FallLeserTest, ReadsCasesWithTheirAttributesAndFieldsInDocumentOrder) {
   const auto e = lies(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -223,20 +265,23 @@ TEST_F(FallLeserTest, ReportsErrorsOutsideCasesAndReadsOn) {
 }
 
 TEST_F(FallLeserTest, AFaultPartWayKeepsTheCasesBeforeIt) {
-  // However close the fault follows a case, that case is delivered.
+  // However close the fault follows a case, that case is delivered. A fault
+  // outside every case ends the file; one inside a case rejects that case.
   const std::string kopf = std::string("<Steuerfaelle>\n") + kGut + kGut;
   const struct {
     const char* rest;
+    Art art;
     const char* meldung;
   } kFaelle[] = {
-      {"</Steuerfaell>", "not well-formed"},
-      {"&", "ends before the root element is closed"},
+      {"</Steuerfaell>", Art::kDateiFehler,
+       "the end tag \"</Steuerfaell>\" on line 4 closes no open element"},
+      {"&", Art::kDateiFehler, "ends before the root element is closed"},
       {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\"><Feld name=\"1\">"
        "</Feld>",
-       "ends before the root element is closed"},
-      {"\n\n<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" <",
-       "not well-formed"},
-      {"</Steuerfaelle><x/>", "not well-formed"},
+       Art::kFall, "the file ends before the element \"Steuerfall\" opened on line 4 is closed"},
+      {"\n\n<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" <", Art::kFall,
+       "the file ends inside the markup that begins on line 6"},
+      {"</Steuerfaelle><x/>", Art::kDateiFehler, "content after the end of the root element"},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.rest);
@@ -245,9 +290,11 @@ TEST_F(FallLeserTest, AFaultPartWayKeepsTheCasesBeforeIt) {
     EXPECT_NE(nullptr, e[0].fall);
     EXPECT_NE(nullptr, e[1].fall);
     EXPECT_EQ(2, e[1].nummer);
-    EXPECT_EQ(Art::kDateiFehler, e[2].art);
+    EXPECT_EQ(f.art, e[2].art);
+    EXPECT_EQ(nullptr, e[2].fall);
+    EXPECT_EQ(f.art == Art::kFall ? 3 : 0, e[2].nummer);
     EXPECT_NE(std::string::npos, e[2].fehler.find(f.meldung)) << e[2].fehler;
-    EXPECT_GE(e[2].fehlerZeile, 3);
+    EXPECT_GE(e[2].fehlerZeile, 4);
   }
 }
 
@@ -260,13 +307,16 @@ TEST_F(FallLeserTest, FileLevelErrorsEndTheFile) {
       {"   \n", "holds no root element"},
       {"<?xml version=\"1.0\"?>\n<!-- nur ein Kommentar -->\n", "holds no root element"},
       {"<Steuerfaelle>\n", "ends before the root element is closed"},
-      {"<Steuerfaelle/>\n<x/>", "Extra content at the end"},
+      {"<Steuerfaelle/>\n<x/>", "content after the end of the root element on line 2"},
       {"<Faelle><Steuerfall/></Faelle>", "root element is \"Faelle\""},
       {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><Steuerfaelle/>", "\"UTF-16\" is not supported"},
       {"<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><Steuerfaelle/>", "is not supported"},
-      {std::string("\xFF\xFE<\0S\0", 6), "ASCII-compatible"},
+      {std::string("\xFF\xFE<\0S\0", 6), "UTF-16 byte-order mark"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF<Steuerfaelle/>", "two byte-order marks"},
       {std::string("<\0S\0", 4), "ASCII-compatible"},
-      {"<?xml version=\"1.0\"?>\n<Steuerfaelle>\xE4</Steuerfaelle>", "not well-formed"},
+      {"<?xml version=\"1.0\"?>\n<Steuerfaelle>\xE4</Steuerfaelle>",
+       "the byte 0xE4 on line 2 is not valid UTF-8; the text looks like Latin-1: declare "
+       "encoding=\"ISO-8859-15\""},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.text);
@@ -335,12 +385,21 @@ TEST_F(FallLeserTest, CountsLinesBeyondTheParsersLimit) {
 TEST_F(FallLeserTest, CapsTheSizeOfTextsAndCases) {
   const std::string kopf =
       "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">";
-  // The parser's own limit on one text ends the file.
+  // A text beyond the parser's tree limit of 10,000,000 bytes is read, and
+  // so are blanks of that size between cases.
   auto e = lies("<Steuerfaelle>" + kopf + "<Feld name=\"a\">" + std::string(10000001, 'x') +
-                "</Feld></Steuerfall></Steuerfaelle>");
-  ASSERT_EQ(1u, e.size());
-  EXPECT_EQ(Art::kDateiFehler, e[0].art);
-  EXPECT_NE(std::string::npos, e[0].fehler.find("10000000 bytes")) << e[0].fehler;
+                "</Feld></Steuerfall>" + std::string(10000001, ' ') + kGut + "</Steuerfaelle>");
+  ASSERT_EQ(2u, e.size());
+  ASSERT_NE(nullptr, e[0].fall) << e[0].fehler;
+  EXPECT_EQ(10000001u, e[0].fall->getFeldWertAn(0).size());
+  EXPECT_NE(nullptr, e[1].fall) << e[1].fehler;
+
+  // An attribute value beyond it rejects its case at once.
+  e = lies("<Steuerfaelle>" + kopf + "<Feld name=\"" + std::string(10000001, 'n') +
+           "\"/></Steuerfall>" + kGut + "</Steuerfaelle>");
+  ASSERT_EQ(2u, e.size());
+  EXPECT_NE(std::string::npos, e[0].fehler.find("longer than 10000000 bytes")) << e[0].fehler;
+  EXPECT_NE(nullptr, e[1].fall) << e[1].fehler;
 
   // Too many fields or bytes reject the case only.
   std::string viele = kopf;
@@ -354,6 +413,115 @@ TEST_F(FallLeserTest, CapsTheSizeOfTextsAndCases) {
   EXPECT_NE(std::string::npos, e[0].fehler.find("more than 10000 fields")) << e[0].fehler;
   EXPECT_NE(std::string::npos, e[1].fehler.find("bytes of field names")) << e[1].fehler;
   EXPECT_NE(nullptr, e[2].fall);
+}
+
+TEST_F(FallLeserTest, ABrokenCaseCostsOnlyItself) {
+  for (const auto& k : kKaputt) {
+    for (const int nummer : {1, 3, 5}) {
+      SCOPED_TRACE(std::string(k.name) + " in case " + std::to_string(nummer));
+      const auto e = lies(fuenfFaelle(nummer, k.wert));
+      ASSERT_EQ(5u, e.size()) << beschreibe(e);
+      for (int i = 1; i <= 5; ++i) {
+        const FallEintrag& f = e[static_cast<std::size_t>(i - 1)];
+        EXPECT_EQ(Art::kFall, f.art);
+        EXPECT_EQ(i, f.nummer);
+        EXPECT_EQ(3 + 3 * (i - 1), f.zeile);
+        if (i == nummer) {
+          EXPECT_EQ(nullptr, f.fall);
+          EXPECT_NE(std::string::npos, f.fehler.find(k.meldung)) << f.fehler;
+          EXPECT_GE(f.fehlerZeile, f.zeile + 1);  // the field's line or the end tag's
+          EXPECT_LE(f.fehlerZeile, f.zeile + 2);
+        } else {
+          ASSERT_NE(nullptr, f.fall) << f.fehler;
+          EXPECT_EQ(std::to_string(i), wert(f, "35"));
+        }
+      }
+    }
+  }
+}
+
+TEST_F(FallLeserTest, PiecesReadExactlyAsTheWholeFile) {
+  const std::string fall = "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\"";
+  // Markup that looks like a case boundary where there is none.
+  const std::string taeuschend =
+      "<Steuerfaelle>\n<!-- </Steuerfall><Steuerfall> -->\n" + fall +
+      " version=\"a>b/Steuerfall>\">\n<Feld name=\"1\"><![CDATA[</Steuerfall>\n"
+      "<Steuerfall x=']]></Feld><?pi </Steuerfall><Steuerfall?>\n</Steuerfall>\n" +
+      fall + "/>\n" + fall + " version='x\"y'><Feld name=\"2\">v</Feld></Steuerfall>" + fall +
+      "><Steuerfall><Steuerfall/></Steuerfall><Feld name=\"3\">w</Feld></Steuerfall>\n"
+      "<Fremd><Steuerfall/></Fremd>\n" +
+      fall + "><Feld name=\"4\">z</Feld></Steuerfall>\n</Steuerfaelle>\n<!-- Ende -->\n";
+  std::string crlf;
+  std::string cr;
+  for (const char c : taeuschend) {
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    cr += c == '\n' ? '\r' : c;
+  }
+  std::string viele = " ";
+  for (int i = 0; i < 40; ++i) viele += "a" + std::to_string(i) + "=\"1\" ";
+  std::vector<std::string> dateien = {
+      taeuschend,
+      crlf,
+      cr,
+      std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<Steuerfaelle>\n") + kGut +
+          fall + "><Feld name=\"x\">\xA4\xE4</Feld></Steuerfall>\n" + kGut + "</Steuerfaelle>",
+      std::string("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<Steuerfaelle>\n") + kGut +
+          kGut + fall + "><Feld name=\"x\">\x81</Feld></Steuerfall>\n" + kGut + "</Steuerfaelle>",
+      std::string("<Steuerfaelle>") + kGut + fall + viele + "/>" + kGut + "</Steuerfaelle>",
+      std::string("<Steuerfaelle>") + kGut + "<x" + viele + "/>" + kGut + "</Steuerfaelle>",
+      std::string("<Steuerfaelle>") + kGut + "Text & mehr" + kGut + kGut + "</Steuerfaelle>",
+      std::string("<Steuerfaelle>") + kGut + "<Fremd>" + kGut + "</Fremd>" + kGut + "</Steuerfaelle>",
+      std::string("<Steuerfaelle>") + kGut + kGut + "<!-- offen " + kGut,
+      std::string("<Steuerfaelle>") + kGut + "</Steuerfaelle>" + kGut,
+      std::string(fall) + "><Feld name=\"1\">a</Feld></Steuerfall>",
+      std::string(fall) + viele + "/>",
+  };
+  for (const auto& k : kKaputt) {
+    for (const int nummer : {1, 3, 5}) dateien.push_back(fuenfFaelle(nummer, k.wert));
+  }
+  for (const std::string& text : dateien) {
+    SCOPED_TRACE(text);
+    const std::string ganz = beschreibe(lies(FallLeser::ausText(text, std::string::npos)));
+    EXPECT_EQ(ganz, beschreibe(lies(FallLeser::ausText(text, 1))));
+    EXPECT_EQ(ganz, beschreibe(lies(FallLeser::ausText(text, 100))));
+  }
+  // What the boundaries hide is read as it stands.
+  const auto e = lies(taeuschend);
+  ASSERT_EQ(6u, e.size()) << beschreibe(e);
+  ASSERT_NE(nullptr, e[0].fall) << e[0].fehler;
+  EXPECT_EQ("a>b/Steuerfall>", e[0].fall->getVersion());
+  EXPECT_EQ("</Steuerfall>\n<Steuerfall x='", wert(e[0], "1"));
+  EXPECT_NE(nullptr, e[1].fall);
+  EXPECT_NE(nullptr, e[2].fall);
+  EXPECT_NE(std::string::npos, e[3].fehler.find("unknown element \"Steuerfall\" in Steuerfall"));
+  EXPECT_EQ(Art::kFehler, e[4].art);
+  EXPECT_EQ(5, e[5].nummer);
+  EXPECT_EQ(e[5].zeile, beschreibe(lies(cr)) == beschreibe(e) ? e[5].zeile : -1);
+}
+
+TEST_F(FallLeserTest, CapsTheAttributesOfATagBeforeTheParserSeesThem) {
+  std::string viele;
+  for (int i = 0; i < 1000000; ++i) viele += " a" + std::to_string(i) + "=\"1\"";
+  const std::string fall = "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\"";
+  auto e = lies(std::string("<Steuerfaelle>\n") + kGut + fall + ">\n<Feld name=\"1\"" + viele +
+                "/></Steuerfall>\n" + kGut + "</Steuerfaelle>");
+  ASSERT_EQ(3u, e.size());
+  EXPECT_NE(nullptr, e[0].fall);
+  EXPECT_EQ(2, e[1].nummer);
+  EXPECT_EQ(3, e[1].zeile);
+  EXPECT_EQ(4, e[1].fehlerZeile);
+  EXPECT_NE(std::string::npos, e[1].fehler.find("\"Feld\" on line 4 has more than 32 attributes"))
+      << e[1].fehler;
+  EXPECT_NE(nullptr, e[2].fall);
+  EXPECT_EQ(3, e[2].nummer);
+
+  // Outside a case the file ends; the cases after it are counted.
+  e = lies(std::string("<Steuerfaelle>\n") + kGut + "<x" + viele + "/>\n" + kGut + kGut +
+           "</Steuerfaelle>");
+  ASSERT_EQ(2u, e.size());
+  EXPECT_EQ(Art::kDateiFehler, e[1].art);
+  EXPECT_NE(std::string::npos, e[1].fehler.find("more than 32 attributes")) << e[1].fehler;
+  EXPECT_EQ(2, e[1].nichtGelesen);
 }
 
 }  // namespace

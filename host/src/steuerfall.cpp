@@ -55,15 +55,49 @@ struct TaVoSteuerFallBase::Daten {
   Unterfallart unterfallart;
   Veranlagungszeitraum zeitraum;
   long finanzamtsnummer = 0;
-  std::vector<Feld> felder;                                              // document order
-  std::unordered_map<Schluessel, std::size_t, SchluesselHash> position;  // key -> felder index
+  std::vector<Feld> felder;  // document order
+  // key -> felder index; made only once a case has more than kOhneIndex
+  // fields: a small case is searched from end to end, which costs less than
+  // building the table.
+  static constexpr std::size_t kOhneIndex = 16;
+  std::unordered_map<Schluessel, std::size_t, SchluesselHash> position;
   // Handed out by getFeldIterator; they address `felder` by position, so
   // appends while walking are safe.
   std::vector<std::unique_ptr<FeldIterator>> iteratoren;
 
-  const Feld* finde(const Schluessel& s) const {
+  // The index in `felder` of the field with key `s`, or felder.size().
+  std::size_t suche(const Schluessel& s) const {
+    if (felder.size() <= kOhneIndex) {
+      for (std::size_t i = 0; i < felder.size(); ++i) {
+        const FeldSchluessel& k = felder[i].schluessel;
+        if ((k.index == -1 ? 0 : k.index) == s.index && k.nr1 == s.nr1 && k.nr2 == s.nr2 &&
+            k.name == s.name) {
+          return i;
+        }
+      }
+      return felder.size();
+    }
     auto it = position.find(s);
-    return it == position.end() ? nullptr : &felder[it->second];
+    return it == position.end() ? felder.size() : it->second;
+  }
+
+  const Feld* finde(const Schluessel& s) const {
+    const std::size_t i = suche(s);
+    return i == felder.size() ? nullptr : &felder[i];
+  }
+
+  // Appends a field whose key is not there yet.
+  void fuegeAn(const FeldSchluessel& key, const std::string& wert, Schluessel&& s) {
+    felder.push_back(Feld{key, wert});
+    if (felder.size() > kOhneIndex) {
+      if (position.empty()) {
+        for (std::size_t i = 0; i + 1 < felder.size(); ++i) {
+          const FeldSchluessel& k = felder[i].schluessel;
+          position.emplace(schluesselFuer(k.index, k.name, k.nr1, k.nr2), i);
+        }
+      }
+      position.emplace(std::move(s), felder.size() - 1);
+    }
   }
 
   void kopiereInhalt(const Daten& other) {
@@ -163,20 +197,18 @@ void TaVoSteuerFallBase::setzeFeldWert(const FeldSchluessel& key, const std::str
                                        int modus) {
   (void)modus;
   Schluessel s = schluesselFuer(key.index, key.name, key.nr1, key.nr2);
-  auto it = daten_->position.find(s);
-  if (it != daten_->position.end()) {
-    daten_->felder[it->second].wert = wert;
+  const std::size_t i = daten_->suche(s);
+  if (i < daten_->felder.size()) {
+    daten_->felder[i].wert = wert;
     return;
   }
-  daten_->felder.push_back(Daten::Feld{key, wert});
-  daten_->position.emplace(std::move(s), daten_->felder.size() - 1);
+  daten_->fuegeAn(key, wert, std::move(s));
 }
 
 bool TaVoSteuerFallBase::fuegeFeldHinzu(const FeldSchluessel& key, const std::string& wert) {
   Schluessel s = schluesselFuer(key.index, key.name, key.nr1, key.nr2);
-  if (daten_->position.count(s) != 0) return false;
-  daten_->felder.push_back(Daten::Feld{key, wert});
-  daten_->position.emplace(std::move(s), daten_->felder.size() - 1);
+  if (daten_->suche(s) < daten_->felder.size()) return false;
+  daten_->fuegeAn(key, wert, std::move(s));
   return true;
 }
 
@@ -189,8 +221,7 @@ std::size_t TaVoSteuerFallBase::getFeldAnzahl() const { return daten_->felder.si
 
 std::size_t TaVoSteuerFallBase::getFeldPosition(int index, const std::string& name, int nr1,
                                                 int nr2) const {
-  const auto it = daten_->position.find(schluesselFuer(index, name, nr1, nr2));
-  return it == daten_->position.end() ? daten_->felder.size() : it->second;
+  return daten_->suche(schluesselFuer(index, name, nr1, nr2));
 }
 
 const FeldSchluessel& TaVoSteuerFallBase::getFeldSchluessel(std::size_t i) const {

@@ -169,6 +169,28 @@ TEST(SteuerFallTest, CopiesAreDeepAndAssignmentKeepsIteratorsValid) {
 
 // A case of many fields: every key is found again (a linear search per
 // look-up would make this run for hours).
+TEST(SteuerFallTest, KeysHoldWhenASmallCaseGrowsBeyondItsLinearSearch) {
+  TaVoAnmeldeSteuerFall fall = neuerFall();
+  // Field 0 has index -1; the table made after the 16th field must still
+  // find it as index 0 and refuse it again.
+  EXPECT_TRUE(fall.fuegeFeldHinzu(FeldSchluessel(-1, "A", 1, 1), "a"));
+  for (int i = 1; i < 40; ++i) {
+    EXPECT_TRUE(fall.fuegeFeldHinzu(FeldSchluessel(0, "F" + std::to_string(i), 1, 1), "x"));
+    bool gefunden = false;
+    EXPECT_EQ("a", fall.getFeldWert(gefunden, 0, "A", 1, 1));
+    EXPECT_TRUE(gefunden);
+    EXPECT_FALSE(fall.fuegeFeldHinzu(FeldSchluessel(0, "A", 1, 1), "b"));
+    EXPECT_EQ(0u, fall.getFeldPosition(0, "A", 1, 1));
+    EXPECT_EQ(static_cast<std::size_t>(i), fall.getFeldPosition(0, "F" + std::to_string(i), 1, 1));
+  }
+  fall.setzeFeldWert(FeldSchluessel(0, "F3", 1, 1), "neu", 0);
+  fall.setzeFeldWert(FeldSchluessel(0, "G", 1, 1), "g", 0);
+  EXPECT_EQ("neu", fall.getFeldWertAn(3));
+  EXPECT_EQ(41u, fall.getFeldAnzahl());
+  EXPECT_EQ(40u, fall.getFeldPosition(0, "G", 1, 1));
+  EXPECT_EQ(41u, fall.getFeldPosition(0, "H", 1, 1));
+}
+
 TEST(SteuerFallTest, LargeCaseFindsEveryField) {
   TaVoAnmeldeSteuerFall fall = neuerFall();
   const int kAnzahl = 200000;

@@ -357,6 +357,10 @@ std::string formatiereBilanz(const Bilanz& b, bool statistik) {
                      " passed, " + std::to_string(b.mitBefunden) + " with findings";
   if (b.befunde > 0) text += " (" + mehrzahl(b.befunde, "finding", "findings") + ")";
   if (b.eingabeFehler > 0) text += ", " + mehrzahl(b.eingabeFehler, "input error", "input errors");
+  for (const Bilanz::Verlust& v : b.verluste) {
+    text += "; " + mehrzahl(v.faelle, "case", "cases") + " after line " + std::to_string(v.zeile) +
+            " of " + nameFuerAnzeige(v.datei) + " not read";
+  }
   text += "\n";
   if (statistik && !b.jeSchluessel.empty()) {
     std::vector<std::pair<std::string, long>> liste(b.jeSchluessel.begin(), b.jeSchluessel.end());

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "formular_aufbau.h"
 #include "json_schreiber.h"
@@ -90,6 +91,13 @@ struct Bilanz {
   long eingabeFehler = 0;  // input errors: rejected cases, errors outside cases, files
   long dateien = 0;
   std::map<std::string, long> jeSchluessel;  // findings per message key (UTF-8)
+  // Cases a fault of their file left unread, per file.
+  struct Verlust {
+    std::string datei;
+    long zeile;   // of the fault
+    long faelle;  // cases after it, as the pre-scan counted them
+  };
+  std::vector<Verlust> verluste;
 };
 // "N cases validated in M files: ...", and with `statistik` the count per
 // message key, most frequent first.

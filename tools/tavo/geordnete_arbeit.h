@@ -16,9 +16,10 @@ namespace cli {
 
 // Works off items on a number of threads and hands the finished items on in
 // the order they were given, so that parallel output equals serial output.
-// At most `fenster` items are in flight (given but not yet handed on); gib()
-// waits while the window is full, which keeps memory bounded however many
-// items come.
+// At most `fenster` items, and items of at most `maxBytes` together, are in
+// flight (given but not yet handed on); gib() waits while either is full,
+// which keeps memory bounded however many items come and however big they
+// are. An item bigger than `maxBytes` goes alone.
 //
 // `arbeit` runs on a worker thread, for different items at the same time, and
 // must not throw. `weiter` runs for one item at a time, in order, on one of
@@ -30,11 +31,14 @@ class GeordneteArbeit {
   using Arbeit = std::function<void(T&)>;
   using Weiter = std::function<void(T&)>;
 
-  GeordneteArbeit(int threads, std::size_t fenster, Arbeit arbeit, Weiter weiter)
+  GeordneteArbeit(int threads, std::size_t fenster, Arbeit arbeit, Weiter weiter,
+                  std::size_t maxBytes = static_cast<std::size_t>(-1))
       : arbeit_(std::move(arbeit)),
         weiter_(std::move(weiter)),
         fenster_(fenster == 0 ? 1 : fenster),
-        fertig_(fenster_) {
+        maxBytes_(maxBytes),
+        fertig_(fenster_),
+        bytes_(fenster_) {
     if (threads > 1) {
       for (int i = 0; i < threads; ++i) arbeiter_.emplace_back([this] { arbeite(); });
     }
@@ -43,14 +47,20 @@ class GeordneteArbeit {
   GeordneteArbeit(const GeordneteArbeit&) = delete;
   GeordneteArbeit& operator=(const GeordneteArbeit&) = delete;
 
-  void gib(std::unique_ptr<T> posten) {
+  // `bytes`: what the item holds while in flight.
+  void gib(std::unique_ptr<T> posten, std::size_t bytes = 0) {
     if (arbeiter_.empty()) {
       arbeit_(*posten);
       weiter_(*posten);
       return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    platzFrei_.wait(lock, [this] { return naechsteNummer_ - naechsteAusgabe_ < fenster_; });
+    platzFrei_.wait(lock, [this, bytes] {
+      return naechsteNummer_ - naechsteAusgabe_ < fenster_ &&
+             (bytesUnterwegs_ == 0 || bytesUnterwegs_ + bytes <= maxBytes_);
+    });
+    bytes_[naechsteNummer_ % fenster_] = bytes;
+    bytesUnterwegs_ += bytes;
     warteschlange_.emplace_back(naechsteNummer_++, std::move(posten));
     arbeitDa_.notify_one();
   }
@@ -88,6 +98,7 @@ class GeordneteArbeit {
         weiter_(*posten);
         posten.reset();
         lock.lock();
+        bytesUnterwegs_ -= bytes_[naechsteAusgabe_ % fenster_];
         ++naechsteAusgabe_;  // only now: the slot may be given again
         platzFrei_.notify_all();
       }
@@ -98,12 +109,15 @@ class GeordneteArbeit {
   Arbeit arbeit_;
   Weiter weiter_;
   const std::size_t fenster_;
+  const std::size_t maxBytes_;
 
   std::mutex mutex_;
   std::condition_variable arbeitDa_;
   std::condition_variable platzFrei_;
   std::deque<std::pair<std::size_t, std::unique_ptr<T>>> warteschlange_;
   std::vector<std::unique_ptr<T>> fertig_;  // finished items by number modulo fenster_
+  std::vector<std::size_t> bytes_;          // bytes of the items in flight, likewise
+  std::size_t bytesUnterwegs_ = 0;
   std::size_t naechsteNummer_ = 0;
   std::size_t naechsteAusgabe_ = 0;
   bool liefert_ = false;  // a thread is handing items on

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -79,6 +81,44 @@ TEST(Chargen, OneBatchOnTheCallerMoreInOrderOnThreads) {
     for (int i = 0; i < anzahl; ++i) ASSERT_EQ(2 * i, reihenfolge[i]) << anzahl;
     EXPECT_EQ(anzahl > 10, fremderThread) << anzahl;
   }
+}
+
+TEST(GeordneteArbeitTest, BoundsTheBytesInFlight) {
+  constexpr std::size_t kMaxBytes = 1000;
+  std::mutex mutex;
+  std::size_t unterwegs = 0;
+  std::size_t hoechstens = 0;
+  std::vector<int> reihenfolge;
+  {
+    GeordneteArbeit<Posten> arbeit(
+        4, 64,
+        [&](Posten& p) {
+          std::lock_guard<std::mutex> lock(mutex);
+          hoechstens = std::max(hoechstens, unterwegs);
+          p.quadrat = p.nummer * p.nummer;
+        },
+        [&](Posten& p) {
+          std::lock_guard<std::mutex> lock(mutex);
+          unterwegs -= static_cast<std::size_t>(p.nummer % 5 == 0 ? 2000 : 300);
+          reihenfolge.push_back(p.nummer);
+        },
+        kMaxBytes);
+    for (int i = 0; i < 500; ++i) {
+      // Every fifth item is bigger than the bound: it goes alone.
+      const std::size_t bytes = i % 5 == 0 ? 2000 : 300;
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        unterwegs += bytes;
+      }
+      arbeit.gib(std::unique_ptr<Posten>(new Posten{i}), bytes);
+    }
+    arbeit.beende();
+  }
+  ASSERT_EQ(500u, reihenfolge.size());
+  for (int i = 0; i < 500; ++i) ASSERT_EQ(i, reihenfolge[i]);
+  // In flight: one big item alone, or small ones within the bound; the one
+  // being given is counted here before gib() lets it in.
+  EXPECT_LE(hoechstens, 2000u + 2000u);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
-// tavo validate: reads the case files one case at a time, validates the cases
-// on a number of threads through the plug-in's validation service and writes
-// the results in input order.
+// tavo validate: pre-scans the case files on the main thread into pieces of
+// whole cases; the pieces are read and their cases validated on a number of
+// threads through the plug-in's validation service; the results are written
+// in input order.
 
+#include <malloc.h>
+
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,17 +36,23 @@ namespace tavo {
 namespace cli {
 
 using tavo::host::FallEintrag;
+using tavo::host::FallStueck;
 using tavo::tavoplugin::iface::IValidierungsService;
 
 namespace {
 
-// Cases go to the threads in batches, so that handing one over costs little
-// beside its validation. Batches in flight per thread: enough to keep every
-// thread busy while the reader and the writer take their turns, few enough to
-// keep memory small. Input that fits into one batch is validated without
-// starting any thread.
-constexpr std::size_t kFaelleJeCharge = 64;
-constexpr std::size_t kChargenJeThread = 2;
+// Pieces go to the threads, so that handing one over costs little beside its
+// reading and validation. Pieces in flight per thread: enough to keep every
+// thread busy while the pre-scan and the writer take their turns. Memory is
+// bounded by the bytes in flight: a piece counts kFaktor times its bytes (its
+// text, the parser's copy, the cases and the formatted results), and the
+// pre-scan waits while more than kMaxBytesUnterwegs are on their way,
+// whatever --jobs is. A file of one piece is validated without starting any
+// thread.
+constexpr std::size_t kChargenJeThread = 4;
+constexpr std::size_t kFaktor = 4;
+constexpr std::size_t kMaxBytesUnterwegs = 64UL * 1024 * 1024;
+constexpr std::size_t kGrossesStueck = 4UL * 1024 * 1024;
 
 // One entry of a case file on its way through the run.
 struct Posten {
@@ -58,6 +69,15 @@ struct Posten {
   Bilanz befunde;       // the findings, counted
 };
 
+// A piece of a file and what became of its entries.
+struct Charge {
+  const std::string* datei = nullptr;
+  FallStueck stueck;
+  bool letzte = false;  // the file's last piece
+  long faelle = 0;      // cases the pre-scan found in it
+  std::vector<Posten> posten;
+};
+
 class Pruefung {
  public:
   Pruefung(const tavo::host::PluginLoader& plugin, const ValidateOptionen& o)
@@ -71,9 +91,18 @@ class Pruefung {
     textArt_.farbe = istFarbig(o);
   }
 
+  // Where the cases of a kind and year go; null, with the reason in `fehler`,
+  // when no validation service is registered for them. Any thread.
+  IValidierungsService* findeService(int unterfallart, int jahr, std::string* fehler) {
+    std::lock_guard<std::mutex> lock(zieleMutex_);
+    return dienste_.finde(unterfallart, jahr, fehler);
+  }
+
   // The layout of the form of a kind and period, for labels; null where the
-  // plug-in has no template for it. Main thread only.
+  // plug-in has no template for it. Any thread; a layout, once made, is
+  // read-only and stays for the run.
   const FormularAufbau* findeAufbau(int unterfallart, const Veranlagungszeitraum& zeitraum) {
+    std::lock_guard<std::mutex> lock(zieleMutex_);
     const auto schluessel = std::make_pair(unterfallart, zeitraum.getWert());
     auto it = aufbauten_.find(schluessel);
     if (it == aufbauten_.end()) {
@@ -87,13 +116,80 @@ class Pruefung {
     return it->second.get();
   }
 
-  // Where the cases of a kind and year go; null, with the reason in `fehler`,
-  // when no validation service is registered for them. Main thread only.
-  IValidierungsService* findeService(int unterfallart, int jahr, std::string* fehler) {
-    return dienste_.finde(unterfallart, jahr, fehler);
+  // Runs on a worker: reads the piece, validates and formats its cases.
+  void arbeite(Charge& c) {
+    std::vector<FallEintrag> eintraege;
+    c.stueck.lese(&eintraege);
+    c.faelle = c.stueck.anzahlFaelle();
+    const bool gross = c.stueck.groesse() > kGrossesStueck;
+    c.stueck = FallStueck();
+    c.posten.resize(eintraege.size());
+    for (std::size_t i = 0; i < eintraege.size(); ++i) {
+      Posten& p = c.posten[i];
+      p.datei = c.datei;
+      p.eintrag = std::move(eintraege[i]);
+      FallEintrag& e = p.eintrag;
+      if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
+        const int ufa = e.fall->getUnterfallart().getCode();
+        const int jahr = e.fall->getVeranlagungszeitraum().getJahr();
+        p.service = findeService(ufa, jahr, &p.eingabeFehler);
+        if (p.service == nullptr) {
+          e.fall.reset();
+        } else {
+          p.aufbau = findeAufbau(ufa, e.fall->getVeranlagungszeitraum());
+        }
+      }
+      if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
+      // The error that ends the file waits for the count of what was lost.
+      if (e.art != FallEintrag::Art::kDateiFehler) arbeite(p);
+    }
+    // The fields of a big case were many small blocks of this thread's heap:
+    // given back, so that every thread does not keep a big case's worth.
+    if (gross) malloc_trim(0);
   }
 
-  // Runs on a worker: validates and formats, then lets the case go.
+  // Runs in input order: writes and counts. After a fault that ends a file,
+  // its further pieces are only counted as not read; the fault is reported
+  // with that count once the file's last piece has come.
+  void gibWeiter(Charge& c) {
+    if (c.datei != offeneDatei_) {
+      offeneDatei_ = c.datei;
+      dateiFehler_.reset();
+    }
+    if (dateiFehler_ != nullptr) {
+      long& nichtGelesen = dateiFehler_->eintrag.nichtGelesen;
+      nichtGelesen += c.faelle;
+      for (const Posten& p : c.posten) {
+        if (p.eintrag.art == FallEintrag::Art::kDateiFehler) nichtGelesen += p.eintrag.nichtGelesen;
+      }
+    } else {
+      for (Posten& p : c.posten) {
+        if (p.eintrag.art == FallEintrag::Art::kDateiFehler) {
+          dateiFehler_.reset(new Posten(std::move(p)));
+          break;
+        }
+        gibWeiter(p);
+      }
+    }
+    if (c.letzte && dateiFehler_ != nullptr) {
+      Posten& p = *dateiFehler_;
+      const FallEintrag& e = p.eintrag;
+      std::string text = e.fehler;
+      if (e.nichtGelesen > 0) {
+        text += "; " + std::to_string(e.nichtGelesen) +
+                (e.nichtGelesen == 1 ? " case" : " cases") + " after line " +
+                std::to_string(e.fehlerZeile) + (e.nichtGelesen == 1 ? " was" : " were") +
+                " not read";
+        bilanz_.verluste.push_back(Bilanz::Verlust{*p.datei, e.fehlerZeile, e.nichtGelesen});
+      }
+      meldeEingabeFehler(p, 0, e.fehlerZeile, text);
+      gibWeiter(p);
+      dateiFehler_.reset();
+    }
+  }
+
+ private:
+  // Validates and formats one case, then lets it go.
   void arbeite(Posten& p) const {
     FallEintrag& e = p.eintrag;
     if (p.service == nullptr) {
@@ -125,11 +221,11 @@ class Pruefung {
     e.fall.reset();
   }
 
-  // Runs in input order: writes and counts.
   void gibWeiter(Posten& p) {
     if (!p.ausgabe.empty()) {
       fortschritt_.loescheFuerAusgabe();
-      schreibeAus(p.ausgabe);
+      // A closed output (with SIGPIPE ignored) ends the reading at once.
+      if (!schreibeAus(p.ausgabe)) ausgabeZu_ = true;
     }
     if (!p.meldung.empty()) {
       fortschritt_.loesche();
@@ -157,7 +253,11 @@ class Pruefung {
     fortschritt_.melde(bilanz_.geprueft, *p.datei);
   }
 
+
+ public:
   Bilanz& bilanz() { return bilanz_; }
+  // Standard output can no longer be written.
+  bool ausgabeZu() const { return ausgabeZu_; }
   Fortschritt& fortschritt() { return fortschritt_; }
 
  private:
@@ -173,9 +273,13 @@ class Pruefung {
   const bool statistik_;
   const bool nachrechnung_;  // --arithmetic
   TextArt textArt_;
-  std::map<std::pair<int, std::string>, std::unique_ptr<FormularAufbau>> aufbauten_;
+  std::mutex zieleMutex_;  // guards the services and the layouts
   // Per kind and year: the service, or null and why there is none.
   ValidierungsDienste dienste_{plugin_};
+  std::map<std::pair<int, std::string>, std::unique_ptr<FormularAufbau>> aufbauten_;
+  const std::string* offeneDatei_ = nullptr;  // of the pieces handed on last
+  std::unique_ptr<Posten> dateiFehler_;       // the fault that ended it
+  std::atomic<bool> ausgabeZu_{false};
   Bilanz bilanz_;
   Fortschritt fortschritt_;
 };
@@ -183,6 +287,10 @@ class Pruefung {
 }  // namespace
 
 int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& plugin) {
+  // Big blocks (pieces, the texts of big cases, their output) from the
+  // system and back to it when freed: with the threshold left to adjust
+  // itself, every thread's heap would keep the big blocks it once held.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   const long jobs = o.jobs > 0 ? o.jobs : getNutzbareProzessoren();
   std::string fehler;
   if (!bereiteAusgabe(o, &fehler)) {
@@ -193,45 +301,61 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
   const std::vector<Eingabe> eingaben = sammleEingaben(o.dateien, o.stdinName);
 
   Pruefung pruefung(plugin, o);
-  Chargen<Posten> chargen(
-      kFaelleJeCharge, static_cast<int>(jobs), kChargenJeThread * static_cast<std::size_t>(jobs),
-      [&pruefung](Posten& p) { pruefung.arbeite(p); },
-      [&pruefung](Posten& p) { pruefung.gibWeiter(p); });
-
-  for (const Eingabe& eingabe : eingaben) {
-    if (istAbgebrochen()) break;
-    const std::string& datei = eingabe.name;
-    if (!eingabe.fehler.empty()) {
-      Posten& p = chargen.neu();
-      p.datei = &datei;
-      p.eintrag.art = FallEintrag::Art::kDateiFehler;
-      p.eingabeFehler = eingabe.fehler;
-      continue;
+  const auto arbeiteCharge = [&pruefung](Charge& c) { pruefung.arbeite(c); };
+  const auto gibChargeWeiter = [&pruefung](Charge& c) { pruefung.gibWeiter(c); };
+  // Made when a second piece comes.
+  std::unique_ptr<GeordneteArbeit<Charge>> arbeit;
+  std::unique_ptr<Charge> wartend;  // given once it is known whether it is its file's last
+  const auto gib = [&](std::unique_ptr<Charge> c) {
+    if (arbeit == nullptr) {
+      arbeit.reset(new GeordneteArbeit<Charge>(static_cast<int>(jobs),
+                                               kChargenJeThread * static_cast<std::size_t>(jobs),
+                                               arbeiteCharge, gibChargeWeiter,
+                                               kMaxBytesUnterwegs));
     }
-    ++pruefung.bilanz().dateien;
-    tavo::host::FallLeser leser(eingabe.pfad);
-    while (!istAbgebrochen()) {
-      Posten* p = &chargen.neu();
-      if (!leser.naechster(&p->eintrag)) {
-        chargen.zurueck();
-        break;
+    const std::size_t bytes = c->stueck.groesse() * kFaktor;
+    arbeit->gib(std::move(c), bytes);
+  };
+
+  for (std::size_t i = 0; i < eingaben.size(); ++i) {
+    if (pruefung.ausgabeZu() || istAbgebrochen()) break;
+    const std::string& datei = eingaben[i].name;
+    std::unique_ptr<tavo::host::FallZerleger> zerleger;
+    if (!eingaben[i].fehler.empty()) {
+      // A folder without case files: one input error in its place.
+      std::unique_ptr<Charge> c(new Charge);
+      c->datei = &datei;
+      c->stueck.eintrag.reset(new FallEintrag);
+      c->stueck.eintrag->art = FallEintrag::Art::kFehler;
+      c->stueck.eintrag->fehler = eingaben[i].fehler;
+      if (wartend != nullptr) gib(std::move(wartend));
+      wartend = std::move(c);
+    } else {
+      ++pruefung.bilanz().dateien;
+      zerleger.reset(new tavo::host::FallZerleger(eingaben[i].pfad));
+    }
+    while (zerleger != nullptr) {
+      std::unique_ptr<Charge> c(new Charge);
+      c->datei = &datei;
+      if (pruefung.ausgabeZu() || istAbgebrochen() || !zerleger->naechstes(&c->stueck)) break;
+      if (wartend != nullptr) gib(std::move(wartend));
+      wartend = std::move(c);
+    }
+    if (wartend != nullptr) {
+      wartend->letzte = true;
+      if (arbeit != nullptr || i + 1 < eingaben.size()) {
+        gib(std::move(wartend));
       }
-      p->datei = &datei;
-      FallEintrag& e = p->eintrag;
-      if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
-        const int ufa = e.fall->getUnterfallart().getCode();
-        const int jahr = e.fall->getVeranlagungszeitraum().getJahr();
-        p->service = pruefung.findeService(ufa, jahr, &p->eingabeFehler);
-        if (p->service == nullptr) e.fall.reset();
-        if (p->service != nullptr) {
-          p->aufbau = pruefung.findeAufbau(ufa, e.fall->getVeranlagungszeitraum());
-        }
-      }
-      if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
     }
   }
-  chargen.beende();
+  if (wartend != nullptr) {
+    // All the input was one piece.
+    arbeiteCharge(*wartend);
+    gibChargeWeiter(*wartend);
+  }
+  if (arbeit != nullptr) arbeit->beende();
   pruefung.fortschritt().loesche();
+
   return beendeLauf(o, pruefung.bilanz(), istAbgebrochen());
 }
 

@@ -1,6 +1,7 @@
 #ifndef TAVO_FALL_LESER_H_
 #define TAVO_FALL_LESER_H_
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,28 +35,98 @@ struct TAVO_HOST_API FallEintrag {
   // kErsatzzeichen.
   std::map<std::size_t, std::string> feldTexte;
   std::string fehler;  // what is wrong, in UTF-8, without file and line
+  // kDateiFehler: cases the pre-scan found after the fault, which were not
+  // read.
+  long nichtGelesen = 0;
 
   // The line of the field of `fall` with this key; the case's line for a
   // field the file does not hold (one the validation appended, or none).
   long zeileVonFeld(int index, const std::string& name, int nr1, int nr2) const;
 };
 
-// Reads the cases of one case file with libxml2's streaming reader, one at a
-// time and in constant memory, whatever the number of cases. Texts reach the
-// cases as ISO 8859-15 bytes (0x1A for a character that set cannot hold).
+// A run of whole cases of one case file, cut out by the pre-scan, that a
+// parser on any thread can read on its own: the file's bytes of the piece
+// (line ends as LF), the document head to put before them and what closes
+// them. Made by FallZerleger, read with lese().
+struct TAVO_HOST_API FallStueck {
+  struct Fall {
+    std::size_t anfang;    // offset in `text` of the case's '<'
+    long zeile;            // line of that '<'
+    std::size_t startTag;  // index in `startZeilen` of the case's start tag
+  };
+
+  std::shared_ptr<const std::string> kopf;  // XML declaration and root start tag
+  std::string kodierung;                    // the declared encoding; empty: none
+  std::string text;                         // the piece's bytes
+  bool mitProlog = false;  // `text` begins the file (no `kopf` before it)
+  bool letztes = false;    // `text` ends the file (no root end tag after it)
+  long ersteZeile = 1;     // line of text's first byte
+  long offenSeit = 0;      // letztes: the line of the markup the file ends in, or 0
+  int ersteNummer = 1;     // number of the first case in `text`
+  std::vector<Fall> faelle;       // the cases the pre-scan found, in order
+  std::vector<long> startZeilen;  // line of every start tag in `text`
+  // An entry the pre-scan made in place of bytes: a case it rejected, or
+  // the error that ends the file. Set only in a piece without text.
+  std::unique_ptr<FallEintrag> eintrag;
+
+  // Cases in the piece (a rejected one counts).
+  int anzahlFaelle() const;
+  // Bytes held, for bounding what is in flight.
+  std::size_t groesse() const { return text.size() + startZeilen.size() * sizeof(long); }
+  // Parses the piece and appends its entries in document order. A fatal XML
+  // or encoding error inside a case rejects that case only; reading goes on
+  // at the next case. Any thread, once FallLeser::initialisiere() has run.
+  void lese(std::vector<FallEintrag>* eintraege) const;
+};
+
+// Pre-scans the bytes of one case file in chunks and cuts them into pieces
+// at case boundaries, never inside a comment, CDATA section, processing
+// instruction or attribute value. It checks the prolog (declared encoding,
+// byte-order marks), refuses a document type declaration before any of it
+// reaches the parser, and rejects at once a start tag with more than
+// kMaxAttribute attributes and a case of more than kMaxFallRoh bytes.
+// Memory: one chunk and the piece being filled. One thread.
+class TAVO_HOST_API FallZerleger {
+ public:
+  static constexpr int kMaxAttribute = 32;
+  static constexpr std::size_t kMaxFallRoh = 64UL * 1024 * 1024;
+  // A piece is closed at the next case boundary once it holds this much.
+  static constexpr std::size_t kStueckBytes = 256 * 1024;
+
+  explicit FallZerleger(const std::string& pfad);
+  // Cuts `inhalt` as if it were a file's content; `stueckBytes` as
+  // kStueckBytes (1 cuts before every case but the first).
+  static std::unique_ptr<FallZerleger> ausText(const std::string& inhalt,
+                                               std::size_t stueckBytes = kStueckBytes);
+  ~FallZerleger();
+  FallZerleger(const FallZerleger&) = delete;
+  FallZerleger& operator=(const FallZerleger&) = delete;
+
+  // The next piece into `stueck`; false when the file is done. The last
+  // piece of a file has `letztes` or carries the error that ends the file.
+  bool naechstes(FallStueck* stueck);
+
+ private:
+  struct Impl;
+  FallZerleger();
+  std::unique_ptr<Impl> impl_;
+};
+
+// Reads the cases of one case file one at a time: pre-scan and pieces read
+// one after the other. Texts reach the cases as ISO 8859-15 bytes (0x1A for
+// a character that set cannot hold).
 //
 // The reader expands no entity, loads nothing and refuses a document type
 // declaration before any of it reaches the XML parser. Input errors are
 // entries with the line and a message; the rest of the file is still read.
-// A file that is not well-formed keeps the cases read before the fault.
+// A broken case costs only itself; a fault outside every case ends the file.
 //
 // A reader belongs to one thread; several readers may run on several threads
 // once initialisiere() has run.
 class TAVO_HOST_API FallLeser {
  public:
   // A case holds at most this many fields and this many bytes of names and
-  // values; a bigger one is rejected (XML texts are capped at 10,000,000
-  // bytes by the parser itself).
+  // values; a bigger one is rejected.
   static constexpr int kMaxFelder = 10000;
   static constexpr long kMaxFallBytes = 16L * 1024 * 1024;
 
@@ -67,8 +138,10 @@ class TAVO_HOST_API FallLeser {
   // Reads the file at `pfad`; a file that cannot be opened gives a
   // kDateiFehler entry.
   explicit FallLeser(const std::string& pfad);
-  // Reads `inhalt` as if it were a file's content.
-  static std::unique_ptr<FallLeser> ausText(const std::string& inhalt);
+  // Reads `inhalt` as if it were a file's content, cut into pieces as
+  // FallZerleger::ausText does.
+  static std::unique_ptr<FallLeser> ausText(
+      const std::string& inhalt, std::size_t stueckBytes = FallZerleger::kStueckBytes);
 
   ~FallLeser();
   FallLeser(const FallLeser&) = delete;
@@ -79,9 +152,11 @@ class TAVO_HOST_API FallLeser {
   bool naechster(FallEintrag* eintrag);
 
  private:
-  struct Impl;
-  FallLeser();
-  std::unique_ptr<Impl> impl_;
+  explicit FallLeser(std::unique_ptr<FallZerleger> zerleger);
+  std::unique_ptr<FallZerleger> zerleger_;
+  std::vector<FallEintrag> eintraege_;
+  std::size_t naechsterEintrag_ = 0;
+  bool fertig_ = false;
 };
 
 }  // namespace host

@@ -1,0 +1,803 @@
+// The case file's pre-scan (FallZerleger): cuts a case file into pieces of
+// whole cases before any of it reaches the XML parser.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "fall_text.h"
+#include "tavo/fall_leser.h"
+#include "tavo/zeichensatz.h"
+
+namespace tavo {
+namespace host {
+namespace {
+
+constexpr std::size_t kMaxDeklaration = 1024;
+constexpr unsigned char kBom[] = {0xEF, 0xBB, 0xBF};
+
+// The pre-scan follows the markup byte by byte, copies the bytes into the
+// piece being filled (CR and CRLF as LF, as the parser would read them) and
+// cuts pieces before a case's start tag.
+
+constexpr std::size_t kLesePuffer = 1 << 20;
+constexpr std::size_t kMaxAttributWert = 10000000;
+constexpr std::size_t kMaxAusserhalb = 64UL * 1024 * 1024;
+constexpr std::size_t kMaxName = 64;  // longer names are compared as "other"
+
+bool istNamensZeichen(unsigned char c) {
+  return !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/' || c == '>' || c == '<' ||
+           c == '=' || c == '"' || c == '\'');
+}
+
+}  // namespace
+
+struct FallZerleger::Impl {
+  enum class Zustand {
+    kText,
+    kLt,          // after '<'
+    kName,        // the name of a start or end tag
+    kStartTag,    // in a start tag after its name
+    kWert,        // attribute value in a start tag
+    kEndTag,      // in an end tag after its name
+    kLtBang,      // after "<!"
+    kLtBangDash,  // after "<!-"
+    kKommentar,
+    kPi,
+    kCdata,
+    kDeklaration,  // "<!..." after the root element: the parser refuses it
+  };
+  enum class Ebene { kProlog, kSammlung, kFall, kEpilog };
+
+  int fd = -1;
+  std::size_t stueckBytes = kStueckBytes;
+  bool vonText = false;
+  std::string eingabe;  // ausText: the content
+  std::size_t eingabePos = 0;
+  std::vector<char> puffer;
+  bool eof = false;
+  bool fertig = false;   // the last piece has been made
+  bool zaehlt = false;   // after a fault of the file: only counts the cases left
+  long gezaehlt = 0;
+
+  std::deque<FallStueck> bereit;
+  FallStueck stueck;  // being filled
+  std::shared_ptr<const std::string> kopf;
+
+  Zustand zustand = Zustand::kText;
+  Ebene ebene = Ebene::kProlog;
+  bool einzelfall = false;  // the root is a Steuerfall
+  long zeile = 1;
+  bool nachCr = false;
+  std::size_t dateiPos = 0;  // bytes of the file scanned
+  std::size_t bomBytes = 0;
+
+  // The tag being scanned.
+  std::size_t ltPos = 0;  // offset in stueck.text of its '<'
+  long ltZeile = 1;
+  bool endTag = false;
+  char name[kMaxName];
+  std::size_t nameLaenge = 0;
+  bool nameLang = false;
+  bool schraegstrich = false;
+  int attribute = 0;
+  std::size_t wertLaenge = 0;
+  char quote = '"';
+  int striche = 0;
+  int klammern = 0;
+  bool fragezeichen = false;
+  bool istDeklaration = false;
+  std::string deklaration;
+
+  // Structure: depth inside an unknown element between cases, and inside
+  // the current case (with the Steuerfall elements nested in it).
+  int fremdTiefe = 0;
+  int fallTiefe = 0;
+  int verschachtelt = 0;
+  bool fallAbgelehnt = false;  // the current case's bytes are dropped
+  int fallNummer = 0;
+  std::size_t ausserhalb = 0;  // bytes since the last case ended
+  bool nurLeer = true;         // ... all of them blank
+
+  Impl() : puffer(kLesePuffer) { beginneStueck(true); }
+  ~Impl() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  void beginneStueck(bool prolog) {
+    stueck = FallStueck();
+    stueck.mitProlog = prolog;
+    stueck.kopf = kopf;
+    stueck.kodierung = kodierung;
+    stueck.ersteZeile = zeile;
+    stueck.ersteNummer = fallNummer + 1;
+  }
+
+  // Closes the piece being filled (when it holds anything) and begins the
+  // next one.
+  void schliesseStueck() {
+    flush();
+    if (!stueck.text.empty() || stueck.mitProlog) bereit.push_back(std::move(stueck));
+    beginneStueck(false);
+  }
+
+  // A fault of the file: the complete cases scanned so far are still read,
+  // the rest is only counted.
+  void dateiFehler(const std::string& text, long fehlerZeile) {
+    if (zaehlt || fertig) return;
+    flush();
+    fehler.reset(new FallEintrag());
+    fehler->art = FallEintrag::Art::kDateiFehler;
+    fehler->fehler = text;
+    fehler->zeile = fehlerZeile;
+    fehler->fehlerZeile = fehlerZeile;
+    gezaehlt = ebene == Ebene::kFall && !fallAbgelehnt ? 1 : 0;
+    if (ebene == Ebene::kFall && !stueck.faelle.empty() && !fallAbgelehnt) {
+      stueck.faelle.pop_back();
+    }
+    if (!stueck.faelle.empty()) {
+      stueck.text.resize(fallEnde);
+      stueck.startZeilen.resize(startZeilenEnde);
+      bereit.push_back(std::move(stueck));
+    }
+    stueck = FallStueck();
+    zaehlt = true;
+  }
+
+  // The case being scanned is rejected at once: the piece ends before it, an
+  // entry stands for it, and its further bytes are dropped.
+  void lehneFallAb(const std::string& text, long fehlerZeile) {
+    if (fallAbgelehnt || zaehlt) return;
+    flush();
+    const FallStueck::Fall fall = stueck.faelle.back();
+    stueck.text.resize(fall.anfang);
+    stueck.startZeilen.resize(fall.startTag);
+    stueck.faelle.pop_back();
+    // A piece of nothing but the prolog before a single case is not read.
+    if (!stueck.text.empty() && !(einzelfall && stueck.faelle.empty())) {
+      bereit.push_back(std::move(stueck));
+    }
+    FallStueck s;
+    s.ersteNummer = fallNummer;
+    s.eintrag.reset(new FallEintrag());
+    s.eintrag->art = FallEintrag::Art::kFall;
+    s.eintrag->nummer = fallNummer;
+    s.eintrag->zeile = fall.zeile;
+    s.eintrag->fehler = text;
+    s.eintrag->fehlerZeile = fehlerZeile;
+    bereit.push_back(std::move(s));
+    beginneStueck(false);
+    fallAbgelehnt = true;
+    if (einzelfall) verwirft = true;
+  }
+
+  bool fuelle(std::size_t* n) {
+    if (vonText) {
+      *n = std::min(puffer.size(), eingabe.size() - eingabePos);
+      std::memcpy(puffer.data(), eingabe.data() + eingabePos, *n);
+      eingabePos += *n;
+    } else {
+      ssize_t r;
+      do {
+        r = ::read(fd, puffer.data(), puffer.size());
+      } while (r < 0 && errno == EINTR);
+      if (r < 0) {
+        dateiFehler(std::string("cannot read the file: ") + std::strerror(errno), zeile);
+        return false;
+      }
+      *n = static_cast<std::size_t>(r);
+    }
+    if (*n == 0) eof = true;
+    return true;
+  }
+
+  bool naechstes(FallStueck* ziel) {
+    while (bereit.empty() && !fertig) {
+      std::size_t n = 0;
+      if (eof || !fuelle(&n) || n == 0) {
+        beendeDatei();
+        break;
+      }
+      scanneBlock(puffer.data(), n);
+    }
+    if (bereit.empty()) return false;
+    *ziel = std::move(bereit.front());
+    bereit.pop_front();
+    return true;
+  }
+
+  void scanneBlock(const char* daten, std::size_t n) {
+    block_ = daten;
+    kopierAb_ = 0;
+    pos_ = 0;
+    while (pos_ < n) {
+      if (zustand == Zustand::kText && ebene == Ebene::kFall && !nachCr) {
+        // The text of a case up to its next markup or CR: only lines to count.
+        const char* anfang = daten + pos_;
+        const char* ende = static_cast<const char*>(std::memchr(anfang, '<', n - pos_));
+        if (ende == nullptr) ende = daten + n;
+        const char* cr = static_cast<const char*>(std::memchr(anfang, '\r', ende - anfang));
+        if (cr != nullptr) ende = cr;
+        if (ende > anfang) {
+          zeile += std::count(anfang, ende, '\n');
+          dateiPos += static_cast<std::size_t>(ende - anfang);
+          pos_ += static_cast<std::size_t>(ende - anfang);
+          if (!kopiertNicht() && !stueck.faelle.empty() &&
+              groesse() - stueck.faelle.back().anfang > kMaxFallRoh) {
+            zuGross("the case is larger than " + std::to_string(kMaxFallRoh) + " bytes");
+          }
+          continue;
+        }
+      }
+      if (zustand == Zustand::kText && !nachCr && daten[pos_] == '<' &&
+          (ebene == Ebene::kFall || ebene == Ebene::kSammlung) && scanneTag(daten, n)) {
+        continue;
+      }
+      if (zustand == Zustand::kWert && !nachCr && !zaehlt) {
+        // An attribute value up to its quote (or a '<' or CR, which the
+        // byte-wise scan follows).
+        std::size_t i = pos_;
+        while (i < n) {
+          const char c = daten[i];
+          if (c == quote || c == '<' || c == '\r') break;
+          if (c == '\n') ++zeile;
+          ++i;
+        }
+        if (i > pos_) {
+          wertLaenge += i - pos_;
+          dateiPos += i - pos_;
+          pos_ = i;
+          if (wertLaenge > kMaxAttributWert) {
+            zuGross("an attribute value on line " + std::to_string(zeile) + " is longer than " +
+                    std::to_string(kMaxAttributWert) + " bytes");
+            wertLaenge = 0;
+          }
+          continue;
+        }
+      } else if (zustand == Zustand::kStartTag && !nachCr) {
+        // Between the attributes of a start tag: only its end, a value's
+        // quote and line ends matter.
+        std::size_t i = pos_;
+        while (i < n) {
+          const char c = daten[i];
+          if (c == '"' || c == '\'' || c == '>' || c == '<' || c == '\r') break;
+          if (c == '\n') ++zeile;
+          schraegstrich = c == '/';
+          ++i;
+        }
+        if (i > pos_) {
+          dateiPos += i - pos_;
+          pos_ = i;
+          continue;
+        }
+      }
+      scanne(daten[pos_]);
+      ++pos_;
+    }
+    flush();
+    block_ = nullptr;
+  }
+
+  // A start tag's '<' and name, or a whole end tag, at pos_ when they lie in
+  // the block: followed at once instead of byte by byte. False, and nothing
+  // done, where the byte-wise scan must follow it.
+  bool scanneTag(const char* daten, std::size_t n) {
+    const char* p = daten + pos_;
+    const char* e = daten + n;
+    if (e - p < 3) return false;
+    const bool ende = p[1] == '/';
+    const char* q = p + (ende ? 2 : 1);
+    const char* nameAnfang = q;
+    if (!istNamensZeichen(static_cast<unsigned char>(*q)) || *q == '!' || *q == '?') return false;
+    while (q < e && istNamensZeichen(static_cast<unsigned char>(*q))) ++q;
+    if (q == e) return false;
+    const char* r = q;
+    if (ende) {
+      while (r < e && (*r == ' ' || *r == '\t' || *r == '\n')) ++r;
+      if (r == e || *r != '>') return false;
+    }
+    const std::size_t laenge = static_cast<std::size_t>(q - nameAnfang);
+    nameLang = laenge > kMaxName;
+    nameLaenge = std::min(laenge, kMaxName);
+    std::memcpy(name, nameAnfang, nameLaenge);
+    ltPos = groesse();
+    ltZeile = zeile;
+    if (ende) {
+      // Its '>' is the current byte while the end tag is followed.
+      zeile += std::count(q, r, '\n');
+      dateiPos += static_cast<std::size_t>(r + 1 - p);
+      pos_ += static_cast<std::size_t>(r - p);
+      endeEndTag();
+      ++pos_;
+      return true;
+    }
+    // The byte after the name is the current one, as in the byte-wise scan.
+    dateiPos += static_cast<std::size_t>(q - p);
+    pos_ += static_cast<std::size_t>(q - p);
+    zustand = Zustand::kStartTag;
+    beginneStartTag();
+    return true;
+  }
+
+  void beendeDatei() {
+    if (fertig) return;
+    fertig = true;
+    if (zaehlt) {
+      fehler->nichtGelesen = gezaehlt;
+      FallStueck s;
+      s.ersteNummer = fallNummer + 1;
+      s.eintrag = std::move(fehler);
+      bereit.push_back(std::move(s));
+      return;
+    }
+    if (verwirft) return;
+    stueck.letztes = true;
+    if (zustand != Zustand::kText) stueck.offenSeit = ltZeile;
+    bereit.push_back(std::move(stueck));
+  }
+
+  // Bytes are copied in runs: those of the current block from kopierAb_ up
+  // to the current byte are owed to the piece until flush() appends them.
+  bool kopiertNicht() const { return zaehlt || fallAbgelehnt || verwirft; }
+  void flush() {
+    if (block_ != nullptr && pos_ > kopierAb_ && !kopiertNicht()) {
+      stueck.text.append(block_ + kopierAb_, pos_ - kopierAb_);
+    }
+    kopierAb_ = std::max(kopierAb_, pos_);
+  }
+  // The offset in stueck.text that the current byte gets.
+  std::size_t groesse() const {
+    return stueck.text.size() + (!kopiertNicht() && pos_ > kopierAb_ ? pos_ - kopierAb_ : 0);
+  }
+  // The current byte is not copied.
+  void lasseAus() {
+    flush();
+    kopierAb_ = pos_ + 1;
+  }
+
+  void pruefeDeklaration() {
+    // <?xml version="1.0" encoding="..."?>: only its encoding matters here.
+    if (deklaration.compare(0, 3, "xml") != 0 || deklaration.size() < 4 ||
+        !istLeer(deklaration[3])) {
+      return;
+    }
+    std::string flach = "<?" + deklaration + "?>";
+    for (char& c : flach) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    kopfDeklaration = flach;
+    const std::size_t pos = deklaration.find("encoding");
+    if (pos == std::string::npos) return;
+    std::size_t i = pos + 8;
+    while (i < deklaration.size() && (istLeer(deklaration[i]) || deklaration[i] == '=')) ++i;
+    if (i >= deklaration.size()) return;
+    const char q = deklaration[i];
+    if (q != '"' && q != '\'') return;
+    const std::size_t ende = deklaration.find(q, i + 1);
+    if (ende == std::string::npos) return;
+    kodierung = deklaration.substr(i + 1, ende - i - 1);
+    stueck.kodierung = kodierung;
+    if (!istErlaubteKodierung(kodierung)) {
+      dateiFehler("the encoding " + zitat(latin9ToUtf8(kodierung)) +
+                      " is not supported (UTF-8, ISO-8859-15 and ISO-8859-1 are)",
+                  zeile);
+    }
+  }
+
+  void verweigereDeklaration() {
+    zustand = Zustand::kDeklaration;  // the rest is only counted, past its '>'
+    dateiFehler(
+        "a document type or markup declaration (\"<!\") before the root element is not "
+        "allowed; the file is not read",
+        zeile);
+  }
+
+  bool istName(std::string_view n) const {
+    return !nameLang && std::string_view(name, nameLaenge) == n;
+  }
+
+  // A start tag's name is complete: where it stands in the structure.
+  void beginneStartTag() {
+    const bool istFall = istName("Steuerfall");
+    attribute = 0;
+    schraegstrich = false;
+    switch (ebene) {
+      case Ebene::kProlog:
+        ebene = istFall ? Ebene::kFall : Ebene::kSammlung;
+        einzelfall = istFall;
+        wurzelTag = !istFall;
+        kopf = std::make_shared<const std::string>(kopfDeklaration + "<Steuerfaelle>");
+        stueck.kopf = kopf;
+        if (istFall) beginneFall();
+        break;
+      case Ebene::kSammlung:
+        if (fremdTiefe == 0 && istFall) {
+          if (ltPos >= stueckBytes && !zaehlt) {
+            // Cut before this case: its '<' opens the next piece.
+            flush();
+            std::string rest = stueck.text.substr(ltPos);
+            stueck.text.resize(ltPos);
+            schliesseStueck();
+            stueck.ersteZeile = ltZeile;
+            stueck.text = std::move(rest);
+            ltPos = 0;
+          }
+          ebene = Ebene::kFall;
+          beginneFall();
+        }
+        break;
+      case Ebene::kFall:
+        if (istFall) ++verschachtelt;
+        break;
+      case Ebene::kEpilog:
+        break;
+    }
+    if (!fallAbgelehnt && !zaehlt && !verwirft) stueck.startZeilen.push_back(ltZeile);
+  }
+
+  void beginneFall() {
+    ++fallNummer;
+    fallTiefe = 0;
+    verschachtelt = 0;
+    fallAbgelehnt = false;
+    fallStartTag = true;
+    if (zaehlt) {
+      ++gezaehlt;
+      return;
+    }
+    stueck.faelle.push_back(FallStueck::Fall{ltPos, ltZeile, stueck.startZeilen.size()});
+    ausserhalb = 0;
+    nurLeer = true;
+  }
+
+  // The start tag ends with '>'.
+  void endeStartTag() {
+    const bool eigener = fallStartTag;
+    fallStartTag = false;
+    if (wurzelTag) {
+      wurzelTag = false;
+      if (schraegstrich) ebene = Ebene::kEpilog;
+      return;
+    }
+    if (ebene == Ebene::kSammlung) {
+      if (!schraegstrich) ++fremdTiefe;
+    } else if (ebene == Ebene::kFall) {
+      if (eigener) {
+        if (schraegstrich) beendeFall();
+      } else if (!schraegstrich) {
+        ++fallTiefe;
+      } else if (istName("Steuerfall") && verschachtelt > 0) {
+        --verschachtelt;
+      }
+    }
+  }
+
+  void beendeFall() {
+    ebene = einzelfall ? Ebene::kEpilog : Ebene::kSammlung;
+    if (fallAbgelehnt) {
+      // The next piece begins after the rejected case's '>'.
+      flush();
+      fallAbgelehnt = false;
+      stueck.ersteZeile = zeile;
+      kopierAb_ = pos_ + 1;
+      fallEnde = stueck.text.size();
+    } else {
+      fallEnde = groesse() + 1;
+    }
+    startZeilenEnde = stueck.startZeilen.size();
+    ausserhalb = 0;
+    nurLeer = true;
+  }
+
+  void endeEndTag() {
+    const bool istFall = istName("Steuerfall");
+    if (ebene == Ebene::kFall) {
+      if (istFall && verschachtelt == 0) {
+        // Closes the case, whatever its children left open or closed twice.
+        beendeFall();
+      } else {
+        if (istFall) --verschachtelt;
+        if (fallTiefe > 0) --fallTiefe;
+      }
+    } else if (ebene == Ebene::kSammlung) {
+      if (fremdTiefe > 0) {
+        --fremdTiefe;
+      } else if (istName("Steuerfaelle")) {
+        ebene = Ebene::kEpilog;
+      }
+    }
+  }
+
+  void zaehleAusserhalb(char c) {
+    if (ebene != Ebene::kSammlung || zaehlt) return;
+    if (++ausserhalb > kMaxAusserhalb && !nurLeer) {
+      dateiFehler("more than " + std::to_string(kMaxAusserhalb) +
+                      " bytes outside any Steuerfall element",
+                  zeile);
+      return;
+    }
+    if (!istLeer(c)) nurLeer = false;
+    // A long run of blank lines between cases: the piece may end in it.
+    if (nurLeer && ausserhalb > stueckBytes && fremdTiefe == 0 && zustand == Zustand::kText) {
+      schliesseStueck();
+      stueck.ersteZeile = c == '\n' ? zeile - 1 : zeile;
+      ausserhalb = 0;
+    }
+  }
+
+  // Follows one byte.
+  void scanne(char roh) {
+    ++dateiPos;
+    char c = roh;
+    if (c == '\n' && nachCr) {  // the LF of a CRLF: already counted and copied
+      nachCr = false;
+      lasseAus();
+      return;
+    }
+    nachCr = c == '\r';
+    if (c == '\r') {
+      flush();
+      if (!kopiertNicht()) stueck.text.push_back('\n');
+      kopierAb_ = pos_ + 1;
+      c = '\n';
+    }
+    if (c == '\n') ++zeile;
+    const unsigned char u = static_cast<unsigned char>(c);
+
+    if (ebene == Ebene::kProlog && !zaehlt) {
+      const std::size_t position = dateiPos - 1;
+      if (c == '\0') {
+        dateiFehler(
+            "the file is not in an ASCII-compatible encoding (UTF-16 and UTF-32 are not "
+            "supported)",
+            zeile);
+        return;
+      }
+      if (position == 0) erstesByte = u;
+      if (position == 1 && (u == 0xFE || u == 0xFF)) {
+        if ((erstesByte == 0xFE || erstesByte == 0xFF) && erstesByte != u) {
+          dateiFehler(
+              "the file begins with a UTF-16 byte-order mark; only UTF-8, ISO-8859-15 and "
+              "ISO-8859-1 files are read",
+              zeile);
+          return;
+        }
+      }
+      if (zustand == Zustand::kText && position == bomBytes && position < 6 &&
+          u == kBom[position % 3]) {
+        ++bomBytes;
+        if (bomBytes == 6) {
+          dateiFehler("the file begins with two byte-order marks", zeile);
+          return;
+        }
+        return;
+      }
+    }
+
+    switch (zustand) {
+      case Zustand::kText:
+        if (c == '<') {
+          zustand = Zustand::kLt;
+          ltPos = groesse();
+          ltZeile = zeile;
+          istDeklaration = dateiPos - 1 == (bomBytes >= 3 ? 3 : 0) && ebene == Ebene::kProlog;
+        } else {
+          zaehleAusserhalb(c);
+        }
+        break;
+      case Zustand::kLt:
+        if (c == '/') {
+          zustand = Zustand::kName;
+          endTag = true;
+          nameLaenge = 0;
+          nameLang = false;
+        } else if (c == '?') {
+          zustand = Zustand::kPi;
+          fragezeichen = false;
+          deklaration.clear();
+        } else if (c == '!') {
+          zustand = Zustand::kLtBang;
+        } else if (c == '<') {
+          ltPos = groesse();
+          ltZeile = zeile;
+        } else if (istNamensZeichen(u)) {
+          zustand = Zustand::kName;
+          endTag = false;
+          name[0] = c;
+          nameLaenge = 1;
+          nameLang = false;
+        } else {
+          zustand = Zustand::kText;  // the parser reports it
+        }
+        break;
+      case Zustand::kName:
+        if (istNamensZeichen(u)) {
+          if (nameLaenge < kMaxName) {
+            name[nameLaenge++] = c;
+          } else {
+            nameLang = true;
+          }
+          break;
+        }
+        if (endTag) {
+          zustand = Zustand::kEndTag;
+          if (c == '>') {
+            zustand = Zustand::kText;
+            endeEndTag();
+          }
+          break;
+        }
+        beginneStartTag();
+        zustand = Zustand::kStartTag;
+        scanneStartTag(c);
+        break;
+      case Zustand::kStartTag:
+        scanneStartTag(c);
+        break;
+      case Zustand::kWert:
+        if (c == quote) {
+          zustand = Zustand::kStartTag;
+        } else if (c == '<') {
+          // Not allowed in a value: the tag is broken; follow the '<' as markup.
+          zustand = Zustand::kLt;
+          ltPos = groesse();
+          ltZeile = zeile;
+          return;
+        } else if (++wertLaenge > kMaxAttributWert) {
+          zuGross("an attribute value on line " + std::to_string(zeile) + " is longer than " +
+                  std::to_string(kMaxAttributWert) + " bytes");
+          wertLaenge = 0;
+        }
+        break;
+      case Zustand::kEndTag:
+        if (c == '>') {
+          zustand = Zustand::kText;
+          endeEndTag();
+        }
+        break;
+      case Zustand::kLtBang:
+        if (c == '-') {
+          zustand = Zustand::kLtBangDash;
+        } else if (ebene == Ebene::kProlog) {
+          verweigereDeklaration();
+        } else if (c == '[') {
+          zustand = Zustand::kCdata;
+          klammern = 0;
+        } else {
+          zustand = Zustand::kDeklaration;
+        }
+        break;
+      case Zustand::kLtBangDash:
+        if (c == '-') {
+          zustand = Zustand::kKommentar;
+          striche = 0;
+        } else if (ebene == Ebene::kProlog) {
+          verweigereDeklaration();
+        } else {
+          zustand = Zustand::kDeklaration;
+        }
+        break;
+      case Zustand::kKommentar:
+        if (c == '>' && striche >= 2) {
+          zustand = Zustand::kText;
+        } else {
+          striche = c == '-' ? striche + 1 : 0;
+        }
+        break;
+      case Zustand::kPi:
+        if (c == '>' && fragezeichen) {
+          zustand = Zustand::kText;
+          if (istDeklaration) {
+            deklaration.pop_back();  // the '?'
+            pruefeDeklaration();
+          }
+        } else {
+          fragezeichen = c == '?';
+          if (istDeklaration) {
+            if (deklaration.size() >= kMaxDeklaration) {
+              dateiFehler("the XML declaration is too long", zeile);
+              return;
+            }
+            deklaration += c;
+          }
+        }
+        break;
+      case Zustand::kCdata:
+        if (c == '>' && klammern >= 2) {
+          zustand = Zustand::kText;
+        } else {
+          klammern = c == ']' ? klammern + 1 : 0;
+        }
+        break;
+      case Zustand::kDeklaration:
+        if (c == '>') zustand = Zustand::kText;
+        break;
+    }
+    if (ebene == Ebene::kFall && !fallAbgelehnt && !zaehlt && !stueck.faelle.empty() &&
+        groesse() - stueck.faelle.back().anfang > kMaxFallRoh) {
+      zuGross("the case is larger than " + std::to_string(kMaxFallRoh) + " bytes");
+    }
+  }
+
+  void scanneStartTag(char c) {
+    if (c == '"' || c == '\'') {
+      zustand = Zustand::kWert;
+      quote = c;
+      wertLaenge = 0;
+      if (++attribute > kMaxAttribute) {
+        zuGross("the start tag " + zitat(std::string(name, nameLaenge)) + " on line " +
+                std::to_string(ltZeile) + " has more than " + std::to_string(kMaxAttribute) +
+                " attributes");
+      }
+    } else if (c == '>') {
+      zustand = Zustand::kText;
+      endeStartTag();
+    } else if (c == '<') {
+      // The tag is broken; follow the '<' as markup.
+      zustand = Zustand::kLt;
+      ltPos = groesse();
+      ltZeile = zeile;
+    } else {
+      schraegstrich = c == '/';
+    }
+  }
+
+  // A limit of the pre-scan: the case is rejected, outside a case the file
+  // ends.
+  void zuGross(const std::string& text) {
+    if (zaehlt) return;
+    if (ebene == Ebene::kFall) {
+      lehneFallAb(text, zeile);
+    } else {
+      dateiFehler(text, zeile);
+    }
+  }
+
+  std::string kopfDeklaration;
+  std::string kodierung;
+  bool wurzelTag = false;     // the root's start tag is being scanned
+  bool fallStartTag = false;  // a case's own start tag is being scanned
+  bool verwirft = false;      // a single case was rejected: nothing more is read
+  unsigned char erstesByte = 0;
+  const char* block_ = nullptr;  // the block being scanned
+  std::size_t pos_ = 0;          // the current byte's index in it
+  std::size_t kopierAb_ = 0;     // the first byte of it not yet copied or left out
+  std::size_t fallEnde = 0;   // stueck.text's size after its last complete case
+  std::size_t startZeilenEnde = 0;
+  std::unique_ptr<FallEintrag> fehler;  // the fault that ends the file
+};
+
+FallZerleger::FallZerleger() : impl_(new Impl) {}
+
+FallZerleger::FallZerleger(const std::string& pfad) : impl_(new Impl) {
+  impl_->fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  if (impl_->fd < 0) {
+    impl_->dateiFehler(std::string("cannot open the file: ") + std::strerror(errno), 0);
+    impl_->eof = true;
+  }
+}
+
+std::unique_ptr<FallZerleger> FallZerleger::ausText(const std::string& inhalt,
+                                                   std::size_t stueckBytes) {
+  std::unique_ptr<FallZerleger> z(new FallZerleger());
+  z->impl_->vonText = true;
+  z->impl_->stueckBytes = stueckBytes;
+  z->impl_->eingabe = inhalt;
+  return z;
+}
+
+FallZerleger::~FallZerleger() = default;
+
+bool FallZerleger::naechstes(FallStueck* stueck) { return impl_->naechstes(stueck); }
+
+}  // namespace host
+}  // namespace tavo
