@@ -281,6 +281,13 @@ const char* getFehlerCode(const std::string& text) {
     const char* code;
   } kMuster[] = {
       {"the validation", "validation"},  // the service's own failure, whatever it says
+      {"the byte 0x", "encoding"},
+      {"byte-order mark", "encoding"},
+      {"a bare \"&\"", "xml-syntax"},
+      {"the entity ", "xml-syntax"},
+      {"is not closed before", "xml-syntax"},
+      {"closes no open element", "xml-syntax"},
+      {"the file ends ", "xml-syntax"},
       {"are not supported for", kCodeArtJahr},
       {"cannot open the file", "io"},
       {"cannot read the file", "io"},
