@@ -275,7 +275,8 @@ void vergleicheMitParse(const std::string& roh, const Schnitt& s) {
 // with the full parse is reached for most inputs: cases with attribute lists
 // of either quote (sometimes over the cap), fields, nested and foreign
 // elements, text, comments, CDATA sections and PIs whose contents look like
-// markup, and every kind of line end.
+// markup, and every kind of line end. Every take from the input is a
+// statement of its own, so that each compiler builds the same file.
 class Bauplan {
  public:
   explicit Bauplan(plausa::fuzz::FuzzEingabe* ein) : ein_(*ein) {}
@@ -295,9 +296,11 @@ class Bauplan {
         d += zwischen();
         d += ein_.byte() % 4 == 0 ? element(fremderName(), 1) : fall();
       }
-      d += zwischen() + "</Steuerfaelle" + leer() + ">";
+      d += zwischen();
+      d += "</Steuerfaelle" + leer() + ">";
     }
-    return d + zwischen();
+    d += zwischen();
+    return d;
   }
 
  private:
@@ -337,9 +340,10 @@ class Bauplan {
                                     : auswahl % 6;
     for (int i = 0; i < n; ++i) {
       const char quote = ein_.byte() % 2 ? '"' : '\'';
-      text += wahl({" ", "\t", "\n", "\r\n "}) + "a" + std::to_string(i) + wahl({"=", " = "}) +
-              quote + folge({"x", ">", "&lt;", "/>", "\n", "\r", "-->", "?>", "]]>"}) +
-              (quote == '"' ? "'" : "\"") + quote;
+      text += wahl({" ", "\t", "\n", "\r\n "}) + "a" + std::to_string(i);
+      text += wahl({"=", " = "}) + quote;
+      text += folge({"x", ">", "&lt;", "/>", "\n", "\r", "-->", "?>", "]]>"});
+      text += (quote == '"' ? "'" : "\"") + std::string(1, quote);
     }
     return text;
   }
@@ -385,10 +389,12 @@ class Bauplan {
     }
   }
   std::string element(const std::string& name, int tiefe) {
-    std::string kopf = "<" + name + attribute() + leer();
-    if (name.compare(0, 2, "p:") == 0) kopf += " xmlns:p='u'";
-    if (ein_.byte() % 3 == 0) return kopf + "/>";
-    return kopf + ">" + inhalt(tiefe + 1) + "</" + name + leer() + ">";
+    std::string text = "<" + name + attribute();
+    text += leer();
+    if (name.compare(0, 2, "p:") == 0) text += " xmlns:p='u'";
+    if (ein_.byte() % 3 == 0) return text + "/>";
+    text += ">" + inhalt(tiefe + 1);
+    return text + "</" + name + leer() + ">";
   }
   std::string fall() { return element("Steuerfall", 1); }
 
