@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -64,6 +65,11 @@ Schnitt schneide(const std::string& inhalt, std::size_t stueckBytes = 1) {
   std::unique_ptr<FallZerleger> z = FallZerleger::ausText(inhalt, stueckBytes);
   FallStueck st;
   while (z->naechstes(&st)) {
+    // The line a piece begins on is the one its text begins on, as long as
+    // no case was rejected before it.
+    if (!st.text.empty() && s.eintraege.empty()) {
+      EXPECT_EQ(1 + std::count(s.text.begin(), s.text.end(), '\n'), st.ersteZeile) << s.text;
+    }
     int nummer = st.ersteNummer;
     for (const FallStueck::Fall& f : st.faelle) {
       EXPECT_LT(f.startTag, st.startZeilen.size());
