@@ -27,6 +27,8 @@ inline constexpr long kTavoFaelle = 100000;
 void registriereValidierung(int kerne);
 // tavo runs with one job and with `kerne` jobs.
 void registriereTavo(int kerne);
+// The case file's pre-scan over typical cases and a huge attribute list.
+void registriereFallZerleger();
 // Removes the generated case file.
 void raeumeTavoAuf();
 

@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
   const int kerne = tavo::cli::getNutzbareProzessoren();
   registriereValidierung(kerne);
   registriereTavo(kerne);
+  registriereFallZerleger();
 
   // Colour only on a terminal, and not when NO_COLOR is set.
   const bool farbe = isatty(STDOUT_FILENO) != 0 && std::getenv("NO_COLOR") == nullptr;
