@@ -410,6 +410,9 @@ struct FallZerleger::Impl {
     const bool istFall = istName("Steuerfall");
     attribute = 0;
     schraegstrich = false;
+    // A start tag still open was broken by a '<': its '>' will not come.
+    wurzelTag = false;
+    fallStartTag = false;
     switch (ebene) {
       case Ebene::kProlog:
         ebene = istFall ? Ebene::kFall : Ebene::kSammlung;

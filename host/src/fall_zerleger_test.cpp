@@ -72,6 +72,7 @@ Schnitt schneide(const std::string& inhalt, std::size_t stueckBytes = 1) {
     }
     int nummer = st.ersteNummer;
     for (const FallStueck::Fall& f : st.faelle) {
+      EXPECT_TRUE(f.anfang < st.text.size() && st.text[f.anfang] == '<') << st.text;
       EXPECT_LT(f.startTag, st.startZeilen.size());
       EXPECT_EQ(f.zeile, st.startZeilen[f.startTag]);
       s.anfaenge.push_back(s.text.size() + f.anfang);
@@ -310,6 +311,22 @@ TEST(FallZerlegerTest, CapsTheAttributesOfATagInOnePass) {
   // A rejected case's bytes reach no parser.
   EXPECT_EQ(std::string::npos, s.text.find("b1000"));
   EXPECT_EQ(std::string::npos, s.text.find(tag("Steuerfall", kMax + 1)));
+}
+
+// A start tag broken by a '<' is over at the next tag: the end of a case's
+// start tag is the case's, not the broken root tag's.
+TEST(FallZerlegerTest, ABrokenStartTagEndsAtTheNextTag) {
+  std::string viele;
+  for (int i = 0; i <= FallZerleger::kMaxAttribute; ++i) viele += " a" + std::to_string(i) + "=''";
+  for (const std::string wurzel : {"<Steuerfaelle a=\"x", "<Steuerfaelle a=\"x\" <"}) {
+    SCOPED_TRACE(wurzel);
+    const std::string text = wurzel + "<Steuerfall n=\"1\"/>\n<Steuerfall" + viele +
+                             "/>\n<Steuerfall n=\"3\"/>\n</Steuerfaelle>\n";
+    const Schnitt s = schneideJeder(text);
+    EXPECT_EQ(nullptr, s.dateiFehler());
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), s.nummern);
+    EXPECT_EQ((std::vector<long>{1, 2, 3}), s.zeilen);
+  }
 }
 
 TEST(FallZerlegerTest, TextEndingInsideACaseOrAConstruct) {
