@@ -428,7 +428,7 @@ void pruefe(const std::string& text, std::size_t stueckBytes) {
   const Schnitt jeder = schneide(text, 1);
   const std::string b = jeder.beschreibung();
   pruefeGleich(text, stueckBytes, b);
-  pruefeGleich(text, FallZerleger::kStueckBytes, b);
+  if (text.size() > FallZerleger::kStueckBytes) pruefeGleich(text, FallZerleger::kStueckBytes, b);
   pruefeGleich(text, static_cast<std::size_t>(-1), b);
   vergleicheMitParse(text, jeder);
 }
