@@ -42,6 +42,8 @@ void registriereTavo(int kerne);
 // tavo print: 1,000 cases into one document on one job; one document per
 // case with one job and with `kerne` jobs.
 void registriereDruck(int kerne);
+// The case file's pre-scan over typical cases and a huge attribute list.
+void registriereFallZerleger();
 // Removes the generated case files and documents.
 void raeumeTavoAuf();
 

@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
   registriereCApi(kerne);
   registriereTavo(kerne);
   registriereDruck(kerne);
+  registriereFallZerleger();
 
   // Colour only on a terminal, and not when NO_COLOR is set.
   const bool farbe = isatty(STDOUT_FILENO) != 0 && std::getenv("NO_COLOR") == nullptr;

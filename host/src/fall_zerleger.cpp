@@ -410,6 +410,9 @@ struct FallZerleger::Impl {
     const bool istFall = istName("Steuerfall");
     attribute = 0;
     schraegstrich = false;
+    // A start tag still open was broken by a '<': its '>' will not come.
+    wurzelTag = false;
+    fallStartTag = false;
     switch (ebene) {
       case Ebene::kProlog:
         ebene = istFall ? Ebene::kFall : Ebene::kSammlung;
@@ -526,10 +529,11 @@ struct FallZerleger::Impl {
       return;
     }
     if (!istLeer(c)) nurLeer = false;
-    // A long run of blank lines between cases: the piece may end in it.
+    // A long run of blank lines between cases: the piece may end in it. An
+    // LF begins the next piece; the LF a CR became is already in this one.
     if (nurLeer && ausserhalb > stueckBytes && fremdTiefe == 0 && zustand == Zustand::kText) {
       schliesseStueck();
-      stueck.ersteZeile = c == '\n' ? zeile - 1 : zeile;
+      stueck.ersteZeile = c == '\n' && !nachCr ? zeile - 1 : zeile;
       ausserhalb = 0;
     }
   }
