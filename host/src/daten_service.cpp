@@ -112,10 +112,11 @@ struct Antworten {
     int nr2;
     bool gefunden;
     // Whether the answer can be replayed: the service set every member of
-    // its target (all but the format, which it may leave alone), or left
-    // the target untouched when it answered false.
+    // its target (but the format and the form's name, which it may leave
+    // alone), or left the target untouched when it answered false.
     bool wiederholbar;
-    bool setztFormat;  // the service replaced the target's format
+    bool setztFormat;        // the service replaced the target's format
+    bool setztVordruckName;  // and the form's name
     tavo::data::KennzahlMetaInformation info;
   };
 
@@ -166,7 +167,7 @@ std::shared_ptr<Antworten> antwortenFuer(Merker& m, const IFeldInfoDatenService*
   return antworten;
 }
 
-// Every member but the format.
+// Every member but the format and the form's name.
 bool gleicheWerte(const tavo::data::KennzahlMetaInformation& a,
                   const tavo::data::KennzahlMetaInformation& b) {
   const Veranlagungszeitraum& za = a.getVeranlagungszeitraum();
@@ -180,8 +181,7 @@ bool gleicheWerte(const tavo::data::KennzahlMetaInformation& a,
          a.getKennzahl() == b.getKennzahl() && a.getZeilenindex() == b.getZeilenindex() &&
          a.getHatFuehrende0() == b.getHatFuehrende0() &&
          a.getLfdNrVordruck() == b.getLfdNrVordruck() && a.getMaxLaenge() == b.getMaxLaenge() &&
-         a.getMaxMZI() == b.getMaxMZI() && a.getEingefKZ() == b.getEingefKZ() &&
-         a.getVordruckName() == b.getVordruckName();
+         a.getMaxMZI() == b.getMaxMZI() && a.getEingefKZ() == b.getEingefKZ();
 }
 
 // A target whose every member differs from a default-built one.
@@ -234,13 +234,16 @@ class UfaVzDatenService : public TaVoUfaVzDatenService {
         if (a.index != key.index || a.nr1 != key.nr1 || a.nr2 != key.nr2) continue;
         if (!a.wiederholbar) return frageMeta(key, out);
         if (!a.gefunden) return false;
-        if (a.setztFormat) {
+        if (a.setztFormat && a.setztVordruckName) {
           out = a.info;
-        } else {
-          const boost::shared_ptr<const IFeldFormat> format = out.getFormat();
-          out = a.info;
-          out.setFormat(format);
+          return true;
         }
+        // What the service leaves alone stays the target's own.
+        const boost::shared_ptr<const IFeldFormat> format = out.getFormat();
+        const std::string vordruckName = a.setztVordruckName ? std::string() : out.getVordruckName();
+        out = a.info;
+        if (!a.setztFormat) out.setFormat(format);
+        if (!a.setztVordruckName) out.setVordruckName(vordruckName);
         return true;
       }
     }
@@ -291,7 +294,7 @@ class UfaVzDatenService : public TaVoUfaVzDatenService {
   // come back alike (or untouched on false), the answer does not depend on
   // what the target held before and can be replayed.
   Antworten::Meta lerneMeta(const FeldSchluessel& key) const {
-    Antworten::Meta a{key.index, key.nr1, key.nr2, false, false, false, {}};
+    Antworten::Meta a{key.index, key.nr1, key.nr2, false, false, false, false, {}};
     static const boost::shared_ptr<const IFeldFormat> ohneFormat;
     tavo::data::KennzahlMetaInformation leer;
     a.gefunden = frageMeta(key, leer);
@@ -305,12 +308,18 @@ class UfaVzDatenService : public TaVoUfaVzDatenService {
     if (!a.gefunden) {
       a.wiederholbar = gleicheWerte(markiert, unveraendert) &&
                        gleicheWerte(leer, tavo::data::KennzahlMetaInformation()) &&
-                       markiert.getFormat() == marke && leer.getFormat() == ohneFormat;
+                       markiert.getFormat() == marke && leer.getFormat() == ohneFormat &&
+                       markiert.getVordruckName() == unveraendert.getVordruckName() &&
+                       leer.getVordruckName().empty();
       return a;
     }
     a.setztFormat = markiert.getFormat() != marke;
-    a.wiederholbar = gleicheWerte(leer, markiert) &&
-                     (a.setztFormat ? leer.getFormat() != nullptr : leer.getFormat() == nullptr);
+    a.setztVordruckName = markiert.getVordruckName() != unveraendert.getVordruckName();
+    a.wiederholbar =
+        gleicheWerte(leer, markiert) &&
+        (a.setztFormat ? leer.getFormat() != nullptr : leer.getFormat() == nullptr) &&
+        (a.setztVordruckName ? leer.getVordruckName() == markiert.getVordruckName()
+                             : leer.getVordruckName().empty());
     a.info = std::move(leer);
     return a;
   }

@@ -254,8 +254,8 @@ TEST_F(DatenServiceTest, RememberedAnswersFollowTheSource) {
   EXPECT_TRUE(alt->isKennzahl("35"));
 }
 
-// Fills every member of its target but the format, which it sets for "35"
-// only, and counts the questions it is asked.
+// Fills every member of its target but the format and the form's name,
+// which it sets for "35" only, and counts the questions it is asked.
 class VollerFeldInfo : public FakeFeldInfo {
  public:
   bool getKennzahlMetaInformation(const Unterfallart&, const Veranlagungszeitraum& vz,
@@ -275,8 +275,10 @@ class VollerFeldInfo : public FakeFeldInfo {
     info.setMaxLaenge(13);
     info.setMaxMZI(1);
     info.setEingefKZ(KennzahlMetaInformation::kEingefLeer);
-    info.setVordruckName("USt1A");
-    if (schluessel.name == "35") info.setFormat(tavo::tavobasis::FeldFormatString(13, "", 'N'));
+    if (schluessel.name == "35") {
+      info.setVordruckName("USt1A");
+      info.setFormat(tavo::tavobasis::FeldFormatString(13, "", 'N'));
+    }
     return true;
   }
   mutable std::atomic<int> fragen{0};
@@ -299,15 +301,18 @@ TEST_F(DatenServiceTest, RepeatedMetaInformationAsTheServiceGivesIt) {
     ASSERT_NE(nullptr, daten);
     KennzahlMetaInformation info;
     info.setFormat(eigenes);
+    info.setVordruckName("eigener");
     ASSERT_TRUE(daten->getKennzahlMetaInformation(FeldSchluessel(0, "41", 2, 3), info));
     EXPECT_EQ("41", info.getKennzahl());
     EXPECT_EQ(2, info.getZeilenindex());
     EXPECT_EQ(3u, info.getLfdNrVordruck());
     EXPECT_EQ("201103", info.getVeranlagungszeitraum().getWert());
     EXPECT_EQ(eigenes, info.getFormat());
+    EXPECT_EQ("eigener", info.getVordruckName());
     ASSERT_TRUE(daten->getKennzahlMetaInformation(FeldSchluessel(0, "35", 1, 1), info));
     ASSERT_NE(nullptr, info.getFormat());
     EXPECT_EQ('N', info.getFormat()->getTyp());
+    EXPECT_EQ("USt1A", info.getVordruckName());
     EXPECT_FALSE(daten->getKennzahlMetaInformation(FeldSchluessel(0, "99", 1, 1), info));
     EXPECT_EQ("35", info.getKennzahl());  // a false answer leaves the target alone
   }
