@@ -30,15 +30,27 @@ Schluessel schluesselFuer(int index, const std::string& name, int nr1, int nr2) 
   return schluesselFuer(index, name.data(), name.size(), nr1, nr2);
 }
 
-std::size_t hashVon(const Schluessel& s) {
-  std::uint64_t h = 14695981039346656037ULL;  // FNV-1a over the name, then the numbers
-  for (std::size_t i = 0; i < s.laenge; ++i) {
-    h = (h ^ static_cast<unsigned char>(s.name[i])) * 1099511628211ULL;
+// The name eight bytes at a time (field names are mostly one word), then the
+// numbers, each step mixed by a multiplication.
+std::uint64_t hashVon(const Schluessel& s) {
+  constexpr std::uint64_t kFaktor = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t h = s.laenge * kFaktor;
+  std::size_t i = 0;
+  for (; i + 8 <= s.laenge; i += 8) {
+    std::uint64_t wort;
+    std::memcpy(&wort, s.name + i, 8);
+    h = (h ^ wort) * kFaktor;
   }
-  for (int teil : {s.index, s.nr1, s.nr2}) {
-    h = (h ^ static_cast<std::uint32_t>(teil)) * 1099511628211ULL;
+  if (i < s.laenge) {
+    std::uint64_t wort = 0;
+    std::memcpy(&wort, s.name + i, s.laenge - i);
+    h = (h ^ wort) * kFaktor;
   }
-  return static_cast<std::size_t>(h ^ (h >> 29));
+  const std::uint64_t zahlen = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.index)) << 32) ^
+                               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.nr1)) << 16) ^
+                               static_cast<std::uint32_t>(s.nr2);
+  h = (h ^ zahlen) * kFaktor;
+  return h ^ (h >> 32);
 }
 
 struct FeldEintrag {
@@ -73,12 +85,14 @@ struct TaVoSteuerFallBase::Daten {
   Veranlagungszeitraum zeitraum;
   long finanzamtsnummer = 0;
   std::vector<Feld> felder;  // document order
-  // An open-addressing index of `felder`: each slot holds a position + 1, or
-  // 0 when free; its size is a power of two, at most half of it used. Made
+  // An open-addressing index of `felder`: each slot holds the upper half of
+  // its key's hash above the position + 1, or 0 when free, so that most
+  // other keys are passed over without reading their field; its size is a
+  // power of two, at most half of it used. Made
   // only once a case has more than kOhneIndex fields: a small case is
   // searched from end to end, which costs less than building the table.
   static constexpr std::size_t kOhneIndex = 16;
-  std::vector<std::uint32_t> tabelle;
+  std::vector<std::uint64_t> tabelle;
   // Handed out by getFeldIterator; they address `felder` by position, so
   // appends while walking are safe.
   std::vector<std::unique_ptr<FeldIterator>> iteratoren;
@@ -92,8 +106,11 @@ struct TaVoSteuerFallBase::Daten {
       return felder.size();
     }
     const std::size_t maske = tabelle.size() - 1;
-    for (std::size_t platz = hashVon(s) & maske; tabelle[platz] != 0; platz = (platz + 1) & maske) {
-      const std::size_t i = tabelle[platz] - 1;
+    const std::uint64_t hash = hashVon(s);
+    const std::uint64_t marke = hash & 0xFFFFFFFF00000000ULL;
+    for (std::size_t platz = hash & maske; tabelle[platz] != 0; platz = (platz + 1) & maske) {
+      if ((tabelle[platz] & 0xFFFFFFFF00000000ULL) != marke) continue;
+      const std::size_t i = static_cast<std::uint32_t>(tabelle[platz]) - 1;
       if (passt(felder[i].schluessel, s)) return i;
     }
     return felder.size();
@@ -106,9 +123,10 @@ struct TaVoSteuerFallBase::Daten {
 
   void trageEin(const Schluessel& s, std::size_t position) {
     const std::size_t maske = tabelle.size() - 1;
-    std::size_t platz = hashVon(s) & maske;
+    const std::uint64_t hash = hashVon(s);
+    std::size_t platz = hash & maske;
     while (tabelle[platz] != 0) platz = (platz + 1) & maske;
-    tabelle[platz] = static_cast<std::uint32_t>(position + 1);
+    tabelle[platz] = (hash & 0xFFFFFFFF00000000ULL) | static_cast<std::uint32_t>(position + 1);
   }
 
   // Appends a field whose key is not there yet.
