@@ -13,6 +13,7 @@
 
 #include "tavo/erweiterung.h"
 #include "tavo/feld_format.h"
+#include "tavo/logger.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/tavo_plugin.h"
 #include "tavo/testing/leerer_feldinfo_dienst.h"
@@ -321,6 +322,24 @@ TEST_F(DatenServiceTest, RepeatedMetaInformationAsTheServiceGivesIt) {
   KennzahlMetaInformation info;
   ASSERT_TRUE(hole(58, "201104")->getKennzahlMetaInformation(FeldSchluessel(0, "41", 1, 1), info));
   EXPECT_EQ("201104", info.getVeranlagungszeitraum().getWert());
+}
+
+// While any trace category is on, every question reaches the service, so
+// that its trace shows each look-up.
+TEST_F(DatenServiceTest, TracingAsksTheServiceEveryTime) {
+  VollerFeldInfo voll;
+  FeldInfoQuelle quelle;
+  quelle.registrierung = &registrierung_;
+  quelle.fabrik = [&voll](const std::string&) -> IService* { return &voll; };
+  setzeFeldInfoQuelle(quelle);
+  tavo::tools::Logger::setLevel("*", 1);
+  KennzahlMetaInformation info;
+  for (int runde = 1; runde <= 3; ++runde) {
+    const int vorher = voll.fragen.load();
+    ASSERT_TRUE(hole(58, "201103")->getKennzahlMetaInformation(FeldSchluessel(0, "35", 1, 1), info));
+    EXPECT_EQ(vorher + 1, voll.fragen.load()) << "round " << runde;
+  }
+  tavo::tools::Logger::resetLevels();
 }
 
 // A service that sets only part of its target is asked every time, so that
