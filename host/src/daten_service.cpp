@@ -8,17 +8,22 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "tavo/erweiterung.h"
+#include "tavo/feld_format.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/iface/service.h"
+#include "tavo/logger.h"
 #include "tavo/tavo_plugin.h"
 
 namespace tavo {
 namespace service {
 
 using tavo::tavoplugin::iface::IFeldInfoDatenService;
+using tavo::tavoplugin::iface::IFeldFormat;
 using tavo::tavoplugin::iface::IService;
 
 TaVoUfaVzDatenService::~TaVoUfaVzDatenService() = default;
@@ -82,23 +87,51 @@ Quelle& quelle() {
   return *q;
 }
 
-// Each thread's answers of one generation: the service for a (kind, year),
-// null for a kind and year nothing is registered for.
-//
-// Also the answers of isKennzahl: the field-information service answers from
-// fixed tables, so the same question to the same service within one source
-// has the same answer, and the validator asks it for every Kennzahl of every
-// case. Keyed by the service and everything it is handed.
-using KennzahlFrage =
-    std::tuple<const IFeldInfoDatenService*, Unterfallart, std::string, int, int, int, int, int,
-               bool, std::string>;
-constexpr std::size_t kMaxKennzahlAntworten = 4096;  // per thread; then forgotten
+// The same (kind, period) as the data service's own Veranlagungszeitraum,
+// every member of it included, with the service that answers it.
+using KontextSchluessel = std::tuple<const IFeldInfoDatenService*, Unterfallart, std::string, int,
+                                     int, int, int, int, bool>;
+
+KontextSchluessel kontextSchluessel(const IFeldInfoDatenService* dienst,
+                                    const Unterfallart& unterfallart,
+                                    const Veranlagungszeitraum& zeitraum) {
+  return KontextSchluessel(dienst, unterfallart, zeitraum.getWert(), zeitraum.getArt(),
+                           zeitraum.getJahr(), zeitraum.getMonat(), zeitraum.getTag(),
+                           zeitraum.getQuartal(), zeitraum.isUngueltig());
+}
+
+// What one thread learned from one field-information service for one kind
+// and period. The service answers from fixed tables, so the same question
+// within one source has the same answer, and the validator asks both
+// questions for every Kennzahl of every case. Used by its thread only.
+struct Antworten {
+  // The answer of getKennzahlMetaInformation for one key.
+  struct Meta {
+    int index;
+    int nr1;
+    int nr2;
+    bool gefunden;
+    // Whether the answer can be replayed: the service set every member of
+    // its target (but the format and the form's name, which it may leave
+    // alone), or left the target untouched when it answered false.
+    bool wiederholbar;
+    bool setztFormat;        // the service replaced the target's format
+    bool setztVordruckName;  // and the form's name
+    tavo::data::KennzahlMetaInformation info;
+  };
+
+  std::unordered_map<std::string, bool> kennzahlen;
+  std::unordered_map<std::string, std::vector<Meta>> meta;  // by field name
+  std::size_t metaAnzahl = 0;
+};
+constexpr std::size_t kMaxAntworten = 4096;  // per thread and service; then forgotten
+constexpr std::size_t kMaxKontexte = 256;    // per thread; then forgotten
 
 struct Merker {
   unsigned long generation = 0;
   std::shared_ptr<const Stand> stand;
   std::map<std::pair<Unterfallart, int>, IFeldInfoDatenService*> dienste;
-  std::map<KennzahlFrage, bool> kennzahlen;
+  std::map<KontextSchluessel, std::shared_ptr<Antworten>> kontexte;
 };
 
 Merker& merker() {
@@ -118,7 +151,59 @@ void aktualisiere(Quelle& q, Merker& m) {
   m.stand = q.stand;
   m.generation = q.generation.load(std::memory_order_relaxed);
   m.dienste.clear();
-  m.kennzahlen.clear();
+  m.kontexte.clear();
+}
+
+// The calling thread's answers of `dienst` for the kind and period.
+std::shared_ptr<Antworten> antwortenFuer(Merker& m, const IFeldInfoDatenService* dienst,
+                                         const Unterfallart& unterfallart,
+                                         const Veranlagungszeitraum& zeitraum) {
+  KontextSchluessel schluessel = kontextSchluessel(dienst, unterfallart, zeitraum);
+  const auto gemerkt = m.kontexte.find(schluessel);
+  if (gemerkt != m.kontexte.end()) return gemerkt->second;
+  if (m.kontexte.size() >= kMaxKontexte) m.kontexte.clear();  // holders keep theirs
+  auto antworten = std::make_shared<Antworten>();
+  m.kontexte.emplace(std::move(schluessel), antworten);
+  return antworten;
+}
+
+// Every member but the format and the form's name.
+bool gleicheWerte(const tavo::data::KennzahlMetaInformation& a,
+                  const tavo::data::KennzahlMetaInformation& b) {
+  const Veranlagungszeitraum& za = a.getVeranlagungszeitraum();
+  const Veranlagungszeitraum& zb = b.getVeranlagungszeitraum();
+  return a.getFeldName() == b.getFeldName() && za.getWert() == zb.getWert() &&
+         za.getArt() == zb.getArt() && za.getJahr() == zb.getJahr() &&
+         za.getMonat() == zb.getMonat() && za.getTag() == zb.getTag() &&
+         za.getQuartal() == zb.getQuartal() && za.isUngueltig() == zb.isUngueltig() &&
+         a.getSonderDruck() == b.getSonderDruck() && a.getSachbereich() == b.getSachbereich() &&
+         a.getUntersachbereich() == b.getUntersachbereich() &&
+         a.getKennzahl() == b.getKennzahl() && a.getZeilenindex() == b.getZeilenindex() &&
+         a.getHatFuehrende0() == b.getHatFuehrende0() &&
+         a.getLfdNrVordruck() == b.getLfdNrVordruck() && a.getMaxLaenge() == b.getMaxLaenge() &&
+         a.getMaxMZI() == b.getMaxMZI() && a.getEingefKZ() == b.getEingefKZ();
+}
+
+// A target whose every member differs from a default-built one.
+tavo::data::KennzahlMetaInformation markierteVorlage(
+    const boost::shared_ptr<const IFeldFormat>& format) {
+  tavo::data::KennzahlMetaInformation m;
+  const std::string marke(1, '\x01');
+  m.setFeldName(marke);
+  m.setVeranlagungszeitraum(Veranlagungszeitraum(1901, "YYYY"));
+  m.setSonderDruck(marke);
+  m.setSachbereich(marke);
+  m.setUntersachbereich(marke);
+  m.setKennzahl(marke);
+  m.setZeilenindex(-7);
+  m.setHatFuehrende0(true);
+  m.setLfdNrVordruck(7777);
+  m.setMaxLaenge(-7);
+  m.setMaxMZI(-7);
+  m.setEingefKZ(-7);
+  m.setVordruckName(marke);
+  m.setFormat(format);
+  return m;
 }
 
 // Answers for one data kind and period from the plug-in's field-information
@@ -127,11 +212,77 @@ void aktualisiere(Quelle& q, Merker& m) {
 class UfaVzDatenService : public TaVoUfaVzDatenService {
  public:
   UfaVzDatenService(const IFeldInfoDatenService& dienst, const Unterfallart& unterfallart,
-                    const Veranlagungszeitraum& zeitraum, unsigned long generation)
-      : dienst_(dienst), unterfallart_(unterfallart), zeitraum_(zeitraum), generation_(generation) {}
+                    const Veranlagungszeitraum& zeitraum, Merker& m)
+      : dienst_(dienst),
+        unterfallart_(unterfallart),
+        zeitraum_(zeitraum),
+        generation_(m.generation),
+        besitzer_(&m),
+        antworten_(antwortenFuer(m, &dienst, unterfallart, zeitraum)) {}
 
   bool getKennzahlMetaInformation(const FeldSchluessel& key,
                                   tavo::data::KennzahlMetaInformation& out) const override {
+    // While tracing, the service is asked every time, so that the trace shows
+    // every look-up of the plug-in.
+    Antworten* antworten = tavo::tools::Logger::alleAus() ? gemerkt() : nullptr;
+    if (antworten == nullptr) return frageMeta(key, out);
+    std::vector<Antworten::Meta>* zumNamen = nullptr;
+    const auto eintrag = antworten->meta.find(key.name);
+    if (eintrag != antworten->meta.end()) {
+      zumNamen = &eintrag->second;
+      for (const Antworten::Meta& a : *zumNamen) {
+        if (a.index != key.index || a.nr1 != key.nr1 || a.nr2 != key.nr2) continue;
+        if (!a.wiederholbar) return frageMeta(key, out);
+        if (!a.gefunden) return false;
+        if (a.setztFormat && a.setztVordruckName) {
+          out = a.info;
+          return true;
+        }
+        // What the service leaves alone stays the target's own.
+        const boost::shared_ptr<const IFeldFormat> format = out.getFormat();
+        const std::string vordruckName = a.setztVordruckName ? std::string() : out.getVordruckName();
+        out = a.info;
+        if (!a.setztFormat) out.setFormat(format);
+        if (!a.setztVordruckName) out.setVordruckName(vordruckName);
+        return true;
+      }
+    }
+    Antworten::Meta a = lerneMeta(key);
+    const bool antwort = frageMeta(key, out);
+    if (antworten->metaAnzahl >= kMaxAntworten) {
+      antworten->meta.clear();
+      antworten->metaAnzahl = 0;
+      zumNamen = nullptr;
+    }
+    if (zumNamen == nullptr) zumNamen = &antworten->meta[key.name];
+    zumNamen->push_back(std::move(a));
+    ++antworten->metaAnzahl;
+    return antwort;
+  }
+
+  bool isKennzahl(const std::string& name) const override {
+    Antworten* antworten = gemerkt();
+    if (antworten == nullptr) return frageKennzahl(name);
+    const auto gemerkteAntwort = antworten->kennzahlen.find(name);
+    if (gemerkteAntwort != antworten->kennzahlen.end()) return gemerkteAntwort->second;
+    const bool antwort = frageKennzahl(name);
+    if (antworten->kennzahlen.size() >= kMaxAntworten) antworten->kennzahlen.clear();
+    antworten->kennzahlen.emplace(name, antwort);
+    return antwort;
+  }
+
+ private:
+  // The remembered answers, when called on the thread that made this object
+  // and its source is still the current one.
+  Antworten* gemerkt() const {
+    if (&merker() != besitzer_ ||
+        quelle().generation.load(std::memory_order_acquire) != generation_) {
+      return nullptr;
+    }
+    return antworten_.get();
+  }
+
+  bool frageMeta(const FeldSchluessel& key, tavo::data::KennzahlMetaInformation& out) const {
     try {
       return dienst_.getKennzahlMetaInformation(unterfallart_, zeitraum_, key, out);
     } catch (const std::logic_error&) {
@@ -139,24 +290,40 @@ class UfaVzDatenService : public TaVoUfaVzDatenService {
     }
   }
 
-  bool isKennzahl(const std::string& name) const override {
-    // The calling thread's answers, while they belong to this object's source.
-    Merker& m = merker();
-    const bool merkbar = m.generation == generation_ &&
-                         quelle().generation.load(std::memory_order_acquire) == generation_;
-    if (!merkbar) return frageKennzahl(name);
-    KennzahlFrage frage(&dienst_, unterfallart_, zeitraum_.getWert(), zeitraum_.getArt(),
-                        zeitraum_.getJahr(), zeitraum_.getMonat(), zeitraum_.getTag(),
-                        zeitraum_.getQuartal(), zeitraum_.isUngueltig(), name);
-    const auto gemerkt = m.kennzahlen.find(frage);
-    if (gemerkt != m.kennzahlen.end()) return gemerkt->second;
-    const bool antwort = frageKennzahl(name);
-    if (m.kennzahlen.size() >= kMaxKennzahlAntworten) m.kennzahlen.clear();
-    m.kennzahlen.emplace(std::move(frage), antwort);
-    return antwort;
+  // Asks the service with a default-built and a marked target: when both
+  // come back alike (or untouched on false), the answer does not depend on
+  // what the target held before and can be replayed.
+  Antworten::Meta lerneMeta(const FeldSchluessel& key) const {
+    Antworten::Meta a{key.index, key.nr1, key.nr2, false, false, false, false, {}};
+    static const boost::shared_ptr<const IFeldFormat> ohneFormat;
+    tavo::data::KennzahlMetaInformation leer;
+    a.gefunden = frageMeta(key, leer);
+    // A format object of the caller that only the service could replace.
+    static const boost::shared_ptr<const IFeldFormat> marke(
+        new tavo::tavobasis::FeldFormatString(1, std::string(1, '\x01'), 'X'));
+    tavo::data::KennzahlMetaInformation markiert = markierteVorlage(marke);
+    const tavo::data::KennzahlMetaInformation unveraendert = markiert;
+    const bool auchMarkiert = frageMeta(key, markiert);
+    if (auchMarkiert != a.gefunden) return a;
+    if (!a.gefunden) {
+      a.wiederholbar = gleicheWerte(markiert, unveraendert) &&
+                       gleicheWerte(leer, tavo::data::KennzahlMetaInformation()) &&
+                       markiert.getFormat() == marke && leer.getFormat() == ohneFormat &&
+                       markiert.getVordruckName() == unveraendert.getVordruckName() &&
+                       leer.getVordruckName().empty();
+      return a;
+    }
+    a.setztFormat = markiert.getFormat() != marke;
+    a.setztVordruckName = markiert.getVordruckName() != unveraendert.getVordruckName();
+    a.wiederholbar =
+        gleicheWerte(leer, markiert) &&
+        (a.setztFormat ? leer.getFormat() != nullptr : leer.getFormat() == nullptr) &&
+        (a.setztVordruckName ? leer.getVordruckName() == markiert.getVordruckName()
+                             : leer.getVordruckName().empty());
+    a.info = std::move(leer);
+    return a;
   }
 
- private:
   // On a form of the kind, and its meta information carries a Kennzahl text.
   bool frageKennzahl(const std::string& name) const {
     try {
@@ -176,6 +343,8 @@ class UfaVzDatenService : public TaVoUfaVzDatenService {
   Unterfallart unterfallart_;
   Veranlagungszeitraum zeitraum_;
   unsigned long generation_;  // of the source the service came from
+  const Merker* besitzer_;    // of the thread that made this object
+  std::shared_ptr<Antworten> antworten_;
 };
 
 }  // namespace
@@ -205,7 +374,7 @@ TaVoUfaVzDatenService* getUfaVzDatenService(const Unterfallart& unterfallart,
   const auto gemerkt = m.dienste.find(schluessel);
   if (gemerkt != m.dienste.end()) {
     if (gemerkt->second == nullptr) return nullptr;
-    return new UfaVzDatenService(*gemerkt->second, unterfallart, zeitraum, m.generation);
+    return new UfaVzDatenService(*gemerkt->second, unterfallart, zeitraum, m);
   }
 
   const std::string* fabrikName = m.stand->fabrikFuer(unterfallart, zeitraum.getJahr());
@@ -233,7 +402,7 @@ TaVoUfaVzDatenService* getUfaVzDatenService(const Unterfallart& unterfallart,
     }
   }
   m.dienste.emplace(schluessel, dienst);
-  return new UfaVzDatenService(*dienst, unterfallart, zeitraum, m.generation);
+  return new UfaVzDatenService(*dienst, unterfallart, zeitraum, m);
 }
 
 }  // namespace service

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "tavo/erweiterung.h"
+#include "tavo/feld_format.h"
+#include "tavo/logger.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/tavo_plugin.h"
 #include "tavo/testing/leerer_feldinfo_dienst.h"
@@ -251,6 +253,107 @@ TEST_F(DatenServiceTest, RememberedAnswersFollowTheSource) {
   setzeFeldInfoQuelle(quelle);
   EXPECT_FALSE(hole(58, "201103")->isKennzahl("35"));
   EXPECT_TRUE(alt->isKennzahl("35"));
+}
+
+// Fills every member of its target but the format and the form's name,
+// which it sets for "35" only, and counts the questions it is asked.
+class VollerFeldInfo : public FakeFeldInfo {
+ public:
+  bool getKennzahlMetaInformation(const Unterfallart&, const Veranlagungszeitraum& vz,
+                                  const FeldSchluessel& schluessel,
+                                  KennzahlMetaInformation& info) const override {
+    ++fragen;
+    if (schluessel.name != "35" && schluessel.name != "41") return false;
+    info.setFeldName(schluessel.name);
+    info.setVeranlagungszeitraum(vz);
+    info.setSonderDruck("");
+    info.setSachbereich("1");
+    info.setUntersachbereich("");
+    info.setKennzahl(schluessel.name);
+    info.setZeilenindex(schluessel.nr1);
+    info.setHatFuehrende0(false);
+    info.setLfdNrVordruck(static_cast<unsigned long>(schluessel.nr2));
+    info.setMaxLaenge(13);
+    info.setMaxMZI(1);
+    info.setEingefKZ(KennzahlMetaInformation::kEingefLeer);
+    if (schluessel.name == "35") {
+      info.setVordruckName("USt1A");
+      info.setFormat(tavo::tavobasis::FeldFormatString(13, "", 'N'));
+    }
+    return true;
+  }
+  mutable std::atomic<int> fragen{0};
+};
+
+// Repeated questions give what the service itself would give the same
+// target: what it sets, and the target's own format where it sets none.
+TEST_F(DatenServiceTest, RepeatedMetaInformationAsTheServiceGivesIt) {
+  VollerFeldInfo voll;
+  FeldInfoQuelle quelle;
+  quelle.registrierung = &registrierung_;
+  quelle.fabrik = [&voll](const std::string&) -> IService* { return &voll; };
+  setzeFeldInfoQuelle(quelle);
+  const boost::shared_ptr<const tavo::tavoplugin::iface::IFeldFormat> eigenes(
+      new tavo::tavobasis::FeldFormatString(5, "", 'S'));
+  int nachErsterRunde = 0;
+  for (int runde = 0; runde < 3; ++runde) {
+    if (runde == 1) nachErsterRunde = voll.fragen.load();
+    const auto daten = hole(58, "201103");
+    ASSERT_NE(nullptr, daten);
+    KennzahlMetaInformation info;
+    info.setFormat(eigenes);
+    info.setVordruckName("eigener");
+    ASSERT_TRUE(daten->getKennzahlMetaInformation(FeldSchluessel(0, "41", 2, 3), info));
+    EXPECT_EQ("41", info.getKennzahl());
+    EXPECT_EQ(2, info.getZeilenindex());
+    EXPECT_EQ(3u, info.getLfdNrVordruck());
+    EXPECT_EQ("201103", info.getVeranlagungszeitraum().getWert());
+    EXPECT_EQ(eigenes, info.getFormat());
+    EXPECT_EQ("eigener", info.getVordruckName());
+    ASSERT_TRUE(daten->getKennzahlMetaInformation(FeldSchluessel(0, "35", 1, 1), info));
+    ASSERT_NE(nullptr, info.getFormat());
+    EXPECT_EQ('N', info.getFormat()->getTyp());
+    EXPECT_EQ("USt1A", info.getVordruckName());
+    EXPECT_FALSE(daten->getKennzahlMetaInformation(FeldSchluessel(0, "99", 1, 1), info));
+    EXPECT_EQ("35", info.getKennzahl());  // a false answer leaves the target alone
+  }
+  EXPECT_EQ(nachErsterRunde, voll.fragen.load());  // the later rounds from memory
+  // Another period of the same service is a question of its own.
+  KennzahlMetaInformation info;
+  ASSERT_TRUE(hole(58, "201104")->getKennzahlMetaInformation(FeldSchluessel(0, "41", 1, 1), info));
+  EXPECT_EQ("201104", info.getVeranlagungszeitraum().getWert());
+}
+
+// While any trace category is on, every question reaches the service, so
+// that its trace shows each look-up.
+TEST_F(DatenServiceTest, TracingAsksTheServiceEveryTime) {
+  VollerFeldInfo voll;
+  FeldInfoQuelle quelle;
+  quelle.registrierung = &registrierung_;
+  quelle.fabrik = [&voll](const std::string&) -> IService* { return &voll; };
+  setzeFeldInfoQuelle(quelle);
+  tavo::tools::Logger::setLevel("*", 1);
+  KennzahlMetaInformation info;
+  for (int runde = 1; runde <= 3; ++runde) {
+    const int vorher = voll.fragen.load();
+    ASSERT_TRUE(hole(58, "201103")->getKennzahlMetaInformation(FeldSchluessel(0, "35", 1, 1), info));
+    EXPECT_EQ(vorher + 1, voll.fragen.load()) << "round " << runde;
+  }
+  tavo::tools::Logger::resetLevels();
+}
+
+// A service that sets only part of its target is asked every time, so that
+// the rest of the target keeps what it held.
+TEST_F(DatenServiceTest, PartlyFilledMetaInformationIsAskedEachTime) {
+  setzeQuelle();
+  for (const char* vorher : {"erster", "zweiter"}) {
+    const auto daten = hole(58, "201103");
+    KennzahlMetaInformation info;
+    info.setFeldName(vorher);
+    ASSERT_TRUE(daten->getKennzahlMetaInformation(FeldSchluessel(0, "35", 1, 1), info));
+    EXPECT_EQ(vorher, info.getFeldName());
+    EXPECT_EQ("35", info.getKennzahl());
+  }
 }
 
 TEST_F(DatenServiceTest, ServesConcurrentCallers) {

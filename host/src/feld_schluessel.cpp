@@ -28,6 +28,9 @@ bool FeldSchluessel::notEquals(const FeldSchluessel& other) const { return !equa
 // blanks around it removed, becomes the key (0, name, 1, 1). Empty entries
 // name no field and are skipped, so the empty text gives an empty list.
 FeldSchluesselListe::FeldSchluesselListe(const std::string& text) : text_(text) {
+  std::size_t eintraege = 1;
+  for (char c : text) eintraege += c == ',' ? 1 : 0;
+  if (!text.empty()) schluessel_.reserve(eintraege);
   std::size_t anfang = 0;
   while (anfang <= text.size()) {
     std::size_t ende = text.find(',', anfang);

@@ -159,6 +159,12 @@ void schreibeNachStderr(const std::string& kategorie, const std::string& zeile) 
 
 Logger::Logger(std::string kategorie) : kategorie_(std::move(kategorie)) {}
 
+bool Logger::alleAus() {
+  Zustand& z = zustand();
+  if (!z.umgebungGelesen.load(std::memory_order_acquire)) sperre(z);
+  return allesAus(z);
+}
+
 Logger* Logger::getInstance(const std::string& kategorie) {
   Zustand& z = zustand();
   if (allesAus(z)) return nullptr;

@@ -1,8 +1,9 @@
 #include "tavo/steuerfall.h"
 
-#include <functional>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -11,36 +12,64 @@ namespace data {
 
 namespace {
 
-// The look-up key of a field: the index with -1 read as 0.
+// The look-up key of a field: the index with -1 read as 0, and the name as
+// the caller holds it, so that a look-up copies nothing.
 struct Schluessel {
   int index;
-  std::string name;
+  const char* name;
+  std::size_t laenge;
   int nr1;
   int nr2;
-
-  bool operator==(const Schluessel& other) const {
-    return index == other.index && nr1 == other.nr1 && nr2 == other.nr2 && name == other.name;
-  }
 };
 
-Schluessel schluesselFuer(int index, const std::string& name, int nr1, int nr2) {
-  return Schluessel{index == -1 ? 0 : index, name, nr1, nr2};
+Schluessel schluesselFuer(int index, const char* name, std::size_t laenge, int nr1, int nr2) {
+  return Schluessel{index == -1 ? 0 : index, name, laenge, nr1, nr2};
 }
 
-struct SchluesselHash {
-  std::size_t operator()(const Schluessel& s) const {
-    std::size_t h = std::hash<std::string>()(s.name);
-    for (int teil : {s.index, s.nr1, s.nr2}) {
-      h ^= std::hash<int>()(teil) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    }
-    return h;
+Schluessel schluesselFuer(int index, const std::string& name, int nr1, int nr2) {
+  return schluesselFuer(index, name.data(), name.size(), nr1, nr2);
+}
+
+// The name eight bytes at a time (field names are mostly one word), then the
+// numbers, each step mixed by a multiplication.
+std::uint64_t hashVon(const Schluessel& s) {
+  constexpr std::uint64_t kFaktor = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t h = s.laenge * kFaktor;
+  std::size_t i = 0;
+  for (; i + 8 <= s.laenge; i += 8) {
+    std::uint64_t wort;
+    std::memcpy(&wort, s.name + i, 8);
+    h = (h ^ wort) * kFaktor;
   }
-};
+  if (i < s.laenge) {
+    std::uint64_t wort = 0;
+    std::memcpy(&wort, s.name + i, s.laenge - i);
+    h = (h ^ wort) * kFaktor;
+  }
+  const std::uint64_t zahlen = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.index)) << 32) ^
+                               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.nr1)) << 16) ^
+                               static_cast<std::uint32_t>(s.nr2);
+  h = (h ^ zahlen) * kFaktor;
+  return h ^ (h >> 32);
+}
 
 struct FeldEintrag {
   FeldSchluessel schluessel;  // as given, index -1 kept
   std::string wert;
 };
+
+// Field names are short: comparing them byte by byte costs less than a call.
+bool passt(const FeldSchluessel& k, const Schluessel& s) {
+  if ((k.index == -1 ? 0 : k.index) != s.index || k.nr1 != s.nr1 || k.nr2 != s.nr2 ||
+      k.name.size() != s.laenge) {
+    return false;
+  }
+  const char* name = k.name.data();
+  for (std::size_t i = 0; i < s.laenge; ++i) {
+    if (name[i] != s.name[i]) return false;
+  }
+  return true;
+}
 
 const std::string& leererText() {
   static const std::string leer;
@@ -56,29 +85,35 @@ struct TaVoSteuerFallBase::Daten {
   Veranlagungszeitraum zeitraum;
   long finanzamtsnummer = 0;
   std::vector<Feld> felder;  // document order
-  // key -> felder index; made only once a case has more than kOhneIndex
-  // fields: a small case is searched from end to end, which costs less than
-  // building the table.
+  // An open-addressing index of `felder`: each slot holds the upper half of
+  // its key's hash above the position + 1, or 0 when free, so that most
+  // other keys are passed over without reading their field; its size is a
+  // power of two, at most half of it used. Made
+  // only once a case has more than kOhneIndex fields: a small case is
+  // searched from end to end, which costs less than building the table.
   static constexpr std::size_t kOhneIndex = 16;
-  std::unordered_map<Schluessel, std::size_t, SchluesselHash> position;
+  std::vector<std::uint64_t> tabelle;
   // Handed out by getFeldIterator; they address `felder` by position, so
   // appends while walking are safe.
   std::vector<std::unique_ptr<FeldIterator>> iteratoren;
 
   // The index in `felder` of the field with key `s`, or felder.size().
   std::size_t suche(const Schluessel& s) const {
-    if (felder.size() <= kOhneIndex) {
+    if (tabelle.empty()) {
       for (std::size_t i = 0; i < felder.size(); ++i) {
-        const FeldSchluessel& k = felder[i].schluessel;
-        if ((k.index == -1 ? 0 : k.index) == s.index && k.nr1 == s.nr1 && k.nr2 == s.nr2 &&
-            k.name == s.name) {
-          return i;
-        }
+        if (passt(felder[i].schluessel, s)) return i;
       }
       return felder.size();
     }
-    auto it = position.find(s);
-    return it == position.end() ? felder.size() : it->second;
+    const std::size_t maske = tabelle.size() - 1;
+    const std::uint64_t hash = hashVon(s);
+    const std::uint64_t marke = hash & 0xFFFFFFFF00000000ULL;
+    for (std::size_t platz = hash & maske; tabelle[platz] != 0; platz = (platz + 1) & maske) {
+      if ((tabelle[platz] & 0xFFFFFFFF00000000ULL) != marke) continue;
+      const std::size_t i = static_cast<std::uint32_t>(tabelle[platz]) - 1;
+      if (passt(felder[i].schluessel, s)) return i;
+    }
+    return felder.size();
   }
 
   const Feld* finde(const Schluessel& s) const {
@@ -86,18 +121,32 @@ struct TaVoSteuerFallBase::Daten {
     return i == felder.size() ? nullptr : &felder[i];
   }
 
+  void trageEin(const Schluessel& s, std::size_t position) {
+    const std::size_t maske = tabelle.size() - 1;
+    const std::uint64_t hash = hashVon(s);
+    std::size_t platz = hash & maske;
+    while (tabelle[platz] != 0) platz = (platz + 1) & maske;
+    tabelle[platz] = (hash & 0xFFFFFFFF00000000ULL) | static_cast<std::uint32_t>(position + 1);
+  }
+
   // Appends a field whose key is not there yet.
-  void fuegeAn(const FeldSchluessel& key, const std::string& wert, Schluessel&& s) {
+  void fuegeAn(const FeldSchluessel& key, const std::string& wert) {
     felder.push_back(Feld{key, wert});
-    if (felder.size() > kOhneIndex) {
-      if (position.empty()) {
-        for (std::size_t i = 0; i + 1 < felder.size(); ++i) {
-          const FeldSchluessel& k = felder[i].schluessel;
-          position.emplace(schluesselFuer(k.index, k.name, k.nr1, k.nr2), i);
-        }
-      }
-      position.emplace(std::move(s), felder.size() - 1);
+    if (felder.size() <= kOhneIndex) return;
+    if (felder.size() > std::numeric_limits<std::uint32_t>::max() - 1) {
+      throw std::length_error("too many fields in one case");
     }
+    if (2 * felder.size() > tabelle.size()) {
+      std::size_t groesse = 64;
+      while (groesse < 4 * felder.size()) groesse *= 2;
+      tabelle.assign(groesse, 0);
+      for (std::size_t i = 0; i < felder.size(); ++i) {
+        const FeldSchluessel& k = felder[i].schluessel;
+        trageEin(schluesselFuer(k.index, k.name, k.nr1, k.nr2), i);
+      }
+      return;
+    }
+    trageEin(schluesselFuer(key.index, key.name, key.nr1, key.nr2), felder.size() - 1);
   }
 
   void kopiereInhalt(const Daten& other) {
@@ -105,7 +154,7 @@ struct TaVoSteuerFallBase::Daten {
     zeitraum = other.zeitraum;
     finanzamtsnummer = other.finanzamtsnummer;
     felder = other.felder;
-    position = other.position;
+    tabelle = other.tabelle;
   }
 };
 
@@ -169,7 +218,8 @@ const Veranlagungszeitraum& TaVoSteuerFallBase::getVeranlagungszeitraum() const 
 Unterfallart TaVoSteuerFallBase::getUnterfallart() const { return daten_->unterfallart; }
 
 bool TaVoSteuerFallBase::hatFeld(const char* name, int nr1, int nr2) const {
-  return name != nullptr && daten_->finde(schluesselFuer(0, name, nr1, nr2)) != nullptr;
+  return name != nullptr &&
+         daten_->finde(schluesselFuer(0, name, std::strlen(name), nr1, nr2)) != nullptr;
 }
 
 bool TaVoSteuerFallBase::hatFeld(int index, const std::string& name, int nr1, int nr2) const {
@@ -196,19 +246,20 @@ const std::string& TaVoSteuerFallBase::getFeldWert(bool& gefunden, int index,
 void TaVoSteuerFallBase::setzeFeldWert(const FeldSchluessel& key, const std::string& wert,
                                        int modus) {
   (void)modus;
-  Schluessel s = schluesselFuer(key.index, key.name, key.nr1, key.nr2);
-  const std::size_t i = daten_->suche(s);
+  const std::size_t i = daten_->suche(schluesselFuer(key.index, key.name, key.nr1, key.nr2));
   if (i < daten_->felder.size()) {
     daten_->felder[i].wert = wert;
     return;
   }
-  daten_->fuegeAn(key, wert, std::move(s));
+  daten_->fuegeAn(key, wert);
 }
 
 bool TaVoSteuerFallBase::fuegeFeldHinzu(const FeldSchluessel& key, const std::string& wert) {
-  Schluessel s = schluesselFuer(key.index, key.name, key.nr1, key.nr2);
-  if (daten_->suche(s) < daten_->felder.size()) return false;
-  daten_->fuegeAn(key, wert, std::move(s));
+  if (daten_->suche(schluesselFuer(key.index, key.name, key.nr1, key.nr2)) <
+      daten_->felder.size()) {
+    return false;
+  }
+  daten_->fuegeAn(key, wert);
   return true;
 }
 

@@ -191,6 +191,35 @@ TEST(SteuerFallTest, KeysHoldWhenASmallCaseGrowsBeyondItsLinearSearch) {
   EXPECT_EQ(41u, fall.getFeldPosition(0, "H", 1, 1));
 }
 
+// Keys that differ in one part only stay apart in the index of a large case,
+// also in a copy of it.
+TEST(SteuerFallTest, LargeCaseKeepsKeysThatDifferInOnePartApart) {
+  TaVoAnmeldeSteuerFall fall = neuerFall();
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_TRUE(fall.fuegeFeldHinzu(FeldSchluessel(0, "F" + std::to_string(i), 1, 1), "x"));
+  }
+  const FeldSchluessel nahe[] = {FeldSchluessel(0, "X", 1, 1), FeldSchluessel(0, "X", 2, 1),
+                                 FeldSchluessel(0, "X", 1, 2), FeldSchluessel(3, "X", 1, 1),
+                                 FeldSchluessel(0, "XX", 1, 1), FeldSchluessel(0, "", 1, 1)};
+  for (const FeldSchluessel& k : nahe) EXPECT_TRUE(fall.fuegeFeldHinzu(k, k.name + "/" +
+      std::to_string(k.index) + std::to_string(k.nr1) + std::to_string(k.nr2)));
+  EXPECT_FALSE(fall.fuegeFeldHinzu(FeldSchluessel(-1, "X", 1, 1), "doppelt"));
+  const TaVoAnmeldeSteuerFall kopie(fall);
+  const TaVoAnmeldeSteuerFall* faelle[] = {&fall, &kopie};
+  for (const TaVoAnmeldeSteuerFall* f : faelle) {
+    bool gefunden = false;
+    EXPECT_EQ("X/011", f->getFeldWert(gefunden, -1, "X", 1, 1));
+    EXPECT_EQ("X/021", f->getFeldWert(gefunden, 0, "X", 2, 1));
+    EXPECT_EQ("X/012", f->getFeldWert(gefunden, 0, "X", 1, 2));
+    EXPECT_EQ("X/311", f->getFeldWert(gefunden, 3, "X", 1, 1));
+    EXPECT_EQ("XX/011", f->getFeldWert(gefunden, 0, "XX", 1, 1));
+    EXPECT_EQ("/011", f->getFeldWert(gefunden, 0, "", 1, 1));
+    EXPECT_TRUE(f->hatFeld("X", 2, 1));
+    EXPECT_FALSE(f->hatFeld("X", 2, 2));
+    EXPECT_FALSE(f->hatFeld(nullptr, 1, 1));
+  }
+}
+
 TEST(SteuerFallTest, LargeCaseFindsEveryField) {
   TaVoAnmeldeSteuerFall fall = neuerFall();
   const int kAnzahl = 200000;

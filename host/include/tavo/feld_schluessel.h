@@ -15,6 +15,8 @@ class TAVO_HOST_API FeldSchluessel {
   virtual ~FeldSchluessel();
   FeldSchluessel(const FeldSchluessel&) = default;
   FeldSchluessel& operator=(const FeldSchluessel&) = default;
+  FeldSchluessel(FeldSchluessel&&) noexcept = default;
+  FeldSchluessel& operator=(FeldSchluessel&&) noexcept = default;
 
   // Equal names and positions, indexes equal once -1 is read as 0.
   virtual bool equals(const FeldSchluessel& other) const;

@@ -25,6 +25,9 @@ class TAVO_HOST_API Logger {
                                   const std::string& zeile)>;
 
   static Logger* getInstance(const std::string& kategorie);
+  // True while no category is switched on, so that no line can be written;
+  // takes no lock once the configuration has been read.
+  static bool alleAus();
 
   bool isEnabled(int level) const;
   void log(const std::string& zeile, int level);

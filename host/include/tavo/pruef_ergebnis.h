@@ -68,6 +68,8 @@ class TAVO_HOST_API PruefErgebnis {
   const tavo::data::TaVoSteuerFallBase* getSteuerFall() const { return fall_; }
 
  private:
+  void reserviere();
+
   std::vector<Fehler> fehler_;
   const tavo::data::TaVoSteuerFallBase* fall_;
 };
