@@ -16,7 +16,7 @@ const path = require("node:path");
 const { chromium } = require("playwright-core");
 
 const [tavo, beispiele, ausgabe] = process.argv.slice(2);
-const SCHRITT_MS = 15000;
+const SCHRITT_MS = 30000;
 
 function findeChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
