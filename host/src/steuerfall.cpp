@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,6 +26,19 @@ struct Schluessel {
 
 Schluessel schluesselFuer(int index, const std::string& name, int nr1, int nr2) {
   return Schluessel{index == -1 ? 0 : index, name, nr1, nr2};
+}
+
+// A key to look up, borrowing its name: a look-up copies no string unless a
+// large case's table is asked.
+struct SuchSchluessel {
+  int index;  // -1 read as 0
+  std::string_view name;
+  int nr1;
+  int nr2;
+};
+
+SuchSchluessel suchSchluessel(int index, std::string_view name, int nr1, int nr2) {
+  return SuchSchluessel{index == -1 ? 0 : index, name, nr1, nr2};
 }
 
 struct SchluesselHash {
@@ -66,7 +80,7 @@ struct TaVoSteuerFallBase::Daten {
   std::vector<std::unique_ptr<FeldIterator>> iteratoren;
 
   // The index in `felder` of the field with key `s`, or felder.size().
-  std::size_t suche(const Schluessel& s) const {
+  std::size_t suche(const SuchSchluessel& s) const {
     if (felder.size() <= kOhneIndex) {
       for (std::size_t i = 0; i < felder.size(); ++i) {
         const FeldSchluessel& k = felder[i].schluessel;
@@ -77,17 +91,20 @@ struct TaVoSteuerFallBase::Daten {
       }
       return felder.size();
     }
-    auto it = position.find(s);
+    auto it = position.find(Schluessel{s.index, std::string(s.name), s.nr1, s.nr2});
     return it == position.end() ? felder.size() : it->second;
   }
 
-  const Feld* finde(const Schluessel& s) const {
+  const Feld* finde(const SuchSchluessel& s) const {
     const std::size_t i = suche(s);
     return i == felder.size() ? nullptr : &felder[i];
   }
 
   // Appends a field whose key is not there yet.
-  void fuegeAn(const FeldSchluessel& key, const std::string& wert, Schluessel&& s) {
+  void fuegeAn(const FeldSchluessel& key, const std::string& wert) {
+    // Room for a typical return's fields at once, rather than growing
+    // through 1, 2, 4 and 8.
+    if (felder.empty()) felder.reserve(kAnfangsPlatz);
     felder.push_back(Feld{key, wert});
     if (felder.size() > kOhneIndex) {
       if (position.empty()) {
@@ -96,9 +113,10 @@ struct TaVoSteuerFallBase::Daten {
           position.emplace(schluesselFuer(k.index, k.name, k.nr1, k.nr2), i);
         }
       }
-      position.emplace(std::move(s), felder.size() - 1);
+      position.emplace(schluesselFuer(key.index, key.name, key.nr1, key.nr2), felder.size() - 1);
     }
   }
+  static constexpr std::size_t kAnfangsPlatz = 8;
 
   void kopiereInhalt(const Daten& other) {
     unterfallart = other.unterfallart;
@@ -169,11 +187,11 @@ const Veranlagungszeitraum& TaVoSteuerFallBase::getVeranlagungszeitraum() const 
 Unterfallart TaVoSteuerFallBase::getUnterfallart() const { return daten_->unterfallart; }
 
 bool TaVoSteuerFallBase::hatFeld(const char* name, int nr1, int nr2) const {
-  return name != nullptr && daten_->finde(schluesselFuer(0, name, nr1, nr2)) != nullptr;
+  return name != nullptr && daten_->finde(suchSchluessel(0, name, nr1, nr2)) != nullptr;
 }
 
 bool TaVoSteuerFallBase::hatFeld(int index, const std::string& name, int nr1, int nr2) const {
-  return daten_->finde(schluesselFuer(index, name, nr1, nr2)) != nullptr;
+  return daten_->finde(suchSchluessel(index, name, nr1, nr2)) != nullptr;
 }
 
 bool TaVoSteuerFallBase::hatFeld(const FeldSchluessel& key) const {
@@ -188,7 +206,7 @@ const std::string& TaVoSteuerFallBase::getFeldWert(bool& gefunden, const std::st
 const std::string& TaVoSteuerFallBase::getFeldWert(bool& gefunden, int index,
                                                    const std::string& name, int nr1,
                                                    int nr2) const {
-  const Daten::Feld* feld = daten_->finde(schluesselFuer(index, name, nr1, nr2));
+  const Daten::Feld* feld = daten_->finde(suchSchluessel(index, name, nr1, nr2));
   gefunden = feld != nullptr;
   return feld != nullptr ? feld->wert : leererText();
 }
@@ -196,19 +214,20 @@ const std::string& TaVoSteuerFallBase::getFeldWert(bool& gefunden, int index,
 void TaVoSteuerFallBase::setzeFeldWert(const FeldSchluessel& key, const std::string& wert,
                                        int modus) {
   (void)modus;
-  Schluessel s = schluesselFuer(key.index, key.name, key.nr1, key.nr2);
-  const std::size_t i = daten_->suche(s);
+  const std::size_t i = daten_->suche(suchSchluessel(key.index, key.name, key.nr1, key.nr2));
   if (i < daten_->felder.size()) {
     daten_->felder[i].wert = wert;
     return;
   }
-  daten_->fuegeAn(key, wert, std::move(s));
+  daten_->fuegeAn(key, wert);
 }
 
 bool TaVoSteuerFallBase::fuegeFeldHinzu(const FeldSchluessel& key, const std::string& wert) {
-  Schluessel s = schluesselFuer(key.index, key.name, key.nr1, key.nr2);
-  if (daten_->suche(s) < daten_->felder.size()) return false;
-  daten_->fuegeAn(key, wert, std::move(s));
+  if (daten_->suche(suchSchluessel(key.index, key.name, key.nr1, key.nr2)) <
+      daten_->felder.size()) {
+    return false;
+  }
+  daten_->fuegeAn(key, wert);
   return true;
 }
 
@@ -221,7 +240,7 @@ std::size_t TaVoSteuerFallBase::getFeldAnzahl() const { return daten_->felder.si
 
 std::size_t TaVoSteuerFallBase::getFeldPosition(int index, const std::string& name, int nr1,
                                                 int nr2) const {
-  return daten_->suche(schluesselFuer(index, name, nr1, nr2));
+  return daten_->suche(suchSchluessel(index, name, nr1, nr2));
 }
 
 const FeldSchluessel& TaVoSteuerFallBase::getFeldSchluessel(std::size_t i) const {
