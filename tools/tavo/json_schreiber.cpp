@@ -10,14 +10,15 @@ namespace cli {
 
 namespace {
 
-// Whether `text` is printable ASCII without a quote or backslash, so that it
-// stands in a JSON string literal as it is.
-bool istAsciiOhneEscape(const char* text) {
-  for (; *text != '\0'; ++text) {
-    const unsigned char b = static_cast<unsigned char>(*text);
-    if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') return false;
+// The length of `text` when it is printable ASCII without a quote or
+// backslash, so that it stands in a JSON string literal as it is; else npos.
+std::size_t laengeOhneEscape(const char* text) {
+  std::size_t n = 0;
+  for (; text[n] != '\0'; ++n) {
+    const unsigned char b = static_cast<unsigned char>(text[n]);
+    if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') return std::string::npos;
   }
-  return true;
+  return n;
 }
 
 }  // namespace
@@ -69,11 +70,12 @@ JsonSchreiber& JsonSchreiber::schluessel(const std::string& name) {
 
 JsonSchreiber& JsonSchreiber::schluessel(const char* name) {
   // Keys are short ASCII literals: no std::string per member.
-  if (istAsciiOhneEscape(name)) {
+  const std::size_t n = laengeOhneEscape(name);
+  if (n != std::string::npos) {
     vorWert();
     text_ += '"';
-    text_ += name;
-    text_ += "\":";
+    text_.append(name, n);
+    text_.append("\":", 2);
     nachSchluessel_ = true;
     return *this;
   }
@@ -87,10 +89,11 @@ JsonSchreiber& JsonSchreiber::wert(const std::string& text) {
 }
 
 JsonSchreiber& JsonSchreiber::wert(const char* text) {
-  if (istAsciiOhneEscape(text)) {
+  const std::size_t n = laengeOhneEscape(text);
+  if (n != std::string::npos) {
     vorWert();
     text_ += '"';
-    text_ += text;
+    text_.append(text, n);
     text_ += '"';
     return *this;
   }

@@ -13,6 +13,9 @@ namespace cli {
 // balanced (every begin has its end, a key before each member).
 class JsonSchreiber {
  public:
+  // Room for a typical case line, so that it is not regrown as it is written.
+  JsonSchreiber() { text_.reserve(256); }
+
   JsonSchreiber& beginObjekt();
   JsonSchreiber& endeObjekt();
   JsonSchreiber& beginListe();

@@ -121,6 +121,8 @@ class Pruefung {
   // Runs on a worker: reads the piece, validates and formats its cases.
   void arbeite(Charge& c) {
     std::vector<FallEintrag> eintraege;
+    // One entry per case, and seldom an error beside them: no regrowing.
+    eintraege.reserve(static_cast<std::size_t>(c.stueck.anzahlFaelle()) + 1);
     c.stueck.lese(&eintraege);
     c.faelle = c.stueck.anzahlFaelle();
     const bool gross = c.stueck.groesse() > kGrossesStueck;
