@@ -145,8 +145,12 @@ JsonSchreiber& JsonSchreiber::roh(const std::string& json) {
 }
 
 std::string JsonSchreiber::nimmZeile() {
-  text_ += '\n';
-  std::string zeile = std::move(text_);
+  // A line may wait in memory until it is written: it gets its exact size,
+  // not the writer's spare room.
+  std::string zeile;
+  zeile.reserve(text_.size() + 1);
+  zeile += text_;
+  zeile += '\n';
   text_.clear();
   gefuellt_.clear();
   nachSchluessel_ = false;

@@ -38,7 +38,7 @@ class JsonSchreiber {
   JsonSchreiber& roh(const std::string& json);
 
   const std::string& text() const { return text_; }
-  // The text with a line end, moved out of the writer (which is then empty).
+  // The text with a line end; the writer is then empty.
   std::string nimmZeile();
 
   // `utf8` as a JSON string literal, quotes included.
