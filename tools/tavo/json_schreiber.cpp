@@ -69,17 +69,11 @@ JsonSchreiber& JsonSchreiber::schluessel(const std::string& name) {
 }
 
 JsonSchreiber& JsonSchreiber::schluessel(const char* name) {
-  // Keys are short ASCII literals: no std::string per member.
-  const std::size_t n = laengeOhneEscape(name);
-  if (n != std::string::npos) {
-    vorWert();
-    text_ += '"';
-    text_.append(name, n);
-    text_.append("\":", 2);
-    nachSchluessel_ = true;
-    return *this;
-  }
-  return schluessel(std::string(name));
+  vorWert();
+  haengeLiteralAn(name);
+  text_ += ':';
+  nachSchluessel_ = true;
+  return *this;
 }
 
 JsonSchreiber& JsonSchreiber::wert(const std::string& text) {
@@ -89,15 +83,21 @@ JsonSchreiber& JsonSchreiber::wert(const std::string& text) {
 }
 
 JsonSchreiber& JsonSchreiber::wert(const char* text) {
+  vorWert();
+  haengeLiteralAn(text);
+  return *this;
+}
+
+void JsonSchreiber::haengeLiteralAn(const char* text) {
+  // Keys and literals are mostly plain ASCII: no std::string for them.
   const std::size_t n = laengeOhneEscape(text);
-  if (n != std::string::npos) {
-    vorWert();
-    text_ += '"';
-    text_.append(text, n);
-    text_ += '"';
-    return *this;
+  if (n == std::string::npos) {
+    haengeZitatAn(&text_, std::string(text));
+    return;
   }
-  return wert(std::string(text));
+  text_ += '"';
+  text_.append(text, n);
+  text_ += '"';
 }
 
 JsonSchreiber& JsonSchreiber::wertLatin9(const std::string& latin9) {

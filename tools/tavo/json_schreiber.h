@@ -49,6 +49,8 @@ class JsonSchreiber {
   // Appends `utf8` as a JSON string literal to `ziel`; the one place of the
   // escaping, so that keys, values and zitiere() agree byte for byte.
   static void haengeZitatAn(std::string* ziel, const std::string& utf8);
+  // Appends `text` as a JSON string literal to the text.
+  void haengeLiteralAn(const char* text);
 
   std::string text_;
   // Per open container: whether it holds a value already.
