@@ -58,6 +58,8 @@ namespace {
 constexpr int kParserOptionen =
     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
 const char kFuss[] = "</Steuerfaelle>";
+// Field lines reserved with a case's first field: a typical return's.
+constexpr std::size_t kFeldPlatz = 8;
 
 // The attributes of the element being started, (name, value) in document
 // order; the slots are kept from element to element.
@@ -855,7 +857,10 @@ class StueckParser {
                  aufbau_.feldZeile);
     } else {
       if (ersetzt) aufbau_.eintrag.feldTexte[aufbau_.eintrag.feldZeilen.size()] = aufbau_.wert;
-      aufbau_.eintrag.feldZeilen.push_back(aufbau_.feldZeile);
+      std::vector<long>& zeilen = aufbau_.eintrag.feldZeilen;
+      // Room for a typical return's fields at once.
+      if (zeilen.empty()) zeilen.reserve(kFeldPlatz);
+      zeilen.push_back(aufbau_.feldZeile);
     }
     aufbau_.wert.clear();
   }

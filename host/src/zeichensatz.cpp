@@ -1,5 +1,6 @@
 #include "tavo/zeichensatz.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -74,6 +75,12 @@ void codiere(std::uint32_t zeichen, std::string* ziel) {
   }
 }
 
+// Below 0x80 both sets are ASCII: such a text is the same in either.
+bool istAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 char zuLatin9(std::uint32_t zeichen) {
   if (zeichen < 0x100) {
     for (const Abweichung& a : kAbweichungen) {
@@ -94,6 +101,7 @@ std::size_t decodiereUtf8(const std::string& text, std::size_t pos, std::uint32_
 }
 
 std::string utf8ToLatin9(const std::string& utf8) {
+  if (istAscii(utf8)) return utf8;
   std::string ergebnis;
   ergebnis.reserve(utf8.size());
   std::size_t pos = 0;
@@ -112,6 +120,7 @@ std::string utf8ToLatin9(const std::string& utf8) {
 }
 
 std::string latin9ToUtf8(const std::string& latin9) {
+  if (istAscii(latin9)) return latin9;
   std::string ergebnis;
   ergebnis.reserve(latin9.size() + latin9.size() / 8);
   for (const char c : latin9) {

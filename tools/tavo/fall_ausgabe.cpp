@@ -82,11 +82,6 @@ constexpr const char* kRot = "1;31";
 constexpr const char* kGruen = "32";
 constexpr const char* kGrau = "2";
 
-void schreibeDatei(JsonSchreiber& j, const std::string& datei) {
-  std::string bytes;
-  j.schluessel("file").wert(getJsonDateiName(datei, &bytes));
-  if (!bytes.empty()) j.schluessel("file_bytes").wert(bytes);
-}
 
 // One finding as the output shows it: the plug-in's, or the host's own of
 // validate --arithmetic (those have no number and name a Kennzahl of the case).
@@ -142,16 +137,27 @@ std::string getJsonDateiName(const std::string& datei, std::string* bytes) {
   return tavo::host::sanitizeUtf8(datei);
 }
 
+JsonDatei::JsonDatei(const std::string& datei) {
+  std::string bytes;
+  JsonSchreiber j;
+  j.beginObjekt();
+  j.schluessel("file").wert(getJsonDateiName(datei, &bytes));
+  if (!bytes.empty()) j.schluessel("file_bytes").wert(bytes);
+  j.endeObjekt();
+  // The members without the braces of their object.
+  mitglieder_ = j.text().substr(1, j.text().size() - 2);
+}
+
 void schreibeFelderJson(JsonSchreiber& j, const tavo::data::TaVoSteuerFallBase& fall) {
   j.beginListe();
   for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
     const FeldSchluessel& s = fall.getFeldSchluessel(i);
     j.beginObjekt();
-    j.schluessel("name").wert(latin9ToUtf8(s.name));
+    j.schluessel("name").wertLatin9(s.name);
     j.schluessel("index").wert(s.index);
     j.schluessel("nr1").wert(s.nr1);
     j.schluessel("nr2").wert(s.nr2);
-    j.schluessel("value").wert(latin9ToUtf8(fall.getFeldWertAn(i)));
+    j.schluessel("value").wertLatin9(fall.getFeldWertAn(i));
     j.endeObjekt();
   }
   j.endeListe();
@@ -164,13 +170,13 @@ void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintra
   for (const Sicht& f : sammleBefunde(eintrag, befunde, nachrechnung)) {
     const std::size_t i = f.position;
     j.beginObjekt();
-    j.schluessel("key").wert(latin9ToUtf8(f.schluessel));
+    j.schluessel("key").wertLatin9(f.schluessel);
     if (nachrechnung != nullptr) j.schluessel("source").wert(f.quelle);
     if (f.plugin != nullptr) {
       j.schluessel("number").wert(f.plugin->nummer);
-      j.schluessel("text").wert(latin9ToUtf8(f.plugin->nummerText));
+      j.schluessel("text").wertLatin9(f.plugin->nummerText);
     }
-    j.schluessel("field").wert(latin9ToUtf8(f.feld));
+    j.schluessel("field").wertLatin9(f.feld);
     j.schluessel("index").wert(f.index);
     j.schluessel("nr1").wert(f.nr1);
     j.schluessel("nr2").wert(f.nr2);
@@ -179,7 +185,7 @@ void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintra
     if (f.feld == kPlatzhalter) {
       j.null();
     } else {
-      j.wert(latin9ToUtf8(aufbau != nullptr ? aufbau->getBezeichnung(f.feld) : f.feld));
+      j.wertLatin9(aufbau != nullptr ? aufbau->getBezeichnung(f.feld) : f.feld);
     }
     std::string wert;
     j.schluessel("value");
@@ -188,7 +194,7 @@ void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintra
     } else {
       j.null();
     }
-    j.schluessel("message").wert(latin9ToUtf8(f.meldung));
+    j.schluessel("message").wertLatin9(f.meldung);
     j.endeObjekt();
   }
 }
@@ -197,16 +203,24 @@ std::string formatiereFallJson(const std::string& datei, const tavo::host::FallE
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
                                const tavo::rechnung::Nachrechnung* nachrechnung) {
+  return formatiereFallJson(JsonDatei(datei), eintrag, ergebnis, befunde, mitFeldern, aufbau,
+                            nachrechnung);
+}
+
+std::string formatiereFallJson(const JsonDatei& datei, const tavo::host::FallEintrag& eintrag,
+                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
+                               const FormularAufbau* aufbau,
+                               const tavo::rechnung::Nachrechnung* nachrechnung) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   JsonSchreiber j;
   j.beginObjekt();
-  schreibeDatei(j, datei);
+  j.roh(datei.mitglieder());
   j.schluessel("case").wert(eintrag.nummer);
   j.schluessel("line").wert(eintrag.zeile);
   j.schluessel("unterfallart").wert(fall.getUnterfallart().getCode());
-  j.schluessel("zeitraum").wert(latin9ToUtf8(fall.getVeranlagungszeitraum().getWert()));
+  j.schluessel("zeitraum").wertLatin9(fall.getVeranlagungszeitraum().getWert());
   j.schluessel("finanzamt").wert(fall.getFinanzamtsnummer());
-  j.schluessel("version").wert(latin9ToUtf8(fall.getVersion()));
+  j.schluessel("version").wertLatin9(fall.getVersion());
   j.schluessel("result").wert(ergebnis);
   j.schluessel("findings").beginListe();
   schreibeBefundeJson(j, eintrag, &befunde, nachrechnung, aufbau);
@@ -217,7 +231,7 @@ std::string formatiereFallJson(const std::string& datei, const tavo::host::FallE
     schreibeFelderJson(j, fall);
   }
   j.endeObjekt();
-  return j.text() + "\n";
+  return j.nimmZeile();
 }
 
 std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
@@ -325,15 +339,20 @@ const char* getFehlerCode(const std::string& text) {
 
 std::string formatiereFehlerJson(const std::string& datei, int nummer, long zeile,
                                  const std::string& text, const char* code) {
+  return formatiereFehlerJson(JsonDatei(datei), nummer, zeile, text, code);
+}
+
+std::string formatiereFehlerJson(const JsonDatei& datei, int nummer, long zeile,
+                                 const std::string& text, const char* code) {
   JsonSchreiber j;
   j.beginObjekt();
-  schreibeDatei(j, datei);
+  j.roh(datei.mitglieder());
   if (nummer > 0) j.schluessel("case").wert(nummer);
   j.schluessel("line").wert(zeile > 0 ? zeile : 0L);
   j.schluessel("code").wert(code != nullptr ? code : getFehlerCode(text));
   j.schluessel("error").wert(zeile > 0 ? "line " + std::to_string(zeile) + ": " + text : text);
   j.endeObjekt();
-  return j.text() + "\n";
+  return j.nimmZeile();
 }
 
 std::string formatiereFehlerMeldung(const std::string& datei, int nummer, long zeile,

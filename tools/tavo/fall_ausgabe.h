@@ -31,6 +31,19 @@ void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintra
                          const PruefErgebnis* befunde, const tavo::rechnung::Nachrechnung* nachrechnung,
                          const FormularAufbau* aufbau);
 
+// The members "file" (and "file_bytes" for a name that is not UTF-8) with
+// which every JSON line of a file begins, escaped once per file rather than
+// once per line.
+class JsonDatei {
+ public:
+  explicit JsonDatei(const std::string& datei);
+  // The members as JSON text, without braces: "file":"...".
+  const std::string& mitglieder() const { return mitglieder_; }
+
+ private:
+  std::string mitglieder_;
+};
+
 // The JSON line (with its line end) of a validated case: file, case number,
 // its line, kind, period, tax office, version, what validate returned and the
 // findings in their order, each with the line, label and file's value of its
@@ -39,6 +52,10 @@ void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintra
 // the host's (without number and text) follow the plug-in's, and the line has
 // the member "arithmetic".
 std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
+                               int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
+                               const FormularAufbau* aufbau,
+                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr);
+std::string formatiereFallJson(const JsonDatei& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
                                const tavo::rechnung::Nachrechnung* nachrechnung = nullptr);
@@ -75,6 +92,8 @@ constexpr const char* kCodeEingabe = "io";
 // of the file or outside any case). `zeile` 0 when no line is known. `code`
 // null: derived from the text.
 std::string formatiereFehlerJson(const std::string& datei, int nummer, long zeile,
+                                 const std::string& text, const char* code = nullptr);
+std::string formatiereFehlerJson(const JsonDatei& datei, int nummer, long zeile,
                                  const std::string& text, const char* code = nullptr);
 
 // The message of an input error for standard error, without "tavo: ":

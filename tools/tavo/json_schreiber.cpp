@@ -1,9 +1,27 @@
 #include "json_schreiber.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
 namespace cli {
+
+namespace {
+
+// The length of `text` when it is printable ASCII without a quote or
+// backslash, so that it stands in a JSON string literal as it is; else npos.
+std::size_t laengeOhneEscape(const char* text) {
+  std::size_t n = 0;
+  for (; text[n] != '\0'; ++n) {
+    const unsigned char b = static_cast<unsigned char>(text[n]);
+    if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') return std::string::npos;
+  }
+  return n;
+}
+
+}  // namespace
 
 void JsonSchreiber::vorWert() {
   if (nachSchluessel_) {
@@ -44,7 +62,15 @@ JsonSchreiber& JsonSchreiber::endeListe() {
 
 JsonSchreiber& JsonSchreiber::schluessel(const std::string& name) {
   vorWert();
-  text_ += zitiere(name);
+  haengeZitatAn(&text_, name);
+  text_ += ':';
+  nachSchluessel_ = true;
+  return *this;
+}
+
+JsonSchreiber& JsonSchreiber::schluessel(const char* name) {
+  vorWert();
+  haengeLiteralAn(name);
   text_ += ':';
   nachSchluessel_ = true;
   return *this;
@@ -52,7 +78,39 @@ JsonSchreiber& JsonSchreiber::schluessel(const std::string& name) {
 
 JsonSchreiber& JsonSchreiber::wert(const std::string& text) {
   vorWert();
-  text_ += zitiere(text);
+  haengeZitatAn(&text_, text);
+  return *this;
+}
+
+JsonSchreiber& JsonSchreiber::wert(const char* text) {
+  vorWert();
+  haengeLiteralAn(text);
+  return *this;
+}
+
+void JsonSchreiber::haengeLiteralAn(const char* text) {
+  // Keys and literals are mostly plain ASCII: no std::string for them.
+  const std::size_t n = laengeOhneEscape(text);
+  if (n == std::string::npos) {
+    haengeZitatAn(&text_, std::string(text));
+    return;
+  }
+  text_ += '"';
+  text_.append(text, n);
+  text_ += '"';
+}
+
+JsonSchreiber& JsonSchreiber::wertLatin9(const std::string& latin9) {
+  // Below 0x80 the two sets agree: such a text is its own UTF-8. Others
+  // (rare in case files) take the conversion.
+  const bool ascii = std::all_of(latin9.begin(), latin9.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  vorWert();
+  if (ascii) {
+    haengeZitatAn(&text_, latin9);
+  } else {
+    haengeZitatAn(&text_, tavo::host::latin9ToUtf8(latin9));
+  }
   return *this;
 }
 
@@ -86,42 +144,74 @@ JsonSchreiber& JsonSchreiber::roh(const std::string& json) {
   return *this;
 }
 
+std::string JsonSchreiber::nimmZeile() {
+  // A line may wait in memory until it is written: it gets its exact size,
+  // not the writer's spare room.
+  std::string zeile;
+  zeile.reserve(text_.size() + 1);
+  zeile += text_;
+  zeile += '\n';
+  text_.clear();
+  gefuellt_.clear();
+  nachSchluessel_ = false;
+  return zeile;
+}
+
 std::string JsonSchreiber::zitiere(const std::string& utf8) {
-  static const char kHex[] = "0123456789abcdef";
-  const std::string sauber = tavo::host::sanitizeUtf8(utf8);
   std::string ergebnis;
-  ergebnis.reserve(sauber.size() + 2);
-  ergebnis += '"';
-  for (const char c : sauber) {
+  haengeZitatAn(&ergebnis, utf8);
+  return ergebnis;
+}
+
+void JsonSchreiber::haengeZitatAn(std::string* ziel, const std::string& utf8) {
+  static const char kHex[] = "0123456789abcdef";
+  ziel->reserve(ziel->size() + utf8.size() + 2);
+  *ziel += '"';
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const char c = utf8[pos];
     const unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 0x80) {
+      // A whole well-formed sequence as it is; a malformed byte as U+FFFD.
+      std::uint32_t zeichen = 0;
+      const std::size_t laenge = tavo::host::decodiereUtf8(utf8, pos, &zeichen);
+      if (laenge == 0) {
+        *ziel += "\xEF\xBF\xBD";
+        ++pos;
+      } else {
+        ziel->append(utf8, pos, laenge);
+        pos += laenge;
+      }
+      continue;
+    }
+    ++pos;
     switch (c) {
       case '"':
-        ergebnis += "\\\"";
+        *ziel += "\\\"";
         break;
       case '\\':
-        ergebnis += "\\\\";
+        *ziel += "\\\\";
         break;
       case '\n':
-        ergebnis += "\\n";
+        *ziel += "\\n";
         break;
       case '\r':
-        ergebnis += "\\r";
+        *ziel += "\\r";
         break;
       case '\t':
-        ergebnis += "\\t";
+        *ziel += "\\t";
         break;
       default:
         if (b < 0x20) {
-          ergebnis += "\\u00";
-          ergebnis += kHex[b >> 4];
-          ergebnis += kHex[b & 0xF];
+          *ziel += "\\u00";
+          *ziel += kHex[b >> 4];
+          *ziel += kHex[b & 0xF];
         } else {
-          ergebnis += c;
+          *ziel += c;
         }
     }
   }
-  ergebnis += '"';
-  return ergebnis;
+  *ziel += '"';
 }
 
 }  // namespace cli

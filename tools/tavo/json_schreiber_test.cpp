@@ -31,6 +31,10 @@ TEST(JsonSchreiberTest, EscapesAndKeepsTheOutputValidUtf8) {
   };
   for (const auto& f : kFaelle) {
     EXPECT_EQ(f.json, JsonSchreiber::zitiere(f.eingabe)) << f.eingabe;
+    // A literal goes its own way into the text: it must come out the same.
+    JsonSchreiber j;
+    j.wert(f.eingabe);
+    EXPECT_EQ(f.json, j.text()) << f.eingabe;
   }
 }
 

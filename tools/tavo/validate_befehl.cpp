@@ -57,6 +57,7 @@ constexpr std::size_t kGrossesStueck = 4UL * 1024 * 1024;
 // One entry of a case file on its way through the run.
 struct Posten {
   const std::string* datei = nullptr;
+  const JsonDatei* jsonDatei = nullptr;  // its name for JSON lines
   FallEintrag eintrag;
   IValidierungsService* service = nullptr;  // set for a case to validate
   const FormularAufbau* aufbau = nullptr;   // the form's layout, for labels; may be null
@@ -72,6 +73,7 @@ struct Posten {
 // A piece of a file and what became of its entries.
 struct Charge {
   const std::string* datei = nullptr;
+  const JsonDatei* jsonDatei = nullptr;
   FallStueck stueck;
   bool letzte = false;  // the file's last piece
   long faelle = 0;      // cases the pre-scan found in it
@@ -119,6 +121,8 @@ class Pruefung {
   // Runs on a worker: reads the piece, validates and formats its cases.
   void arbeite(Charge& c) {
     std::vector<FallEintrag> eintraege;
+    // One entry per case, and seldom an error beside them: no regrowing.
+    eintraege.reserve(static_cast<std::size_t>(c.stueck.anzahlFaelle()) + 1);
     c.stueck.lese(&eintraege);
     c.faelle = c.stueck.anzahlFaelle();
     const bool gross = c.stueck.groesse() > kGrossesStueck;
@@ -127,6 +131,7 @@ class Pruefung {
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
       Posten& p = c.posten[i];
       p.datei = c.datei;
+      p.jsonDatei = c.jsonDatei;
       p.eintrag = std::move(eintraege[i]);
       FallEintrag& e = p.eintrag;
       if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
@@ -215,7 +220,7 @@ class Pruefung {
     p.ergebnis = ergebnis == 0 && !befunde.hatFehler() && !hostBefunde
                      ? Posten::Ergebnis::kBestanden
                      : Posten::Ergebnis::kBefunde;
-    p.ausgabe = json_ ? formatiereFallJson(*p.datei, e, ergebnis, befunde, mitFeldern_, p.aufbau, nr)
+    p.ausgabe = json_ ? formatiereFallJson(*p.jsonDatei, e, ergebnis, befunde, mitFeldern_, p.aufbau, nr)
                       : formatiereFallText(*p.datei, e, ergebnis, befunde, textArt_, p.aufbau, nr);
     zaehleBefunde(befunde, nr, &p.befunde);
     e.fall.reset();
@@ -264,7 +269,7 @@ class Pruefung {
   void meldeEingabeFehler(Posten& p, int nummer, long zeile, const std::string& text) const {
     p.ergebnis = Posten::Ergebnis::kEingabeFehler;
     p.meldung = formatiereFehlerMeldung(*p.datei, nummer, zeile, text);
-    if (json_) p.ausgabe = formatiereFehlerJson(*p.datei, nummer, zeile, text);
+    if (json_) p.ausgabe = formatiereFehlerJson(*p.jsonDatei, nummer, zeile, text);
   }
 
   const tavo::host::PluginLoader& plugin_;
@@ -299,6 +304,9 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
   }
   fangeAbbruchAb();
   const std::vector<Eingabe> eingaben = sammleEingaben(o.dateien, o.stdinName);
+  std::vector<JsonDatei> jsonDateien;
+  jsonDateien.reserve(eingaben.size());
+  for (const Eingabe& e : eingaben) jsonDateien.emplace_back(e.name);
 
   Pruefung pruefung(plugin, o);
   const auto arbeiteCharge = [&pruefung](Charge& c) { pruefung.arbeite(c); };
@@ -325,6 +333,7 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
       // A folder without case files: one input error in its place.
       std::unique_ptr<Charge> c(new Charge);
       c->datei = &datei;
+      c->jsonDatei = &jsonDateien[i];
       c->stueck.eintrag.reset(new FallEintrag);
       c->stueck.eintrag->art = FallEintrag::Art::kFehler;
       c->stueck.eintrag->fehler = eingaben[i].fehler;
@@ -337,6 +346,7 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
     while (zerleger != nullptr) {
       std::unique_ptr<Charge> c(new Charge);
       c->datei = &datei;
+      c->jsonDatei = &jsonDateien[i];
       if (pruefung.ausgabeZu() || istAbgebrochen() || !zerleger->naechstes(&c->stueck)) break;
       if (wartend != nullptr) gib(std::move(wartend));
       wartend = std::move(c);
