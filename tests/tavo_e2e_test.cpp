@@ -628,6 +628,20 @@ TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
                        "\"PLUGIN_NAMESPACE_get_feldinfo_service_instance\",\"flags\":{},"
                        "\"zeitraeume\":{\"57\":["));
   EXPECT_TRUE(enthaelt(lauf.aus, "\"2013\"]}}]}\n"));
+  // The text is written from the same members: each extension a numbered block.
+  lauf = tavo({"info"});
+  EXPECT_EQ(0, lauf.status);
+  EXPECT_TRUE(enthaelt(lauf.aus,
+                       "  erweiterungen:        17\n"
+                       "   1. art:              validierung\n"
+                       "      factory:          tavo_plugin_get_check_service\n"
+                       "      flags:            none\n"
+                       "      vorbedingungen:   [0]\n"
+                       "      zeitraeume:\n"
+                       "        57:             [\"2008\", \"2009\", \"2010\", \"2011\", \"2012\", "
+                       "\"2013\"]\n"))
+      << lauf.aus;
+  EXPECT_TRUE(enthaelt(lauf.aus, "  17. art:              feldinfo\n")) << lauf.aus;
 
   lauf = tavo({"field", "58", "2008", "35", "--format", "json"});
   EXPECT_EQ(0, lauf.status);

@@ -2,13 +2,14 @@
 
 #include <list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ausgabe.h"
 #include "befehle.h"
 #include "json_schreiber.h"
 #include "mitglieder.h"
 #include "tavo/erweiterung.h"
-#include "tavo/zeichensatz.h"
 
 extern "C" {
 using TavoPluginGetTypes = void (*)(std::list<int>&);
@@ -17,7 +18,6 @@ using TavoPluginGetTypes = void (*)(std::list<int>&);
 namespace tavo {
 namespace cli {
 
-using tavo::host::latin9ToUtf8;
 using tavo::tavoplugin::TaVoDruckvorlagenServiceErweiterung;
 using tavo::tavoplugin::TaVoErweiterung;
 using tavo::tavoplugin::TaVoFeldInfoDatenServiceErweiterung;
@@ -28,100 +28,51 @@ using tavo::tavoplugin::ZeitraeumeNachUnterfallart;
 
 namespace {
 
-void schreibeZeitraeume(JsonSchreiber& j, const ZeitraeumeNachUnterfallart& zeitraeume) {
-  j.schluessel("zeitraeume").beginObjekt();
+Mitglieder zeitraeumeMitglieder(const ZeitraeumeNachUnterfallart& zeitraeume) {
+  Mitglieder m;
   for (const auto& paar : zeitraeume) {
-    j.schluessel(latin9ToUtf8(paar.first.getText())).beginListe();
-    for (const Veranlagungszeitraum& z : paar.second) j.wert(latin9ToUtf8(z.getWert()));
-    j.endeListe();
+    std::vector<std::string> werte;
+    for (const Veranlagungszeitraum& z : paar.second) werte.push_back(z.getWert());
+    m.push_back({paar.first.getText(), std::move(werte)});
   }
-  j.endeObjekt();
+  return m;
 }
 
-void schreibeErweiterung(JsonSchreiber& j, const TaVoErweiterung& e) {
-  j.beginObjekt();
-  j.schluessel("art").wert(latin9ToUtf8(e.getArt()));
+// One extension's members: its kind, factory and flags, then what its kind
+// registers.
+Mitglieder erweiterungMitglieder(const TaVoErweiterung& e) {
+  Mitglieder m = {{"art", e.getArt()}};
   if (const auto* s = dynamic_cast<const TaVoServiceErweiterung*>(&e)) {
-    j.schluessel("factory").wert(latin9ToUtf8(s->getServiceFactoryName()));
+    m.push_back({"factory", s->getServiceFactoryName()});
   }
-  j.schluessel("flags").beginObjekt();
-  for (const auto& flag : e.getFlags())
-    j.schluessel(std::to_string(flag.first)).wahrheit(flag.second);
-  j.endeObjekt();
+  Mitglieder flags;
+  for (const auto& flag : e.getFlags()) flags.push_back({std::to_string(flag.first), flag.second});
+  m.push_back({"flags", std::move(flags)});
   if (const auto* v = dynamic_cast<const TaVoValidierungsServiceErweiterung*>(&e)) {
-    j.schluessel("vorbedingungen").beginListe();
-    for (const Bedingung& b : v->getVorbedingungen()) j.wert(b.getWert());
-    j.endeListe();
-    schreibeZeitraeume(j, v->getZeitraeume());
+    std::vector<long> vorbedingungen;
+    for (const Bedingung& b : v->getVorbedingungen()) vorbedingungen.push_back(b.getWert());
+    m.push_back({"vorbedingungen", std::move(vorbedingungen)});
+    m.push_back({"zeitraeume", zeitraeumeMitglieder(v->getZeitraeume())});
   } else if (const auto* a = dynamic_cast<const TaVoVerarbeitungsinformationserweiterung*>(&e)) {
-    j.schluessel("anwendungsfaelle").beginListe();
+    std::vector<Mitglieder> faelle;
     for (const auto& fall : a->getAnwendungsfaelle()) {
-      j.beginObjekt();
-      j.schluessel("verfahren").wert(latin9ToUtf8(fall.verfahren));
-      j.schluessel("datenart").wert(latin9ToUtf8(fall.datenart));
-      j.schluessel("unterfallart").wert(fall.unterfallart.getCode());
-      j.schluessel("zeitraum").wert(latin9ToUtf8(fall.zeitraum.getWert()));
-      j.endeObjekt();
+      faelle.push_back({{"verfahren", fall.verfahren},
+                        {"datenart", fall.datenart},
+                        {"unterfallart", long{fall.unterfallart.getCode()}},
+                        {"zeitraum", fall.zeitraum.getWert()}});
     }
-    j.endeListe();
+    m.push_back({"anwendungsfaelle", std::move(faelle)});
   } else if (const auto* d = dynamic_cast<const TaVoDruckvorlagenServiceErweiterung*>(&e)) {
-    j.schluessel("unterfallarten").beginListe();
+    std::vector<Mitglieder> arten;
     for (const auto& paar : d->getUnterstuetzteUnterfallArten()) {
-      j.beginObjekt();
-      j.schluessel("unterfallart").wert(paar.first.getCode());
-      j.schluessel("zeitraum").wert(latin9ToUtf8(paar.second.getWert()));
-      j.endeObjekt();
+      arten.push_back({{"unterfallart", long{paar.first.getCode()}},
+                       {"zeitraum", paar.second.getWert()}});
     }
-    j.endeListe();
+    m.push_back({"unterfallarten", std::move(arten)});
   } else if (const auto* f = dynamic_cast<const TaVoFeldInfoDatenServiceErweiterung*>(&e)) {
-    schreibeZeitraeume(j, f->getZeitraeume());
+    m.push_back({"zeitraeume", zeitraeumeMitglieder(f->getZeitraeume())});
   }
-  j.endeObjekt();
-}
-
-std::string zeitraeumeText(const ZeitraeumeNachUnterfallart& zeitraeume) {
-  std::string text;
-  for (const auto& paar : zeitraeume) {
-    text += "    " + fuerAnzeige(paar.first.getText()) + ":";
-    for (const Veranlagungszeitraum& z : paar.second) text += " " + fuerAnzeige(z.getWert());
-    text += "\n";
-  }
-  return text;
-}
-
-std::string erweiterungText(std::size_t nummer, const TaVoErweiterung& e) {
-  std::string text =
-      (nummer < 10 ? " " : "") + std::to_string(nummer) + ". " + fuerAnzeige(e.getArt());
-  if (const auto* s = dynamic_cast<const TaVoServiceErweiterung*>(&e)) {
-    text += ": " + fuerAnzeige(s->getServiceFactoryName());
-  }
-  text += "\n";
-  if (!e.getFlags().empty()) {
-    text += "    flags:";
-    for (const auto& flag : e.getFlags()) {
-      text += " " + std::to_string(flag.first) + (flag.second ? "=true" : "=false");
-    }
-    text += "\n";
-  }
-  if (const auto* v = dynamic_cast<const TaVoValidierungsServiceErweiterung*>(&e)) {
-    text += "    preconditions:";
-    for (const Bedingung& b : v->getVorbedingungen()) text += " " + std::to_string(b.getWert());
-    text += "\n" + zeitraeumeText(v->getZeitraeume());
-  } else if (const auto* a = dynamic_cast<const TaVoVerarbeitungsinformationserweiterung*>(&e)) {
-    for (const auto& fall : a->getAnwendungsfaelle()) {
-      text += "    " + fuerAnzeige(fall.verfahren) + " " + fuerAnzeige(fall.datenart) + " " +
-              std::to_string(fall.unterfallart.getCode()) + " " +
-              fuerAnzeige(fall.zeitraum.getWert()) + "\n";
-    }
-  } else if (const auto* d = dynamic_cast<const TaVoDruckvorlagenServiceErweiterung*>(&e)) {
-    for (const auto& paar : d->getUnterstuetzteUnterfallArten()) {
-      text += "    " + std::to_string(paar.first.getCode()) + " " +
-              fuerAnzeige(paar.second.getWert()) + "\n";
-    }
-  } else if (const auto* f = dynamic_cast<const TaVoFeldInfoDatenServiceErweiterung*>(&e)) {
-    text += zeitraeumeText(f->getZeitraeume());
-  }
-  return text;
+  return m;
 }
 
 }  // namespace
@@ -133,7 +84,6 @@ struct InfoOptionen {
 };
 
 int befehlInfo(const InfoOptionen& o, const tavo::host::PluginLoader& plugin) {
-  const bool json = o.json;
   std::string fehler;
   void* symbol = plugin.findeSymbol("tavo_plugin_get_types", &fehler);
   if (symbol == nullptr) {
@@ -144,28 +94,22 @@ int befehlInfo(const InfoOptionen& o, const tavo::host::PluginLoader& plugin) {
   reinterpret_cast<TavoPluginGetTypes>(symbol)(typen);
 
   const auto& registrierung = plugin.getRegistrierung();
-  const auto& erweiterungen = registrierung.getErweiterungen();
-  if (json) {
+  Mitglieder info = getVersionen(registrierung);
+  info.push_back({"types", std::vector<long>(typen.begin(), typen.end())});
+  std::vector<Mitglieder> erweiterungen;
+  for (const auto& e : registrierung.getErweiterungen()) {
+    erweiterungen.push_back(erweiterungMitglieder(*e));
+  }
+  info.push_back({"erweiterungen", std::move(erweiterungen)});
+  if (o.json) {
     JsonSchreiber j;
     j.beginObjekt();
-    schreibeMitglieder(j, getVersionen(registrierung));
-    j.schluessel("types").beginListe();
-    for (const int typ : typen) j.wert(typ);
-    j.endeListe();
-    j.schluessel("erweiterungen").beginListe();
-    for (const auto& e : erweiterungen) schreibeErweiterung(j, *e);
-    j.endeListe();
+    schreibeMitglieder(j, info);
     j.endeObjekt();
     schreibeAus(j.text() + "\n");
   } else {
-    std::string text = "Plug-in: " + nameFuerAnzeige(plugin.getPfad()) + "\n" +
-                       mitgliederAlsZeilen(getVersionen(registrierung)) + "  types:           ";
-    for (const int typ : typen) text += " " + std::to_string(typ);
-    text += "\nExtensions: " + std::to_string(erweiterungen.size()) + "\n";
-    for (std::size_t i = 0; i < erweiterungen.size(); ++i) {
-      text += erweiterungText(i + 1, *erweiterungen[i]);
-    }
-    schreibeAus(text);
+    schreibeAus("Plug-in: " + nameFuerAnzeige(plugin.getPfad()) + "\n" +
+                mitgliederAlsZeilen(info));
   }
   return beendeAusgabe() ? kStatusOk : kStatusFehler;
 }
