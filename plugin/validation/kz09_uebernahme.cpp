@@ -11,7 +11,18 @@ namespace {
 // Whether a line is to be written; lines are composed only then.
 bool aktiv(tavo::tools::Logger* logger) { return logger != nullptr && logger->isEnabled(1); }
 
-FeldSchluessel schluessel(const char* name) { return FeldSchluessel(0, name, 1, 1); }
+// The keys of the fields the split sets, made once per process.
+struct Schluessel {
+  FeldSchluessel beraterNachname{0, "BERATER_NACHNAME", 1, 1};
+  FeldSchluessel beraterBezeichnung{0, "BERATER_BEZEICHNUNG", 1, 1};
+  FeldSchluessel beraterTelefon{0, "BERATER_TELEFON", 1, 1};
+  FeldSchluessel mandantName{0, "MANDANT_NAME", 1, 1};
+};
+
+const Schluessel& schluessel() {
+  static const Schluessel s;
+  return s;
+}
 
 }  // namespace
 
@@ -35,29 +46,29 @@ void uebernehmeKz09(const std::string& kz09, tavo::data::TaVoSteuerFallBase& fal
   }
   if (teile.size() < 6) return;
 
-  if (!fall.hatFeld(schluessel("BERATER_NACHNAME")) &&
-      !fall.hatFeld(schluessel("BERATER_BEZEICHNUNG")) &&
-      !fall.hatFeld(schluessel("BERATER_TELEFON"))) {
+  const Schluessel& k = schluessel();
+  if (!fall.hatFeld(k.beraterNachname) && !fall.hatFeld(k.beraterBezeichnung) &&
+      !fall.hatFeld(k.beraterTelefon)) {
     if (!teile[1].empty()) {
       if (aktiv(logger)) logger->log("BERATER_NACHNAME: '" + teile[1] + "' ", 1);
-      fall.setzeFeldWert(schluessel("BERATER_NACHNAME"), teile[1], 0);
+      fall.setzeFeldWert(k.beraterNachname, teile[1], 0);
     }
     if (!teile[2].empty()) {
       if (aktiv(logger)) logger->log("BERATER_BEZEICHNUNG: '" + teile[2] + "' ", 1);
-      fall.setzeFeldWert(schluessel("BERATER_BEZEICHNUNG"), teile[2], 0);
+      fall.setzeFeldWert(k.beraterBezeichnung, teile[2], 0);
     }
     if (!teile[3].empty() || !teile[4].empty()) {
       if (aktiv(logger)) {
         logger->log("BERATER_TELEFON: '" + teile[3] + " " + teile[4] + "' ", 1);
       }
-      fall.setzeFeldWert(schluessel("BERATER_TELEFON"), teile[3] + teile[4], 0);
+      fall.setzeFeldWert(k.beraterTelefon, teile[3] + teile[4], 0);
     }
   }
 
   bool gefunden = false;
-  const bool mandantLeer = fall.getFeldWert(gefunden, "MANDANT_NAME", 1, 1).empty();
+  const bool mandantLeer = fall.getFeldWert(gefunden, k.mandantName.getName(), 1, 1).empty();
   if ((!gefunden || mandantLeer) && !teile[5].empty()) {
-    fall.setzeFeldWert(schluessel("MANDANT_NAME"), teile[5], 1);
+    fall.setzeFeldWert(k.mandantName, teile[5], 1);
     if (aktiv(logger)) logger->log("MANDANT_NAME: '" + teile[5] + "' ", 1);
   }
 }
