@@ -1,8 +1,8 @@
 #include "validation/kz09_uebernahme.h"
 
+#include <cstddef>
+#include <string>
 #include <vector>
-
-#include "util/text.h"
 
 namespace plausa {
 
@@ -28,21 +28,27 @@ const Schluessel& schluessel() {
 
 void uebernehmeKz09(const std::string& kz09, tavo::data::TaVoSteuerFallBase& fall,
                     tavo::tools::Logger* logger) {
-  std::string rest = kz09;
-  std::string links;
-  std::string rechts;
+  // The value is split at each '*' in turn: the part before it is taken,
+  // the rest after it split again. Only the parts are made; the rest is a
+  // position in the value.
   std::vector<std::string> teile;
   teile.reserve(6);
-  while (!rest.empty()) {
+  std::size_t rest = 0;  // where the rest begins; at the end it is empty
+  while (rest < kz09.size()) {
     if (aktiv(logger)) {
-      logger->log("Data: '" + rest + "' Left: '" + links + "' Right: '" + rechts + "'", 1);
+      // The part and the rest of the split before, empty before the first.
+      const std::string daten = kz09.substr(rest);
+      const std::string links = teile.empty() ? std::string() : teile.back();
+      const std::string rechts = teile.empty() ? std::string() : daten;
+      logger->log("Data: '" + daten + "' Left: '" + links + "' Right: '" + rechts + "'", 1);
     }
-    util::split("*", rest, links, rechts);
-    if (aktiv(logger)) logger->log("'" + links + "' gefunden.", 1);
-    teile.push_back(links);
-    rest = rechts;
+    const std::size_t stern = kz09.find('*', rest);
+    const std::size_t ende = stern == std::string::npos ? kz09.size() : stern;
+    teile.emplace_back(kz09, rest, ende - rest);
+    if (aktiv(logger)) logger->log("'" + teile.back() + "' gefunden.", 1);
+    rest = stern == std::string::npos ? kz09.size() : stern + 1;
     // A value that ends after the telephone number has an empty client part.
-    if (teile.size() == 5 && rest.empty()) teile.emplace_back();
+    if (teile.size() == 5 && rest >= kz09.size()) teile.emplace_back();
   }
   if (teile.size() < 6) return;
 
