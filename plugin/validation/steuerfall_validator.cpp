@@ -131,7 +131,7 @@ void pruefeKennzahlen(TaVoSteuerFallBase& fall, PruefErgebnis& ergebnis,
                       const tavo::service::TaVoUfaVzDatenService* daten, KennzahlPlan& plan,
                       Melder& melder, std::bitset<100>& gueltigeKennzahlen) {
   tavo::data::KennzahlMetaInformation info;
-  std::string wert;  // reused from field to field
+  std::string ohnePunkt;  // an amount without its point, reused from field to field
   for (tavo::data::FeldIterator* it = fall.getFeldIterator(); it != nullptr && it->istGueltig();
        it->weiter()) {
     const std::string name = it->getName();
@@ -143,27 +143,31 @@ void pruefeKennzahlen(TaVoSteuerFallBase& fall, PruefErgebnis& ergebnis,
       continue;
     }
     // Whether the case has the field (index 0, name, 1, 1) and its value, in
-    // one look-up.
+    // one look-up. The value is read in place; the checks do not change the
+    // case.
     bool gefunden = false;
     const std::string& vorhanden = fall.getFeldWert(gefunden, 0, name, 1, 1);
     if (!gefunden) continue;
-    wert = vorhanden;
-    if (wert.empty()) {
+    const std::string* wert = &vorhanden;
+    if (vorhanden.empty()) {
       melder.melde(befund::kWertLeer, name);
       continue;
     }
     if (feldtyp::inGruppe(typBuchstabe(info), feldtyp::kCent)) {
-      const std::size_t punkt = wert.find('.');
+      const std::size_t punkt = vorhanden.find('.');
       if (punkt == std::string::npos) {
         melder.melde(befund::kDezimalpunktFehlt, name);
         continue;
       }
       // Two digits after the point: the amount in whole cents. Any other
       // position is left for the plan to refuse.
-      if (punkt + 3 == wert.size()) wert.erase(punkt, 1);
+      if (punkt + 3 == vorhanden.size()) {
+        ohnePunkt.assign(vorhanden, 0, punkt).append(vorhanden, punkt + 1, 2);
+        wert = &ohnePunkt;
+      }
     }
 
-    if (plan.checkKennzahl(name, wert, info, ergebnis, fall) == 0) {
+    if (plan.checkKennzahl(name, *wert, info, ergebnis, fall) == 0) {
       const int kennzahl = util::toInt(name);
       if (istKennzahlNummer(kennzahl)) gueltigeKennzahlen.set(static_cast<std::size_t>(kennzahl));
     } else {
