@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "domain/kennzahl_nummer.h"
 #include "domain/zeitraum_regeln.h"
+#include "util/text.h"
 
 namespace plausa {
 namespace {
@@ -76,6 +78,16 @@ TEST(BefundTest, FieldsAndBefundeOutsideThePreparedOnesReportTheirOwn) {
   EXPECT_EQ(999, fehler[8].nummer);
   EXPECT_EQ("999", fehler[8].nummerText);
   EXPECT_EQ("", fehler[8].text);
+}
+
+// Read as util::toInt reads it, the quick way for texts that begin with a
+// digit included.
+TEST(KennzahlNummerTest, ReadsAsToIntDoes) {
+  for (const char* text : {"09", "83", "007", "5", "12a", "1 2", "", "a1", " 5", "+5", "-5",
+                           "2147483647", "2147483648", "99999999999999999999"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(util::toInt(text), kennzahlNummer(text));
+  }
 }
 
 TEST(ZeitraumRegelTest, HalfYearsMonthsAndJuly2011) {

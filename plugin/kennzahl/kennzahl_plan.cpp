@@ -6,6 +6,7 @@
 
 #include "domain/befund.h"
 #include "domain/feld_typen.h"
+#include "domain/kennzahl_nummer.h"
 #include "domain/zeitraum_regeln.h"
 #include "util/text.h"
 
@@ -181,7 +182,7 @@ KennzahlPlan::KennzahlError KennzahlPlan::checkKennzahl(const std::string& kennz
     return melde(KZ_UNGUELTIGER_ZEITRAUM, kennzahl, fehlerKatalog, ergebnis);
   }
 
-  const KennzahlDefinition* regeln = repository.finde(util::toInt(kennzahl));
+  const KennzahlDefinition* regeln = repository.finde(kennzahlNummer(kennzahl));
   if (regeln == nullptr) return melde(KZ_UNGUELTIG, kennzahl, fehlerKatalog, ergebnis);
 
   // A field without a format belongs to no letter group: only its length is

@@ -9,6 +9,7 @@
 #include "domain/befund.h"
 #include "domain/fehler_katalog.h"
 #include "domain/feld_typen.h"
+#include "domain/kennzahl_nummer.h"
 #include "domain/zeitraum_regeln.h"
 #include "frame/ablaufverfolgung.h"
 #include "kennzahl/kennzahl_plan.h"
@@ -168,7 +169,7 @@ void pruefeKennzahlen(TaVoSteuerFallBase& fall, PruefErgebnis& ergebnis,
     }
 
     if (plan.checkKennzahl(name, *wert, info, ergebnis, fall) == 0) {
-      const int kennzahl = util::toInt(name);
+      const int kennzahl = kennzahlNummer(name);
       if (istKennzahlNummer(kennzahl)) gueltigeKennzahlen.set(static_cast<std::size_t>(kennzahl));
     } else {
       melder.fehlgeschlagen();
