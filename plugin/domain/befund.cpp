@@ -48,8 +48,8 @@ const Befund* const kBekannte[] = {&befund::kZeitraumFalsch,
                                    &befund::kLandSpez211,
                                    &befund::kLandSpez212};
 
-// The prepared records, found by number; a Befund that is not one of the
-// table's (or shares a number with one) is not prepared.
+// The prepared records, found by number. A Befund outside the table, or one
+// whose number a later one of the table took, is reported as it comes.
 class Vorbereitete {
  public:
   static constexpr int kNummern = 256;
