@@ -1,5 +1,6 @@
 #include "tavo/steuerfall.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -129,8 +130,13 @@ struct TaVoSteuerFallBase::Daten {
     tabelle[platz] = (hash & 0xFFFFFFFF00000000ULL) | static_cast<std::uint32_t>(position + 1);
   }
 
-  // Appends a field whose key is not there yet.
+  // Appends a field whose key is not there yet. A case that needs the index
+  // grows to room for 4 * kOhneIndex fields at once, so that the fields a
+  // validation adds to a case of up to that size do not move all the others.
   void fuegeAn(const FeldSchluessel& key, const std::string& wert) {
+    if (felder.size() == felder.capacity() && felder.size() >= kOhneIndex) {
+      felder.reserve(std::max(2 * felder.size(), 4 * kOhneIndex));
+    }
     felder.push_back(Feld{key, wert});
     if (felder.size() <= kOhneIndex) return;
     if (felder.size() > std::numeric_limits<std::uint32_t>::max() - 1) {
@@ -264,6 +270,9 @@ bool TaVoSteuerFallBase::fuegeFeldHinzu(const FeldSchluessel& key, const std::st
 }
 
 FeldIterator* TaVoSteuerFallBase::getFeldIterator() const {
+  // A validation asks for a few; room for them at the first, so that the
+  // list is not moved for the second.
+  if (daten_->iteratoren.capacity() == 0) daten_->iteratoren.reserve(4);
   daten_->iteratoren.push_back(std::make_unique<PositionsIterator>(&daten_->felder));
   return daten_->iteratoren.back().get();
 }

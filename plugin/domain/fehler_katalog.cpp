@@ -76,6 +76,10 @@ const std::string& FehlerKatalog::getKennzahlMeldungRef(int code) {
   return schlageNach(kennzahlTeil(), kennzahlEingetragen, code);
 }
 
+const std::string* FehlerKatalog::findeSatzText(int code) { return satzTeil().finde(code); }
+
+const std::string* FehlerKatalog::findeKennzahlText(int code) { return kennzahlTeil().finde(code); }
+
 std::size_t FehlerKatalog::countSatzMeldungen() const {
   return satzTeil().anzahl + satzEingetragen.size();
 }

@@ -49,6 +49,12 @@ class FehlerKatalog {
 
   const std::string& getKennzahlMeldungRef(int code);
 
+  // The compiled-in text of `code` in the record / Kennzahl part, or null when
+  // the part has none; shared by every catalogue, valid until the library is
+  // unloaded. Enters nothing.
+  static const std::string* findeSatzText(int code);
+  static const std::string* findeKennzahlText(int code);
+
   // The number of codes each part holds, entered ones included.
   std::size_t countSatzMeldungen() const;
   std::size_t countKennzahlMeldungen() const;

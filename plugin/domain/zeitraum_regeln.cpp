@@ -21,9 +21,23 @@ int monatVon(int code) {
 
 bool imZweitenHalbjahr(int code) { return (code >= 7 && code <= 12) || code == 43 || code == 44; }
 
-bool istKennzahlAbJuli2011(const std::string& kennzahl) {
+namespace {
+
+constexpr bool alleZweistellig() {
   for (const char* k : kKennzahlenAbJuli2011) {
-    if (kennzahl == k) return true;
+    if (k[0] == '\0' || k[1] == '\0' || k[2] != '\0') return false;
+  }
+  return true;
+}
+static_assert(alleZweistellig(), "the comparison below reads two characters");
+
+}  // namespace
+
+// Asked for every Kennzahl of every case: two characters compared, no call.
+bool istKennzahlAbJuli2011(const std::string& kennzahl) {
+  if (kennzahl.size() != 2) return false;
+  for (const char* k : kKennzahlenAbJuli2011) {
+    if (kennzahl[0] == k[0] && kennzahl[1] == k[1]) return true;
   }
   return false;
 }

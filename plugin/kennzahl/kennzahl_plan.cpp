@@ -6,6 +6,7 @@
 
 #include "domain/befund.h"
 #include "domain/feld_typen.h"
+#include "domain/kennzahl_nummer.h"
 #include "domain/zeitraum_regeln.h"
 #include "util/text.h"
 
@@ -22,6 +23,38 @@ std::size_t mindestLaenge(char typ) {
   if (inGruppe(typ, feldtyp::kMindestens3)) return 3;
   if (typ == feldtyp::kText5) return 5;
   return 1;
+}
+
+// The groups a type letter belongs to, worked out once per letter, so that a
+// value is checked without a search of the groups.
+struct TypGruppen {
+  bool numerisch;
+  bool ohnePlus;
+  bool ohneMinus;
+  bool nullenGanzzahl;
+  bool cent;
+  bool ohneNull;
+  std::size_t mindestLaenge;
+};
+
+const TypGruppen& gruppenVon(char typ) {
+  struct Tabelle {
+    Tabelle() {
+      for (int i = 0; i < 256; ++i) {
+        const char t = static_cast<char>(i);
+        gruppen[i] = TypGruppen{inGruppe(t, feldtyp::kNumerisch),
+                                inGruppe(t, feldtyp::kOhnePlus),
+                                inGruppe(t, feldtyp::kOhneMinus),
+                                inGruppe(t, feldtyp::kNullenGanzzahl),
+                                inGruppe(t, feldtyp::kCent),
+                                inGruppe(t, feldtyp::kOhneNull),
+                                mindestLaenge(t)};
+      }
+    }
+    TypGruppen gruppen[256];
+  };
+  static const Tabelle tabelle;
+  return tabelle.gruppen[static_cast<unsigned char>(typ)];
 }
 
 // The finding a check result stands for; null for KZ_OK.
@@ -64,6 +97,11 @@ bool istSvzAnmeldung(const TaVoSteuerFallBase& fall) {
   return anmeldung != nullptr && anmeldung->istSVZAnmeldung();
 }
 
+// Whether a plan's kind of return is the SVZ registration ("S").
+bool istSvzPlan(const std::string& anmeldungsart) {
+  return anmeldungsart.size() == 1 && anmeldungsart[0] == 'S';
+}
+
 bool istUnterfallart57(const TaVoSteuerFallBase& fall) {
   return fall.getUnterfallart() == Unterfallart(57);
 }
@@ -74,6 +112,42 @@ KennzahlPlan::KennzahlError melde(KennzahlPlan::KennzahlError fehler, const std:
                                   FehlerKatalog& katalog, PruefErgebnis& ergebnis) {
   if (const Befund* b = befundVon(fehler)) plausa::melde(*b, kennzahl, katalog, ergebnis);
   return fehler;
+}
+
+// The rules of the kind of return `anmeldungsart` for a Kennzahl with the
+// special rule `sonderregel`, after the value tests passed.
+KennzahlPlan::KennzahlError pruefeLaenderSpezifika(
+    int sonderregel, const std::string& anmeldungsart, const std::string& kennzahl,
+    FehlerKatalog& fehlerKatalog, PruefErgebnis& ergebnis, const TaVoSteuerFallBase& fall) {
+  using K = KennzahlPlan;
+  const bool svzPlan = istSvzPlan(anmeldungsart);
+  // An SVZ registration admits only the Kennzahlen of codes 12 and 13.
+  if (svzPlan && sonderregel < 12) {
+    return melde(K::KZ_LAND_SPEZ212, kennzahl, fehlerKatalog, ergebnis);
+  }
+  if (sonderregel <= 0) return K::KZ_OK;
+
+  switch (sonderregel) {
+    case 5:
+      // Kennzahl 97 is in force up to 2006 only, before any year this plug-in
+      // serves; it has no period rule of its own.
+      return K::KZ_OK;
+    case 12:
+      // Admitted in both kinds of return; in a case of kind 57 only with the
+      // SVZ registration, except the manufacturer field "09".
+      if (istUnterfallart57(fall) && !istSvzAnmeldung(fall) && kennzahl != "09") {
+        return melde(K::KZ_LAND_SPEZ211, kennzahl, fehlerKatalog, ergebnis);
+      }
+      return K::KZ_OK;
+    case 13: {
+      // The special prepayment itself.
+      const bool verboten = svzPlan ? istUnterfallart57(fall) && !istSvzAnmeldung(fall) : true;
+      if (verboten) return melde(K::KZ_LAND_SPEZ211, kennzahl, fehlerKatalog, ergebnis);
+      return K::KZ_OK;
+    }
+    default:
+      return K::KZ_OK;
+  }
 }
 
 }  // namespace
@@ -108,51 +182,46 @@ KennzahlPlan::KennzahlError KennzahlPlan::checkKennzahl(const std::string& kennz
     return melde(KZ_UNGUELTIGER_ZEITRAUM, kennzahl, fehlerKatalog, ergebnis);
   }
 
-  KennzahlMetaData meta;
-  if (repository.getKennzahlMetaData(util::toInt(kennzahl), meta) != 0) {
-    return melde(KZ_UNGUELTIG, kennzahl, fehlerKatalog, ergebnis);
-  }
+  const KennzahlDefinition* regeln = repository.finde(kennzahlNummer(kennzahl));
+  if (regeln == nullptr) return melde(KZ_UNGUELTIG, kennzahl, fehlerKatalog, ergebnis);
 
   // A field without a format belongs to no letter group: only its length is
   // checked.
   const boost::shared_ptr<const tavo::data::IFeldFormat> format = info.getFormat();
-  const char typ = format ? format->getTyp() : '\0';
+  const TypGruppen& typ = gruppenVon(format ? format->getTyp() : '\0');
   const std::size_t laenge = wert.size();
   bool minus = false;
-  const bool numerisch = inGruppe(typ, feldtyp::kNumerisch);
 
-  if (numerisch) {
+  if (typ.numerisch) {
     if (laenge > 0) {
-      if (inGruppe(typ, feldtyp::kOhnePlus) && laenge > 1 && wert[0] == '+') {
+      if (typ.ohnePlus && laenge > 1 && wert[0] == '+') {
         return melde(KZ_POSITIVES_VORZEICHEN, kennzahl, fehlerKatalog, ergebnis);
       }
       if (wert[0] == '-') {
         minus = true;
-        if (inGruppe(typ, feldtyp::kOhneMinus)) {
-          return melde(KZ_NEGATIV, kennzahl, fehlerKatalog, ergebnis);
-        }
+        if (typ.ohneMinus) return melde(KZ_NEGATIV, kennzahl, fehlerKatalog, ergebnis);
       }
     }
     if (!util::isIntegerText(wert))
       return melde(KZ_NICHT_NUMERISCH, kennzahl, fehlerKatalog, ergebnis);
     // Whole numbers: no zero in front from two characters on. Amounts in
     // cents: "000" is 0.00, so from four characters on.
-    if (inGruppe(typ, feldtyp::kNullenGanzzahl) && laenge > 1 &&
+    if (typ.nullenGanzzahl && laenge > 1 &&
         (wert[0] == '0' || (wert[0] == '-' && laenge > 2 && wert[1] == '0'))) {
       return melde(KZ_FUEHRENDE_NULL, kennzahl, fehlerKatalog, ergebnis);
     }
-    if (inGruppe(typ, feldtyp::kCent) && laenge >= 4 &&
+    if (typ.cent && laenge >= 4 &&
         (wert[0] == '0' || (wert[0] == '-' && laenge > 4 && wert[1] == '0'))) {
       return melde(KZ_FUEHRENDE_NULL, kennzahl, fehlerKatalog, ergebnis);
     }
-    if (laenge > 0 && inGruppe(typ, feldtyp::kOhneNull) && util::toInt(wert) == 0) {
+    if (laenge > 0 && typ.ohneNull && util::toInt(wert) == 0) {
       return melde(KZ_NULL, kennzahl, fehlerKatalog, ergebnis);
     }
   }
 
   // The minus sign does not count in the length.
   const long long stellen = static_cast<long long>(minus ? laenge - 1 : laenge);
-  if (stellen < static_cast<long long>(mindestLaenge(typ))) {
+  if (stellen < static_cast<long long>(typ.mindestLaenge)) {
     return melde(KZ_WERT_KLEINER_MIN, kennzahl, fehlerKatalog, ergebnis);
   }
   if (stellen > static_cast<long long>(info.getMaxLaenge())) {
@@ -160,55 +229,30 @@ KennzahlPlan::KennzahlError KennzahlPlan::checkKennzahl(const std::string& kennz
   }
 
   // A Kennzahl without rules has the bound 0.
-  if (numerisch && laenge > 0) {
-    const std::int64_t obergrenze = meta.maxWert.empty() ? 0 : util::toInt64(meta.maxWert);
-    if (util::toInt64(wert) > obergrenze)
+  if (typ.numerisch && laenge > 0) {
+    if (util::toInt64(wert) > repository.getObergrenze(*regeln))
       return melde(KZ_WERT_GROESSER_MAX, kennzahl, fehlerKatalog, ergebnis);
   }
 
-  return checkLaenderSpezifika(meta, kennzahl, ergebnis, fall);
+  return pruefeLaenderSpezifika(regeln->sonderregel, anmeldungsart, kennzahl, fehlerKatalog,
+                                ergebnis, fall);
 }
 
 KennzahlPlan::KennzahlError KennzahlPlan::checkLaenderSpezifika(const KennzahlMetaData& meta,
                                                                 const std::string& kennzahl,
                                                                 PruefErgebnis& ergebnis,
                                                                 const TaVoSteuerFallBase& fall) {
-  // An SVZ registration admits only the Kennzahlen of codes 12 and 13.
-  if (anmeldungsart == "S" && meta.sonderregel < 12) {
-    return melde(KZ_LAND_SPEZ212, kennzahl, fehlerKatalog, ergebnis);
-  }
-  if (meta.sonderregel <= 0) return KZ_OK;
-
-  const bool svz = istSvzAnmeldung(fall);
-  switch (meta.sonderregel) {
-    case 5:
-      // Kennzahl 97 is in force up to 2006 only, before any year this plug-in
-      // serves; it has no period rule of its own.
-      return KZ_OK;
-    case 12:
-      // Admitted in both kinds of return; in a case of kind 57 only with the
-      // SVZ registration, except the manufacturer field "09".
-      if (istUnterfallart57(fall) && !svz && kennzahl != "09") {
-        return melde(KZ_LAND_SPEZ211, kennzahl, fehlerKatalog, ergebnis);
-      }
-      return KZ_OK;
-    case 13: {
-      // The special prepayment itself.
-      const bool verboten = anmeldungsart == "S" ? istUnterfallart57(fall) && !svz : true;
-      if (verboten) return melde(KZ_LAND_SPEZ211, kennzahl, fehlerKatalog, ergebnis);
-      return KZ_OK;
-    }
-    default:
-      return KZ_OK;
-  }
+  return pruefeLaenderSpezifika(meta.sonderregel, anmeldungsart, kennzahl, fehlerKatalog, ergebnis,
+                                fall);
 }
 
 std::vector<int> KennzahlPlan::checkPflichtKennzahlen(const std::bitset<100>& vorhanden,
                                                       const TaVoSteuerFallBase& fall) {
   const std::bitset<100> fehlend = ~vorhanden & pflichtKennzahlen;
   std::vector<int> ergebnis;
-  if (fehlend.none() && anmeldungsart != "S") return ergebnis;  // the usual case
-  if (anmeldungsart == "S") {
+  const bool svzPlan = istSvzPlan(anmeldungsart);
+  if (fehlend.none() && !svzPlan) return ergebnis;  // the usual case
+  if (svzPlan) {
     // An SVZ registration needs the manufacturer field and, when it registers
     // the special prepayment, the prepayment itself.
     if (fehlend.test(9)) ergebnis.push_back(9);

@@ -2,12 +2,59 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include "kennzahl/kennzahl_regeln_data.h"
+#include "util/text.h"
 
 namespace plausa {
+
+namespace {
+
+std::int64_t obergrenzeVon(const KennzahlDefinition& d) {
+  const std::size_t laenge = strnlen(d.maxWert, sizeof d.maxWert);
+  return laenge == 0 ? 0 : util::toInt64(std::string(d.maxWert, laenge));
+}
+
+// The tax years whose mandatory Kennzahlen are worked out once per process.
+constexpr int kErstesJahr = 1900;
+constexpr int kJahre = 200;
+
+std::bitset<100> pflichtVon(const KennzahlDefinition* definitionen, std::size_t anzahl, int jahr) {
+  std::bitset<100> pflicht;
+  // One pass over the ascending records visits the numbers 0 to 99 in order.
+  for (std::size_t i = 0; i < anzahl; ++i) {
+    const KennzahlDefinition& d = definitionen[i];
+    if (d.kennzahl >= 100) break;
+    if (d.pflicht != 0 && d.gueltigAb <= jahr && jahr <= d.gueltigBis) pflicht.set(d.kennzahl);
+  }
+  return pflicht;
+}
+
+// What the compiled-in records give, computed once: every check and every
+// plan reads them again.
+struct Vorberechnet {
+  Vorberechnet() {
+    for (std::size_t i = 0; i < std::size(kennzahlDefinitionen); ++i) {
+      obergrenzen[i] = obergrenzeVon(kennzahlDefinitionen[i]);
+    }
+    for (int j = 0; j < kJahre; ++j) {
+      pflicht[j] =
+          pflichtVon(kennzahlDefinitionen, std::size(kennzahlDefinitionen), kErstesJahr + j);
+    }
+  }
+  std::int64_t obergrenzen[std::size(kennzahlDefinitionen)];
+  std::bitset<100> pflicht[kJahre];
+};
+
+const Vorberechnet& vorberechnet() {
+  static const Vorberechnet v;
+  return v;
+}
+
+}  // namespace
 
 KennzahlRepository::KennzahlRepository()
     : definitionen(kennzahlDefinitionen),
@@ -19,6 +66,11 @@ KennzahlRepository::KennzahlRepository()
 KennzahlRepository::~KennzahlRepository() = default;
 
 const KennzahlDefinition* KennzahlRepository::finde(int kennzahl) const {
+  // The records are numbered 0, 1, 2, ...: most numbers sit at their own place.
+  if (kennzahl >= 0 && static_cast<std::size_t>(kennzahl) < definitionenAnzahl &&
+      static_cast<int>(definitionen[kennzahl].kennzahl) == kennzahl) {
+    return &definitionen[kennzahl];
+  }
   const KennzahlDefinition* ende = definitionen + definitionenAnzahl;
   const KennzahlDefinition* it = std::lower_bound(
       definitionen, ende, kennzahl,
@@ -45,15 +97,25 @@ int KennzahlRepository::getKennzahlMetaData(int kennzahl, KennzahlMetaData& out)
   return 0;
 }
 
+bool KennzahlRepository::hatEingebauteRegeln() const {
+  return definitionen == kennzahlDefinitionen &&
+         definitionenAnzahl == std::size(kennzahlDefinitionen);
+}
+
 std::bitset<100> KennzahlRepository::getPflichtKennzahlenFuerJahr(int jahr) const {
-  std::bitset<100> pflicht;
-  // One pass over the ascending records visits the numbers 0 to 99 in order.
-  for (std::size_t i = 0; i < definitionenAnzahl; ++i) {
-    const KennzahlDefinition& d = definitionen[i];
-    if (d.kennzahl >= 100) break;
-    if (d.pflicht != 0 && d.gueltigAb <= jahr && jahr <= d.gueltigBis) pflicht.set(d.kennzahl);
+  if (hatEingebauteRegeln() && jahr >= kErstesJahr && jahr < kErstesJahr + kJahre) {
+    return vorberechnet().pflicht[jahr - kErstesJahr];
   }
-  return pflicht;
+  return pflichtVon(definitionen, definitionenAnzahl, jahr);
+}
+
+std::int64_t KennzahlRepository::getObergrenze(const KennzahlDefinition& definition) const {
+  const std::less<const KennzahlDefinition*> vor;
+  if (hatEingebauteRegeln() && !vor(&definition, definitionen) &&
+      vor(&definition, definitionen + definitionenAnzahl)) {
+    return vorberechnet().obergrenzen[&definition - definitionen];
+  }
+  return obergrenzeVon(definition);
 }
 
 std::vector<PAAR> KennzahlRepository::getPaare() const {

@@ -3,6 +3,7 @@
 
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "kennzahl/kennzahl_definition.h"
@@ -32,9 +33,18 @@ class KennzahlRepository {
 
   std::vector<PAAR> getPaare() const;
 
- private:
-  // The record of `kennzahl`, or null.
+  // The record of `kennzahl`, or null: what getKennzahlMetaData reads,
+  // without the copy.
   const KennzahlDefinition* finde(int kennzahl) const;
+
+  // The largest admissible value of a record of this repository as a number
+  // (its maxWert read by util::toInt64), 0 when it has none.
+  std::int64_t getObergrenze(const KennzahlDefinition& definition) const;
+
+ private:
+  // Whether the records are the compiled-in ones, whose figures are worked
+  // out once per process.
+  bool hatEingebauteRegeln() const;
 
   const KennzahlDefinition* definitionen;  // ascending by kennzahl
   std::size_t definitionenAnzahl;

@@ -5,6 +5,8 @@
 #include <bitset>
 #include <vector>
 
+#include "util/text.h"
+
 namespace plausa {
 namespace {
 
@@ -61,13 +63,33 @@ TEST(KennzahlRepositoryTest, LookUpCopiesEveryColumn) {
   }
 }
 
+// The record found without a copy and its bound, worked out once, say what the
+// copied record says, for every number and around the table.
+TEST(KennzahlRepositoryTest, RecordAndBoundAgreeWithTheCopiedRecord) {
+  const KennzahlRepository repository;
+  for (int kennzahl = -2; kennzahl < 102; ++kennzahl) {
+    SCOPED_TRACE(kennzahl);
+    KennzahlMetaData meta;
+    const KennzahlDefinition* d = repository.finde(kennzahl);
+    ASSERT_EQ(repository.getKennzahlMetaData(kennzahl, meta) == 0, d != nullptr);
+    if (d == nullptr) continue;
+    EXPECT_EQ(kennzahl, d->kennzahl);
+    EXPECT_EQ(meta.sonderregel, d->sonderregel);
+    EXPECT_EQ(meta.maxWert.empty() ? 0 : util::toInt64(meta.maxWert), repository.getObergrenze(*d));
+  }
+  KennzahlDefinition fremd = *repository.finde(39);  // not one of the table's records
+  EXPECT_EQ(9999999999999, repository.getObergrenze(fremd));
+  fremd.maxWert[0] = '\0';
+  EXPECT_EQ(0, repository.getObergrenze(fremd));
+}
+
 TEST(KennzahlRepositoryTest, MandatorySetDependsOnTheYear) {
   const KennzahlRepository repository;
   const struct {
     int jahr;
     std::vector<int> pflicht;
-  } kFaelle[] = {{2001, {}},      {2002, {9, 83}}, {2011, {9, 83}},
-                 {2099, {9, 83}}, {2100, {}},      {11, {}}};
+  } kFaelle[] = {{2001, {}}, {2002, {9, 83}}, {2011, {9, 83}}, {2099, {9, 83}},
+                 {2100, {}}, {11, {}},        {1899, {}},      {1900, {}}};
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.jahr);
     EXPECT_EQ(f.pflicht, gesetzteBits(repository.getPflichtKennzahlenFuerJahr(f.jahr)));

@@ -9,6 +9,7 @@
 #include "domain/befund.h"
 #include "domain/fehler_katalog.h"
 #include "domain/feld_typen.h"
+#include "domain/kennzahl_nummer.h"
 #include "domain/zeitraum_regeln.h"
 #include "frame/ablaufverfolgung.h"
 #include "kennzahl/kennzahl_plan.h"
@@ -67,9 +68,35 @@ int zeitraumCode(const Veranlagungszeitraum& zeitraum) {
   return util::toInt(wert.substr(wert.size() - 2));
 }
 
-// The state prefix: the first two characters of the tax-office number.
+// The state prefix: the first two characters of the tax-office number written
+// in decimal, read as a number ("-5..." gives -5), computed without the text.
 int landesnummerVon(const TaVoSteuerFallBase& fall) {
-  return util::toInt(util::toString(fall.getFinanzamtsnummer()).substr(0, 2));
+  const long nummer = fall.getFinanzamtsnummer();
+  const bool negativ = nummer < 0;
+  // A minus sign is the first of the two characters.
+  unsigned long ziffern =
+      negativ ? 0UL - static_cast<unsigned long>(nummer) : static_cast<unsigned long>(nummer);
+  while (ziffern >= (negativ ? 10UL : 100UL)) ziffern /= 10;
+  return negativ ? -static_cast<int>(ziffern) : static_cast<int>(ziffern);
+}
+
+// The period the data service is asked for: the year alone. The years of
+// this century are made once per process, since every run needs one.
+const Veranlagungszeitraum& jahresZeitraum(int jahr, Veranlagungszeitraum& eigener) {
+  constexpr int kErstes = 2000;
+  constexpr int kJahre = 100;
+  struct Tabelle {
+    Tabelle() {
+      for (int i = 0; i < kJahre; ++i) jahre[i] = Veranlagungszeitraum(kErstes + i, "YYYY");
+    }
+    Veranlagungszeitraum jahre[kJahre];
+  };
+  if (jahr >= kErstes && jahr < kErstes + kJahre) {
+    static const Tabelle tabelle;
+    return tabelle.jahre[jahr - kErstes];
+  }
+  eigener = Veranlagungszeitraum(jahr, "YYYY");
+  return eigener;
 }
 
 char typBuchstabe(const tavo::data::KennzahlMetaInformation& info) {
@@ -103,10 +130,9 @@ void pruefeAdressBereiche(const TaVoSteuerFallBase& fall, Melder& melder) {
 
 void pruefeKennzahlen(TaVoSteuerFallBase& fall, PruefErgebnis& ergebnis,
                       const tavo::service::TaVoUfaVzDatenService* daten, KennzahlPlan& plan,
-                      Melder& melder,
-                      std::bitset<100>& gueltigeKennzahlen) {
+                      Melder& melder, std::bitset<100>& gueltigeKennzahlen) {
   tavo::data::KennzahlMetaInformation info;
-  std::string wert;  // reused from field to field
+  std::string ohnePunkt;  // an amount without its point, reused from field to field
   for (tavo::data::FeldIterator* it = fall.getFeldIterator(); it != nullptr && it->istGueltig();
        it->weiter()) {
     const std::string name = it->getName();
@@ -117,27 +143,33 @@ void pruefeKennzahlen(TaVoSteuerFallBase& fall, PruefErgebnis& ergebnis,
       melder.melde(befund::kKennzahlUngueltig, name);
       continue;
     }
-    if (!fall.hatFeld(0, name, 1, 1)) continue;
-
+    // Whether the case has the field (index 0, name, 1, 1) and its value, in
+    // one look-up. The value is read in place; the checks do not change the
+    // case.
     bool gefunden = false;
-    wert = fall.getFeldWert(gefunden, 0, name, 1, 1);
-    if (wert.empty()) {
+    const std::string& vorhanden = fall.getFeldWert(gefunden, 0, name, 1, 1);
+    if (!gefunden) continue;
+    const std::string* wert = &vorhanden;
+    if (vorhanden.empty()) {
       melder.melde(befund::kWertLeer, name);
       continue;
     }
     if (feldtyp::inGruppe(typBuchstabe(info), feldtyp::kCent)) {
-      const std::size_t punkt = wert.find('.');
+      const std::size_t punkt = vorhanden.find('.');
       if (punkt == std::string::npos) {
         melder.melde(befund::kDezimalpunktFehlt, name);
         continue;
       }
       // Two digits after the point: the amount in whole cents. Any other
       // position is left for the plan to refuse.
-      if (punkt + 3 == wert.size()) wert.erase(punkt, 1);
+      if (punkt + 3 == vorhanden.size()) {
+        ohnePunkt.assign(vorhanden, 0, punkt).append(vorhanden, punkt + 1, 2);
+        wert = &ohnePunkt;
+      }
     }
 
-    if (plan.checkKennzahl(name, wert, info, ergebnis, fall) == 0) {
-      const int kennzahl = util::toInt(name);
+    if (plan.checkKennzahl(name, *wert, info, ergebnis, fall) == 0) {
+      const int kennzahl = kennzahlNummer(name);
       if (istKennzahlNummer(kennzahl)) gueltigeKennzahlen.set(static_cast<std::size_t>(kennzahl));
     } else {
       melder.fehlgeschlagen();
@@ -153,20 +185,26 @@ bool gesetzt(const std::bitset<100>& bits, int kennzahl) {
 
 bool pruefeVersion(const TaVoSteuerFallBase& fall, int jahr, int zeitraum, bool mitKz687879) {
   const auto* anmeldung = dynamic_cast<const tavo::data::anmst::TaVoAnmeldeSteuerFall*>(&fall);
-  const std::string version = anmeldung != nullptr ? anmeldung->getVersion() : std::string();
+  static const std::string ohneVersion;
+  const std::string& version = anmeldung != nullptr ? anmeldung->getVersion() : ohneVersion;
   if (version.size() != 6) return false;
-  const std::string versionsJahr = version.substr(0, 4);
-  if (!util::isAllDigits(versionsJahr) || util::toInt(versionsJahr) != jahr) return false;
+  int versionsJahr = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (version[i] < '0' || version[i] > '9') return false;
+    versionsJahr = versionsJahr * 10 + (version[i] - '0');
+  }
+  if (versionsJahr != jahr) return false;
 
-  const std::string s = version.substr(4);
-  const bool erste = s == "01";
-  const bool ersteOderZweite = erste || s == "02";
+  // The last two characters.
+  const bool erste = version[4] == '0' && version[5] == '1';
+  const bool zweite = version[4] == '0' && version[5] == '2';
+  const bool ersteOderZweite = erste || zweite;
   if (jahr != 2011) return erste;
 
   const Unterfallart unterfallart = fall.getUnterfallart();
   if (unterfallart == Unterfallart(58)) {
     if (!zeitraumregel::imZweitenHalbjahr(zeitraum)) return erste;
-    return mitKz687879 ? s == "02" : ersteOderZweite;
+    return mitKz687879 ? zweite : ersteOderZweite;
   }
   if (unterfallart == Unterfallart(57)) return ersteOderZweite;
   return true;
@@ -184,8 +222,9 @@ bool validateMit(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart,
   const Veranlagungszeitraum& zeitraumDesFalls = fall.getVeranlagungszeitraum();
   const int zeitraum = zeitraumCode(zeitraumDesFalls);
   const int jahr = zeitraumDesFalls.getJahr();
+  Veranlagungszeitraum eigenesJahr;
   const std::unique_ptr<tavo::service::TaVoUfaVzDatenService> daten(
-      quelle ? quelle(unterfallart, Veranlagungszeitraum(jahr, "YYYY")) : nullptr);
+      quelle ? quelle(unterfallart, jahresZeitraum(jahr, eigenesJahr)) : nullptr);
   KennzahlPlan plan(jahr, zeitraum, landesnummer);
   std::bitset<100> gueltigeKennzahlen;
 
