@@ -23,7 +23,7 @@ namespace bench {
 namespace {
 
 struct Messung {
-  double sekunden = 0;  // real time per iteration; the fastest repetition
+  double sekunden = 0;  // real time per iteration; the fastest repetition or the median
   benchmark::UserCounters zaehler;
 };
 
@@ -36,13 +36,18 @@ class ZusammenfassungsReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& laeufe) override {
     ConsoleReporter::ReportRuns(laeufe);
     for (const Run& lauf : laeufe) {
-      if (lauf.run_type != Run::RT_Iteration || lauf.error_occurred || lauf.iterations <= 0) {
+      // With --benchmark_report_aggregates_only only the aggregates come
+      // here: then the median stands for the repetitions.
+      const bool median = lauf.run_type == Run::RT_Aggregate && lauf.aggregate_name == "median";
+      if ((lauf.run_type != Run::RT_Iteration && !median) || lauf.error_occurred ||
+          lauf.iterations <= 0) {
         continue;
       }
-      const double sekunden = lauf.real_accumulated_time / static_cast<double>(lauf.iterations);
+      const double sekunden =
+          lauf.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(lauf.time_unit);
       const std::string name = lauf.run_name.function_name;
       auto it = messungen_.find(name);
-      if (it == messungen_.end() || sekunden < it->second.sekunden) {
+      if (it == messungen_.end() || (!median && sekunden < it->second.sekunden)) {
         messungen_[name] = Messung{sekunden, lauf.counters};
       }
     }
