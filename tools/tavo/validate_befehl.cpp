@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,7 +66,8 @@ struct Posten {
 
   // Filled by the work.
   enum class Ergebnis { kBestanden, kBefunde, kEingabeFehler, kKeins } ergebnis = Ergebnis::kKeins;
-  std::string ausgabe;  // for standard output
+  std::string ausgabe;  // for standard output, until it joins its piece's
+  std::size_t ausgabeBis = 0;  // where its output ends in its piece's
   std::string meldung;  // for standard error
   Bilanz befunde;       // the findings, counted
 };
@@ -78,6 +80,10 @@ struct Charge {
   bool letzte = false;  // the file's last piece
   long faelle = 0;      // cases the pre-scan found in it
   std::vector<Posten> posten;
+  // The standard output of its entries, one after the other: one block,
+  // made and grown on the worker, instead of one for each case that another
+  // thread would give back.
+  std::string ausgabe;
 };
 
 class Pruefung {
@@ -126,8 +132,12 @@ class Pruefung {
     c.stueck.lese(&eintraege);
     c.faelle = c.stueck.anzahlFaelle();
     const bool gross = c.stueck.groesse() > kGrossesStueck;
+    c.ausgabe.reserve(c.stueck.text.size());  // about as much comes out as went in
     c.stueck = FallStueck();
     c.posten.resize(eintraege.size());
+    // The cases of a piece are mostly of one kind and period: the service
+    // and layout of the last one are taken again without the lock.
+    Ziel ziel;
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
       Posten& p = c.posten[i];
       p.datei = c.datei;
@@ -136,17 +146,36 @@ class Pruefung {
       FallEintrag& e = p.eintrag;
       if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
         const int ufa = e.fall->getUnterfallart().getCode();
-        const int jahr = e.fall->getVeranlagungszeitraum().getJahr();
-        p.service = findeService(ufa, jahr, &p.eingabeFehler);
+        const Veranlagungszeitraum& zeitraum = e.fall->getVeranlagungszeitraum();
+        if (!ziel.da || ziel.unterfallart != ufa || ziel.jahr != zeitraum.getJahr() ||
+            ziel.zeitraum != zeitraum.getWert()) {
+          ziel.da = true;
+          ziel.unterfallart = ufa;
+          ziel.jahr = zeitraum.getJahr();
+          ziel.zeitraum = zeitraum.getWert();
+          ziel.fehler.clear();
+          ziel.service = findeService(ufa, zeitraum.getJahr(), &ziel.fehler);
+          ziel.aufbau = ziel.service != nullptr ? findeAufbau(ufa, zeitraum) : nullptr;
+        }
+        p.service = ziel.service;
         if (p.service == nullptr) {
+          p.eingabeFehler = ziel.fehler;
           e.fall.reset();
         } else {
-          p.aufbau = findeAufbau(ufa, e.fall->getVeranlagungszeitraum());
+          p.aufbau = ziel.aufbau;
         }
       }
       if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
       // The error that ends the file waits for the count of what was lost.
-      if (e.art != FallEintrag::Art::kDateiFehler) arbeite(p);
+      if (e.art != FallEintrag::Art::kDateiFehler) {
+        arbeite(p);
+        c.ausgabe += p.ausgabe;
+        // What the writer does not need goes here, on the thread that made it.
+        p.ausgabe = std::string();
+        e.feldZeilen = std::vector<long>();
+        e.feldTexte.clear();
+      }
+      p.ausgabeBis = c.ausgabe.size();
     }
     // The fields of a big case were many small blocks of this thread's heap:
     // given back, so that every thread does not keep a big case's worth.
@@ -168,12 +197,15 @@ class Pruefung {
         if (p.eintrag.art == FallEintrag::Art::kDateiFehler) nichtGelesen += p.eintrag.nichtGelesen;
       }
     } else {
+      const std::string_view ausgabe(c.ausgabe);
+      std::size_t ab = 0;
       for (Posten& p : c.posten) {
         if (p.eintrag.art == FallEintrag::Art::kDateiFehler) {
           dateiFehler_.reset(new Posten(std::move(p)));
           break;
         }
-        gibWeiter(p);
+        gibWeiter(p, ausgabe.substr(ab, p.ausgabeBis - ab));
+        ab = p.ausgabeBis;
       }
     }
     if (c.letzte && dateiFehler_ != nullptr) {
@@ -188,12 +220,23 @@ class Pruefung {
         bilanz_.verluste.push_back(Bilanz::Verlust{*p.datei, e.fehlerZeile, e.nichtGelesen});
       }
       meldeEingabeFehler(p, 0, e.fehlerZeile, text);
-      gibWeiter(p);
+      gibWeiter(p, p.ausgabe);
       dateiFehler_.reset();
     }
   }
 
  private:
+  // The service and layout found last, for the cases of one kind and period.
+  struct Ziel {
+    bool da = false;
+    int unterfallart = 0;
+    int jahr = 0;
+    std::string zeitraum;
+    IValidierungsService* service = nullptr;
+    std::string fehler;  // why there is no service
+    const FormularAufbau* aufbau = nullptr;
+  };
+
   // Validates and formats one case, then lets it go.
   void arbeite(Posten& p) const {
     FallEintrag& e = p.eintrag;
@@ -226,11 +269,12 @@ class Pruefung {
     e.fall.reset();
   }
 
-  void gibWeiter(Posten& p) {
-    if (!p.ausgabe.empty()) {
+  // Writes and counts one entry; `ausgabe`: its standard output.
+  void gibWeiter(const Posten& p, std::string_view ausgabe) {
+    if (!ausgabe.empty()) {
       fortschritt_.loescheFuerAusgabe();
       // A closed output (with SIGPIPE ignored) ends the reading at once.
-      if (!schreibeAus(p.ausgabe)) ausgabeZu_ = true;
+      if (!schreibeAus(ausgabe)) ausgabeZu_ = true;
     }
     if (!p.meldung.empty()) {
       fortschritt_.loesche();
