@@ -54,6 +54,9 @@ constexpr std::size_t kChargenJeThread = 4;
 constexpr std::size_t kFaktor = 4;
 constexpr std::size_t kMaxBytesUnterwegs = 64UL * 1024 * 1024;
 constexpr std::size_t kGrossesStueck = 4UL * 1024 * 1024;
+// Cases of a piece read and validated at a time: a few dozen cases' blocks
+// stay in the worker's cache.
+constexpr std::size_t kFaelleJeLauf = 64;
 
 // One entry of a case file on its way through the run.
 struct Posten {
@@ -87,6 +90,17 @@ struct Charge {
 };
 
 class Pruefung {
+  // The service and layout found last, for the cases of one kind and period.
+  struct Ziel {
+    bool da = false;
+    int unterfallart = 0;
+    int jahr = 0;
+    std::string zeitraum;
+    IValidierungsService* service = nullptr;
+    std::string fehler;  // why there is no service
+    const FormularAufbau* aufbau = nullptr;
+  };
+
  public:
   Pruefung(const tavo::host::PluginLoader& plugin, const ValidateOptionen& o)
       : plugin_(plugin),
@@ -126,20 +140,29 @@ class Pruefung {
 
   // Runs on a worker: reads the piece, validates and formats its cases.
   void arbeite(Charge& c) {
-    std::vector<FallEintrag> eintraege;
-    // One entry per case, and seldom an error beside them: no regrowing.
-    eintraege.reserve(static_cast<std::size_t>(c.stueck.anzahlFaelle()) + 1);
-    c.stueck.lese(&eintraege);
     c.faelle = c.stueck.anzahlFaelle();
     const bool gross = c.stueck.groesse() > kGrossesStueck;
     c.ausgabe.reserve(c.stueck.text.size());  // about as much comes out as went in
-    c.stueck = FallStueck();
-    c.posten.resize(eintraege.size());
+    // One entry per case, and seldom an error beside them: no regrowing.
+    c.posten.reserve(static_cast<std::size_t>(c.faelle) + 1);
     // The cases of a piece are mostly of one kind and period: the service
     // and layout of the last one are taken again without the lock.
     Ziel ziel;
+    // A few cases at a time are read and validated, while their blocks are
+    // still in the cache, and the next ones reuse them.
+    c.stueck.leseInLaeufen(kFaelleJeLauf,
+                           [&](std::vector<FallEintrag>& eintraege) { arbeite(c, eintraege, ziel); });
+    c.stueck = FallStueck();
+    // The fields of a big case were many small blocks of this thread's heap:
+    // given back, so that every thread does not keep a big case's worth.
+    if (gross) malloc_trim(0);
+  }
+
+  // Validates and formats the entries of a run of the piece's cases.
+  void arbeite(Charge& c, std::vector<FallEintrag>& eintraege, Ziel& ziel) {
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
-      Posten& p = c.posten[i];
+      c.posten.emplace_back();
+      Posten& p = c.posten.back();
       p.datei = c.datei;
       p.jsonDatei = c.jsonDatei;
       p.eintrag = std::move(eintraege[i]);
@@ -177,9 +200,6 @@ class Pruefung {
       }
       p.ausgabeBis = c.ausgabe.size();
     }
-    // The fields of a big case were many small blocks of this thread's heap:
-    // given back, so that every thread does not keep a big case's worth.
-    if (gross) malloc_trim(0);
   }
 
   // Runs in input order: writes and counts. After a fault that ends a file,
@@ -226,16 +246,6 @@ class Pruefung {
   }
 
  private:
-  // The service and layout found last, for the cases of one kind and period.
-  struct Ziel {
-    bool da = false;
-    int unterfallart = 0;
-    int jahr = 0;
-    std::string zeitraum;
-    IValidierungsService* service = nullptr;
-    std::string fehler;  // why there is no service
-    const FormularAufbau* aufbau = nullptr;
-  };
 
   // Validates and formats one case, then lets it go.
   void arbeite(Posten& p) const {
