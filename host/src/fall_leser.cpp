@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -924,6 +925,41 @@ void FallStueck::lese(std::vector<FallEintrag>* eintraege) const {
     return;
   }
   StueckParser(*this, eintraege).lese();
+}
+
+void FallStueck::leseInLaeufen(std::size_t faelleJeLauf,
+                               const std::function<void(std::vector<FallEintrag>&)>& weiter) const {
+  std::vector<FallEintrag> eintraege;
+  const std::size_t n = faelle.size();
+  if (eintrag != nullptr || mitProlog || faelleJeLauf == 0 || n <= faelleJeLauf) {
+    eintraege.reserve(static_cast<std::size_t>(anzahlFaelle()) + 1);
+    lese(&eintraege);
+    weiter(eintraege);
+    return;
+  }
+  eintraege.reserve(faelleJeLauf + 1);
+  std::size_t von = 0;
+  while (von + faelleJeLauf < n) {
+    const std::size_t bis = von + faelleJeLauf;
+    const bool weiterLesen = StueckParser(*this, &eintraege).leseBis(von, false, bis);
+    // A run that ends before a case reads as the whole piece does up to there
+    // only when it held nothing but whole, well-formed cases: whatever else
+    // it met might read otherwise with the next case after it. Then the rest
+    // is read in one run, as lese() reads it.
+    bool sauber = weiterLesen && eintraege.size() == bis - von;
+    for (std::size_t i = 0; sauber && i < eintraege.size(); ++i) {
+      sauber = eintraege[i].art == FallEintrag::Art::kFall && eintraege[i].fall != nullptr;
+    }
+    if (!sauber) {
+      eintraege.clear();
+      break;
+    }
+    weiter(eintraege);
+    eintraege.clear();
+    von = bis;
+  }
+  StueckParser(*this, &eintraege).leseBis(von, false, std::string::npos);
+  weiter(eintraege);
 }
 
 long FallEintrag::zeileVonFeld(int index, const std::string& name, int nr1, int nr2) const {

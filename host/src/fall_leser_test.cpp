@@ -484,6 +484,22 @@ TEST_F(FallLeserTest, PiecesReadExactlyAsTheWholeFile) {
     const std::string ganz = beschreibe(lies(FallLeser::ausText(text, std::string::npos)));
     EXPECT_EQ(ganz, beschreibe(lies(FallLeser::ausText(text, 1))));
     EXPECT_EQ(ganz, beschreibe(lies(FallLeser::ausText(text, 100))));
+    // A piece read a few cases at a time gives what it gives in one run.
+    for (const std::size_t stueckBytes : {250, 600}) {
+      for (const std::size_t jeLauf : {1, 2}) {
+        std::unique_ptr<FallZerleger> z = FallZerleger::ausText(text, stueckBytes);
+        FallStueck stueck;
+        while (z->naechstes(&stueck)) {
+          std::vector<FallEintrag> einLauf;
+          stueck.lese(&einLauf);
+          std::vector<FallEintrag> laeufe;
+          stueck.leseInLaeufen(jeLauf, [&laeufe](std::vector<FallEintrag>& eintraege) {
+            for (FallEintrag& e : eintraege) laeufe.push_back(std::move(e));
+          });
+          EXPECT_EQ(beschreibe(einLauf), beschreibe(laeufe)) << stueckBytes << " " << jeLauf;
+        }
+      }
+    }
   }
   // What the boundaries hide is read as it stands.
   const auto e = lies(taeuschend);

@@ -33,6 +33,10 @@ constexpr std::size_t kLesePuffer = 1 << 20;
 constexpr std::size_t kMaxAttributWert = 10000000;
 constexpr std::size_t kMaxAusserhalb = 64UL * 1024 * 1024;
 constexpr std::size_t kMaxName = 64;  // longer names are compared as "other"
+// Room a piece gets beyond kStueckBytes: the case it is cut after, mostly.
+constexpr std::size_t kStueckUeber = 16 * 1024;
+// A typical case has a start tag in about every 48 bytes.
+constexpr std::size_t kBytesJeStartTag = 32;
 
 bool istNamensZeichen(unsigned char c) {
   return !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/' || c == '>' || c == '<' ||
@@ -115,6 +119,12 @@ struct FallZerleger::Impl {
 
   void beginneStueck(bool prolog) {
     stueck = FallStueck();
+    // Room for a whole piece from the start: grown step by step, its bytes
+    // would be copied again and again, and each step would be a block of the
+    // heap to take and give back.
+    const std::size_t platz = std::min(stueckBytes, kStueckBytes) + kStueckUeber;
+    stueck.text.reserve(platz);
+    stueck.startZeilen.reserve(platz / kBytesJeStartTag);
     stueck.mitProlog = prolog;
     stueck.kopf = kopf;
     stueck.kodierung = kodierung;
@@ -431,7 +441,7 @@ struct FallZerleger::Impl {
             stueck.text.resize(ltPos);
             schliesseStueck();
             stueck.ersteZeile = ltZeile;
-            stueck.text = std::move(rest);
+            stueck.text.assign(rest);  // into the room made for the piece
             ltPos = 0;
           }
           ebene = Ebene::kFall;

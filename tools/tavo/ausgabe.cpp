@@ -28,7 +28,7 @@ void meldeFehler(const std::string& text) {
   std::fwrite(zeile.data(), 1, zeile.size(), stderr);
 }
 
-bool schreibeAus(const std::string& text) {
+bool schreibeAus(std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }
 

@@ -2,6 +2,7 @@
 #define TAVO_TOOLS_AUSGABE_H_
 
 #include <string>
+#include <string_view>
 
 namespace tavo {
 namespace cli {
@@ -11,7 +12,7 @@ namespace cli {
 void meldeFehler(const std::string& text);
 
 // Writes `text` to standard output; false when that failed.
-bool schreibeAus(const std::string& text);
+bool schreibeAus(std::string_view text);
 
 // Flushes standard output; false, with a message on standard error, when
 // anything written to it was lost (a full disk, a closed pipe).

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,9 @@ constexpr std::size_t kChargenJeThread = 4;
 constexpr std::size_t kFaktor = 4;
 constexpr std::size_t kMaxBytesUnterwegs = 64UL * 1024 * 1024;
 constexpr std::size_t kGrossesStueck = 4UL * 1024 * 1024;
+// Cases of a piece read and validated at a time: a few dozen cases' blocks
+// stay in the worker's cache.
+constexpr std::size_t kFaelleJeLauf = 64;
 
 // One entry of a case file on its way through the run.
 struct Posten {
@@ -65,7 +69,8 @@ struct Posten {
 
   // Filled by the work.
   enum class Ergebnis { kBestanden, kBefunde, kEingabeFehler, kKeins } ergebnis = Ergebnis::kKeins;
-  std::string ausgabe;  // for standard output
+  std::string ausgabe;  // for standard output, until it joins its piece's
+  std::size_t ausgabeBis = 0;  // where its output ends in its piece's
   std::string meldung;  // for standard error
   Bilanz befunde;       // the findings, counted
 };
@@ -78,9 +83,24 @@ struct Charge {
   bool letzte = false;  // the file's last piece
   long faelle = 0;      // cases the pre-scan found in it
   std::vector<Posten> posten;
+  // The standard output of its entries, one after the other: one block,
+  // made and grown on the worker, instead of one for each case that another
+  // thread would give back.
+  std::string ausgabe;
 };
 
 class Pruefung {
+  // The service and layout found last, for the cases of one kind and period.
+  struct Ziel {
+    bool da = false;
+    int unterfallart = 0;
+    int jahr = 0;
+    std::string zeitraum;
+    IValidierungsService* service = nullptr;
+    std::string fehler;  // why there is no service
+    const FormularAufbau* aufbau = nullptr;
+  };
+
  public:
   Pruefung(const tavo::host::PluginLoader& plugin, const ValidateOptionen& o)
       : plugin_(plugin),
@@ -120,37 +140,66 @@ class Pruefung {
 
   // Runs on a worker: reads the piece, validates and formats its cases.
   void arbeite(Charge& c) {
-    std::vector<FallEintrag> eintraege;
-    // One entry per case, and seldom an error beside them: no regrowing.
-    eintraege.reserve(static_cast<std::size_t>(c.stueck.anzahlFaelle()) + 1);
-    c.stueck.lese(&eintraege);
     c.faelle = c.stueck.anzahlFaelle();
     const bool gross = c.stueck.groesse() > kGrossesStueck;
+    c.ausgabe.reserve(c.stueck.text.size());  // about as much comes out as went in
+    // One entry per case, and seldom an error beside them: no regrowing.
+    c.posten.reserve(static_cast<std::size_t>(c.faelle) + 1);
+    // The cases of a piece are mostly of one kind and period: the service
+    // and layout of the last one are taken again without the lock.
+    Ziel ziel;
+    // A few cases at a time are read and validated, while their blocks are
+    // still in the cache, and the next ones reuse them.
+    c.stueck.leseInLaeufen(kFaelleJeLauf,
+                           [&](std::vector<FallEintrag>& eintraege) { arbeite(c, eintraege, ziel); });
     c.stueck = FallStueck();
-    c.posten.resize(eintraege.size());
+    // The fields of a big case were many small blocks of this thread's heap:
+    // given back, so that every thread does not keep a big case's worth.
+    if (gross) malloc_trim(0);
+  }
+
+  // Validates and formats the entries of a run of the piece's cases.
+  void arbeite(Charge& c, std::vector<FallEintrag>& eintraege, Ziel& ziel) {
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
-      Posten& p = c.posten[i];
+      c.posten.emplace_back();
+      Posten& p = c.posten.back();
       p.datei = c.datei;
       p.jsonDatei = c.jsonDatei;
       p.eintrag = std::move(eintraege[i]);
       FallEintrag& e = p.eintrag;
       if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
         const int ufa = e.fall->getUnterfallart().getCode();
-        const int jahr = e.fall->getVeranlagungszeitraum().getJahr();
-        p.service = findeService(ufa, jahr, &p.eingabeFehler);
+        const Veranlagungszeitraum& zeitraum = e.fall->getVeranlagungszeitraum();
+        if (!ziel.da || ziel.unterfallart != ufa || ziel.jahr != zeitraum.getJahr() ||
+            ziel.zeitraum != zeitraum.getWert()) {
+          ziel.da = true;
+          ziel.unterfallart = ufa;
+          ziel.jahr = zeitraum.getJahr();
+          ziel.zeitraum = zeitraum.getWert();
+          ziel.fehler.clear();
+          ziel.service = findeService(ufa, zeitraum.getJahr(), &ziel.fehler);
+          ziel.aufbau = ziel.service != nullptr ? findeAufbau(ufa, zeitraum) : nullptr;
+        }
+        p.service = ziel.service;
         if (p.service == nullptr) {
+          p.eingabeFehler = ziel.fehler;
           e.fall.reset();
         } else {
-          p.aufbau = findeAufbau(ufa, e.fall->getVeranlagungszeitraum());
+          p.aufbau = ziel.aufbau;
         }
       }
       if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
       // The error that ends the file waits for the count of what was lost.
-      if (e.art != FallEintrag::Art::kDateiFehler) arbeite(p);
+      if (e.art != FallEintrag::Art::kDateiFehler) {
+        arbeite(p);
+        c.ausgabe += p.ausgabe;
+        // What the writer does not need goes here, on the thread that made it.
+        p.ausgabe = std::string();
+        e.feldZeilen = std::vector<long>();
+        e.feldTexte.clear();
+      }
+      p.ausgabeBis = c.ausgabe.size();
     }
-    // The fields of a big case were many small blocks of this thread's heap:
-    // given back, so that every thread does not keep a big case's worth.
-    if (gross) malloc_trim(0);
   }
 
   // Runs in input order: writes and counts. After a fault that ends a file,
@@ -168,12 +217,15 @@ class Pruefung {
         if (p.eintrag.art == FallEintrag::Art::kDateiFehler) nichtGelesen += p.eintrag.nichtGelesen;
       }
     } else {
+      const std::string_view ausgabe(c.ausgabe);
+      std::size_t ab = 0;
       for (Posten& p : c.posten) {
         if (p.eintrag.art == FallEintrag::Art::kDateiFehler) {
           dateiFehler_.reset(new Posten(std::move(p)));
           break;
         }
-        gibWeiter(p);
+        gibWeiter(p, ausgabe.substr(ab, p.ausgabeBis - ab));
+        ab = p.ausgabeBis;
       }
     }
     if (c.letzte && dateiFehler_ != nullptr) {
@@ -188,12 +240,13 @@ class Pruefung {
         bilanz_.verluste.push_back(Bilanz::Verlust{*p.datei, e.fehlerZeile, e.nichtGelesen});
       }
       meldeEingabeFehler(p, 0, e.fehlerZeile, text);
-      gibWeiter(p);
+      gibWeiter(p, p.ausgabe);
       dateiFehler_.reset();
     }
   }
 
  private:
+
   // Validates and formats one case, then lets it go.
   void arbeite(Posten& p) const {
     FallEintrag& e = p.eintrag;
@@ -226,11 +279,12 @@ class Pruefung {
     e.fall.reset();
   }
 
-  void gibWeiter(Posten& p) {
-    if (!p.ausgabe.empty()) {
+  // Writes and counts one entry; `ausgabe`: its standard output.
+  void gibWeiter(const Posten& p, std::string_view ausgabe) {
+    if (!ausgabe.empty()) {
       fortschritt_.loescheFuerAusgabe();
       // A closed output (with SIGPIPE ignored) ends the reading at once.
-      if (!schreibeAus(p.ausgabe)) ausgabeZu_ = true;
+      if (!schreibeAus(ausgabe)) ausgabeZu_ = true;
     }
     if (!p.meldung.empty()) {
       fortschritt_.loesche();

@@ -2,6 +2,7 @@
 #define TAVO_FALL_LESER_H_
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,6 +78,12 @@ struct TAVO_HOST_API FallStueck {
   // or encoding error inside a case rejects that case only; reading goes on
   // at the next case. Any thread, once FallLeser::initialisiere() has run.
   void lese(std::vector<FallEintrag>* eintraege) const;
+  // The same entries, in the same order, in runs of at most `faelleJeLauf`
+  // cases: each run's entries go to `weiter` before the next run is parsed,
+  // so that only one run's cases are held at a time and their memory is
+  // used again. A piece that begins the file is read in one run.
+  void leseInLaeufen(std::size_t faelleJeLauf,
+                     const std::function<void(std::vector<FallEintrag>&)>& weiter) const;
 };
 
 // Pre-scans the bytes of one case file in chunks and cuts them into pieces
