@@ -35,14 +35,17 @@ Fortschritt::Fortschritt(bool aktiv, std::FILE* ziel, std::chrono::milliseconds 
 
 Fortschritt::~Fortschritt() { loesche(); }
 
-void Fortschritt::melde(long anzahl, const std::string& datei, long gesamt) {
+void Fortschritt::melde(long anzahl, const std::string& datei, long gesamt, bool ungefaehr) {
   if (!aktiv_) return;
   const auto jetzt = std::chrono::steady_clock::now();
   if (jetzt - start_ < verzoegerung_ || (gezeichnet_ && jetzt - zuletzt_ < kAbstand)) return;
   zuletzt_ = jetzt;
   gezeichnet_ = true;
   std::string zeile = "tavo: " + std::to_string(anzahl);
-  if (gesamt >= 0) zeile += " of " + std::to_string(gesamt);
+  // An estimate below the count already done says nothing: left out.
+  if (gesamt >= 0 && !(ungefaehr && gesamt < anzahl)) {
+    zeile += (ungefaehr ? " of about " : " of ") + std::to_string(gesamt);
+  }
   zeile += " cases validated, in " + nameFuerAnzeige(datei);
   // One line: a long name is shortened at its start, where paths differ least.
   constexpr std::size_t kBreite = 78;

@@ -21,8 +21,9 @@ class Fortschritt {
   ~Fortschritt();
 
   // Reports that `anzahl` cases are done, the last of them in `datei`, of
-  // `gesamt` in all (-1 when not known); redraws when it is time.
-  void melde(long anzahl, const std::string& datei, long gesamt = -1);
+  // `gesamt` in all (-1 when not known; an estimate when `ungefaehr`);
+  // redraws when it is time.
+  void melde(long anzahl, const std::string& datei, long gesamt = -1, bool ungefaehr = false);
   // Removes the line, so that other output can follow; call before writing
   // to standard error.
   void loesche();

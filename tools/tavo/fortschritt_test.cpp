@@ -44,6 +44,30 @@ TEST(FortschrittTest, DrawsOnlyWhenActiveAndLateEnough) {
   std::fclose(ziel);
 }
 
+TEST(FortschrittTest, AnEstimatedTotalSaysAboutAndGivesWayToTheCount) {
+  const struct {
+    long anzahl;
+    long gesamt;
+    bool ungefaehr;
+    const char* zeile;
+  } kFaelle[] = {
+      {12, 400, true, "tavo: 12 of about 400 cases validated, in a.xml"},
+      {12, 400, false, "tavo: 12 of 400 cases validated, in a.xml"},
+      {500, 400, true, "tavo: 500 cases validated, in a.xml"},  // the estimate fell short
+      {5, -1, true, "tavo: 5 cases validated, in a.xml"},
+  };
+  for (const auto& f : kFaelle) {
+    std::FILE* ziel = std::tmpfile();
+    ASSERT_NE(nullptr, ziel);
+    {
+      Fortschritt an(true, ziel, std::chrono::milliseconds(0));
+      an.melde(f.anzahl, "a.xml", f.gesamt, f.ungefaehr);
+    }
+    EXPECT_EQ(0u, inhalt(ziel).find(std::string("\r") + f.zeile + "\r")) << inhalt(ziel);
+    std::fclose(ziel);
+  }
+}
+
 TEST(FortschrittTest, ShortensALongNameAtItsStartAndEscapesIt) {
   std::FILE* ziel = std::tmpfile();
   ASSERT_NE(nullptr, ziel);

@@ -4,8 +4,10 @@
 // in input order.
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -309,7 +311,8 @@ class Pruefung {
       case Posten::Ergebnis::kKeins:
         break;
     }
-    fortschritt_.melde(bilanz_.geprueft, *p.datei);
+    fortschritt_.melde(bilanz_.geprueft, *p.datei, gesamt_.load(std::memory_order_relaxed),
+                       !gesamtGenau_.load(std::memory_order_relaxed));
   }
 
 
@@ -318,6 +321,12 @@ class Pruefung {
   // Standard output can no longer be written.
   bool ausgabeZu() const { return ausgabeZu_; }
   Fortschritt& fortschritt() { return fortschritt_; }
+  // The cases of every input for the progress line: an estimate while the
+  // pre-scan runs, exact once it has found them all.
+  void setzeGesamt(long faelle, bool genau) {
+    gesamt_.store(faelle, std::memory_order_relaxed);
+    gesamtGenau_.store(genau, std::memory_order_relaxed);
+  }
 
  private:
   void meldeEingabeFehler(Posten& p, int nummer, long zeile, const std::string& text) const {
@@ -339,9 +348,24 @@ class Pruefung {
   const std::string* offeneDatei_ = nullptr;  // of the pieces handed on last
   std::unique_ptr<Posten> dateiFehler_;       // the fault that ended it
   std::atomic<bool> ausgabeZu_{false};
+  std::atomic<long> gesamt_{-1};  // for the progress line; -1 while not known
+  std::atomic<bool> gesamtGenau_{false};
   Bilanz bilanz_;
   Fortschritt fortschritt_;
 };
+
+// The bytes of all inputs, or 0 when one is not a regular file (standard
+// input, a pipe) or cannot be asked.
+std::uintmax_t bytesAllerEingaben(const std::vector<Eingabe>& eingaben) {
+  std::uintmax_t summe = 0;
+  for (const Eingabe& e : eingaben) {
+    if (!e.fehler.empty()) continue;
+    struct stat info;
+    if (::stat(e.pfad.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    summe += static_cast<std::uintmax_t>(info.st_size);
+  }
+  return summe;
+}
 
 }  // namespace
 
@@ -379,6 +403,11 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
     arbeit->gib(std::move(c), bytes);
   };
 
+  // The cases the pre-scan found so far, in the bytes it has cut so far; with
+  // the size of every input known, they give an estimate of all cases.
+  long gefunden = 0;
+  std::uintmax_t gelesen = 0;
+  const std::uintmax_t alleBytes = bytesAllerEingaben(eingaben);
   for (std::size_t i = 0; i < eingaben.size(); ++i) {
     if (pruefung.ausgabeZu() || istAbgebrochen()) break;
     const std::string& datei = eingaben[i].name;
@@ -402,6 +431,14 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
       c->datei = &datei;
       c->jsonDatei = &jsonDateien[i];
       if (pruefung.ausgabeZu() || istAbgebrochen() || !zerleger->naechstes(&c->stueck)) break;
+      gefunden += c->stueck.anzahlFaelle();
+      gelesen += c->stueck.text.size();
+      if (alleBytes > 0 && gelesen > 0) {
+        pruefung.setzeGesamt(static_cast<long>(static_cast<double>(gefunden) *
+                                               static_cast<double>(alleBytes) /
+                                               static_cast<double>(gelesen)),
+                             false);
+      }
       if (wartend != nullptr) gib(std::move(wartend));
       wartend = std::move(c);
     }
@@ -412,6 +449,7 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
       }
     }
   }
+  if (!pruefung.ausgabeZu() && !istAbgebrochen()) pruefung.setzeGesamt(gefunden, true);
   if (wartend != nullptr) {
     // All the input was one piece.
     arbeiteCharge(*wartend);
