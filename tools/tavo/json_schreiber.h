@@ -2,7 +2,6 @@
 #define TAVO_TOOLS_JSON_SCHREIBER_H_
 
 #include <string>
-#include <vector>
 
 namespace tavo {
 namespace cli {
@@ -53,8 +52,9 @@ class JsonSchreiber {
   void haengeLiteralAn(const char* text);
 
   std::string text_;
-  // Per open container: whether it holds a value already.
-  std::vector<bool> gefuellt_;
+  // Per open container one byte, 1 when it holds a value already: a string,
+  // so that the few levels of a line need no heap.
+  std::string gefuellt_;
   bool nachSchluessel_ = false;
 };
 
