@@ -800,10 +800,21 @@ class StueckParser {
     } else {
       aufbau_.eintrag.fall.reset(new TaVoAnmeldeSteuerFall(
           Unterfallart(static_cast<int>(ufaCode)),
-          Veranlagungszeitraum(std::string(*zeitraum), "YYYYZZ"), finanzamtsnummer,
+          zeitraumVon(*zeitraum), finanzamtsnummer,
           version == nullptr ? std::string() : alsLatin9(*version),
           svz != nullptr && *svz == "true"));
     }
+  }
+
+  // The period of the text: the cases of a piece mostly share theirs, read
+  // once.
+  const Veranlagungszeitraum& zeitraumVon(std::string_view text) {
+    if (!zeitraumGelesen_ || text != zeitraumText_) {
+      zeitraumText_.assign(text.data(), text.size());
+      zeitraum_ = Veranlagungszeitraum(zeitraumText_, "YYYYZZ");
+      zeitraumGelesen_ = true;
+    }
+    return zeitraum_;
   }
 
   void beginneFeld(long zeile, const Attribute& attr) {
@@ -936,6 +947,9 @@ class StueckParser {
   Fehler fehler_;
   std::string name_;  // of the element being started
   Attribute attr_;
+  bool zeitraumGelesen_ = false;  // zeitraum_ holds the period of zeitraumText_
+  std::string zeitraumText_;
+  Veranlagungszeitraum zeitraum_;
   bool kodierungsFehler_ = false;
   bool dateiEnde_ = false;
   bool textGemeldet_ = false;
