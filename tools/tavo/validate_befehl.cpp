@@ -128,6 +128,17 @@ class Pruefung {
     const bool gross = c.stueck.groesse() > kGrossesStueck;
     c.stueck = FallStueck();
     c.posten.resize(eintraege.size());
+    // The cases of a piece mostly share kind and period: the service and
+    // layout found last are taken again without the lock.
+    bool dienstDa = false;
+    int dienstUfa = 0;
+    int dienstJahr = 0;
+    IValidierungsService* dienst = nullptr;
+    std::string dienstFehler;  // why `dienst` is null
+    bool aufbauDa = false;
+    int aufbauUfa = 0;
+    std::string aufbauZeitraum;
+    const FormularAufbau* aufbau = nullptr;
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
       Posten& p = c.posten[i];
       p.datei = c.datei;
@@ -136,12 +147,27 @@ class Pruefung {
       FallEintrag& e = p.eintrag;
       if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
         const int ufa = e.fall->getUnterfallart().getCode();
-        const int jahr = e.fall->getVeranlagungszeitraum().getJahr();
-        p.service = findeService(ufa, jahr, &p.eingabeFehler);
+        const Veranlagungszeitraum& zeitraum = e.fall->getVeranlagungszeitraum();
+        const int jahr = zeitraum.getJahr();
+        if (!dienstDa || ufa != dienstUfa || jahr != dienstJahr) {
+          dienstFehler.clear();
+          dienst = findeService(ufa, jahr, &dienstFehler);
+          dienstDa = true;
+          dienstUfa = ufa;
+          dienstJahr = jahr;
+        }
+        p.service = dienst;
         if (p.service == nullptr) {
+          p.eingabeFehler = dienstFehler;
           e.fall.reset();
         } else {
-          p.aufbau = findeAufbau(ufa, e.fall->getVeranlagungszeitraum());
+          if (!aufbauDa || ufa != aufbauUfa || zeitraum.getWert() != aufbauZeitraum) {
+            aufbau = findeAufbau(ufa, zeitraum);
+            aufbauDa = true;
+            aufbauUfa = ufa;
+            aufbauZeitraum = zeitraum.getWert();
+          }
+          p.aufbau = aufbau;
         }
       }
       if (e.art != FallEintrag::Art::kFall) e.nummer = 0;
