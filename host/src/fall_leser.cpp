@@ -89,7 +89,8 @@ class Attribute {
 };
 
 std::string_view ansicht(const xmlChar* text) {
-  return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
+  return text == nullptr ? std::string_view()
+                         : std::string_view(reinterpret_cast<const char*>(text));
 }
 
 // The name `praefix:lokal`, or `lokal` without a prefix; `speicher` holds a
@@ -215,7 +216,7 @@ class StueckParser {
     wurzel_ = mitProlog ? Wurzel::kKeine : Wurzel::kSammlung;
     tiefe_ = 0;
     ueberspringeAb_ = -1;
-    offen_.clear();
+    offenAnzahl_ = 0;
     aufbau_ = Aufbau();
     fehler_ = Fehler();
     dateiEnde_ = false;
@@ -511,7 +512,8 @@ class StueckParser {
     for (int i = 0; i < anzahlNs; ++i) {
       const xmlChar* pr = ns[2 * i];
       Attribute::Paar& a = attr.neu();
-      a.first = pr == nullptr ? setze(&a.verbunden, nullptr, kXmlns) : setze(&a.verbunden, kXmlns, pr);
+      a.first =
+          pr == nullptr ? setze(&a.verbunden, nullptr, kXmlns) : setze(&a.verbunden, kXmlns, pr);
       a.second = ansicht(ns[2 * i + 1]);
     }
     for (int i = 0; i < anzahlAttribute; ++i) {
@@ -575,7 +577,8 @@ class StueckParser {
     fehler_.text = text;
     fehler_.str1 = fehler->str1 != nullptr ? fehler->str1 : "";
     fehler_.str2 = fehler->str2 != nullptr ? fehler->str2 : "";
-    fehler_.offen = offen_;
+    fehler_.offen.assign(offen_.begin(),
+                         offen_.begin() + static_cast<std::ptrdiff_t>(offenAnzahl_));
     if (ctxt_ != nullptr) {
       // Where the parser stands, in bytes of the piece.
       const long verbraucht = xmlByteConsumed(ctxt_);
@@ -603,15 +606,22 @@ class StueckParser {
     return zeileJetzt();
   }
 
+  void oeffne(std::string_view name, long zeile) {
+    if (offenAnzahl_ == offen_.size()) offen_.emplace_back();
+    Offen& o = offen_[offenAnzahl_++];
+    o.name.assign(name.data(), name.size());
+    o.zeile = zeile;
+  }
+
   void start(std::string_view name, const Attribute& attr) {
     if (fehler_.da) return;
     const int tiefe = tiefe_++;
     if (tiefe == 0 && synthetischeWurzel_) {
-      offen_.push_back(Offen{std::string(name), basisZeile_});
+      oeffne(name, basisZeile_);
       return;
     }
     const long zeile = naechsteStartZeile();
-    offen_.push_back(Offen{std::string(name), zeile});
+    oeffne(name, zeile);
     textGemeldet_ = false;
     if (ueberspringeAb_ >= 0) return;
     if (wurzel_ == Wurzel::kKeine) {
@@ -628,7 +638,7 @@ class StueckParser {
   void ende() {
     if (fehler_.da) return;
     const int tiefe = --tiefe_;
-    if (!offen_.empty()) offen_.pop_back();
+    if (offenAnzahl_ > 0) --offenAnzahl_;
     textGemeldet_ = false;
     if (ueberspringeAb_ >= 0) {
       if (tiefe == ueberspringeAb_) ueberspringeAb_ = -1;
@@ -758,7 +768,7 @@ class StueckParser {
     aufbau_.eintrag.zeile = zeile;
 
     static constexpr std::string_view kNamen[] = {"unterfallart", "zeitraum", "finanzamt",
-                                                   "version", "svz"};
+                                                  "version", "svz"};
     const std::string_view* werte[5];
     std::string fehler;
     if (!ordneAttribute(kNamen, std::size(kNamen), attr, werte, &fehler)) {
@@ -799,8 +809,7 @@ class StueckParser {
       fallFehler("svz " + zitat(*svz) + " is neither true nor false", zeile);
     } else {
       aufbau_.eintrag.fall.reset(new TaVoAnmeldeSteuerFall(
-          Unterfallart(static_cast<int>(ufaCode)),
-          zeitraumVon(*zeitraum), finanzamtsnummer,
+          Unterfallart(static_cast<int>(ufaCode)), zeitraumVon(*zeitraum), finanzamtsnummer,
           version == nullptr ? std::string() : alsLatin9(*version),
           svz != nullptr && *svz == "true"));
     }
@@ -899,9 +908,8 @@ class StueckParser {
     if (!aufbau_.eintrag.fall->fuegeFeldHinzu(aufbau_.schluessel, wert)) {
       const FeldSchluessel& s = aufbau_.schluessel;
       fallFehler("the field " + zitat(aufbau_.nameAscii ? s.name : aufbau_.feldNameUtf8) +
-                     " (index " +
-                     std::to_string(s.index) + ", nr1 " + std::to_string(s.nr1) + ", nr2 " +
-                     std::to_string(s.nr2) + ") appears twice",
+                     " (index " + std::to_string(s.index) + ", nr1 " + std::to_string(s.nr1) +
+                     ", nr2 " + std::to_string(s.nr2) + ") appears twice",
                  aufbau_.feldZeile);
     } else {
       if (ersetzt) aufbau_.eintrag.feldTexte[aufbau_.eintrag.feldZeilen.size()] = aufbau_.wert;
@@ -942,7 +950,10 @@ class StueckParser {
   Wurzel wurzel_ = Wurzel::kKeine;
   int tiefe_ = 0;
   int ueberspringeAb_ = -1;  // elements deeper than this belong to one being skipped
+  // The open elements are the first offenAnzahl_; the slots after them keep
+  // their strings' room for the next.
   std::vector<Offen> offen_;
+  std::size_t offenAnzahl_ = 0;
   Aufbau aufbau_;
   Fehler fehler_;
   std::string name_;  // of the element being started

@@ -41,7 +41,8 @@ struct Zeichenklasse {
 };
 constexpr Zeichenklasse tagHalt() {
   Zeichenklasse k{};
-  for (const char c : {'<', '>', '/', '"', '\'', '\n', '\r'}) k.an[static_cast<unsigned char>(c)] = true;
+  for (const char c : {'<', '>', '/', '"', '\'', '\n', '\r'})
+    k.an[static_cast<unsigned char>(c)] = true;
   return k;
 }
 constexpr Zeichenklasse kTagHalt = tagHalt();
@@ -266,8 +267,8 @@ struct FallZerleger::Impl {
           continue;
         }
       }
-      if (zustand == Zustand::kText && ebene == Ebene::kSammlung && !nachCr && !zaehlt &&
-          nurLeer && ausserhalb < stueckBytes) {
+      if (zustand == Zustand::kText && ebene == Ebene::kSammlung && !nachCr && !zaehlt && nurLeer &&
+          ausserhalb < stueckBytes) {
         // Blanks between cases: counted up to where a piece may end in them;
         // the byte-wise scan follows them from there.
         const std::size_t grenze = pos_ + std::min(n - pos_, stueckBytes - ausserhalb);

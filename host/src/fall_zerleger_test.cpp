@@ -339,8 +339,8 @@ TEST(FallZerlegerTest, ABrokenStartTagEndsAtTheNextTag) {
 TEST(FallZerlegerTest, BlanksBetweenCasesLongerThanAPiece) {
   const std::string leer = "\n \t\n" + std::string(20, ' ') + "\n";
   const std::string text = "<Steuerfaelle>" + leer + "<Steuerfall n=\"1\"/>" + leer +
-                           "<Steuerfall n=\"2\"/>" + leer + "x" + leer +
-                           "<Steuerfall n=\"3\"/>" + leer + "</Steuerfaelle>" + leer;
+                           "<Steuerfall n=\"2\"/>" + leer + "x" + leer + "<Steuerfall n=\"3\"/>" +
+                           leer + "</Steuerfaelle>" + leer;
   const Schnitt s = schneideJeder(text);
   EXPECT_EQ(text, s.text);
   EXPECT_EQ((std::vector<long>{4, 7, 13}), s.zeilen);

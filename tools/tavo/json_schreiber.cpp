@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "tavo/zeichensatz.h"
 
@@ -89,8 +90,7 @@ JsonSchreiber& JsonSchreiber::schluessel(const std::string& name) {
 
 JsonSchreiber& JsonSchreiber::schluessel(const char* name) {
   vorWert();
-  haengeLiteralAn(name);
-  text_ += ':';
+  haengeLiteralAn(name, ':');
   nachSchluessel_ = true;
   return *this;
 }
@@ -107,16 +107,22 @@ JsonSchreiber& JsonSchreiber::wert(const char* text) {
   return *this;
 }
 
-void JsonSchreiber::haengeLiteralAn(const char* text) {
-  // Keys and literals are mostly plain ASCII: no std::string for them.
+void JsonSchreiber::haengeLiteralAn(const char* text, char danach) {
+  // Keys and literals are mostly plain ASCII: no std::string for them, and
+  // the literal with its quotes (and `danach`) in one step.
   const std::size_t n = laengeOhneEscape(text);
   if (n == std::string::npos) {
     haengeZitatAn(&text_, std::string(text));
+    if (danach != '\0') text_ += danach;
     return;
   }
-  text_ += '"';
-  text_.append(text, n);
-  text_ += '"';
+  const std::size_t alt = text_.size();
+  text_.resize(alt + n + (danach != '\0' ? 3 : 2));
+  char* ziel = &text_[alt];
+  ziel[0] = '"';
+  std::memcpy(ziel + 1, text, n);
+  ziel[n + 1] = '"';
+  if (danach != '\0') ziel[n + 2] = danach;
 }
 
 JsonSchreiber& JsonSchreiber::wertLatin9(const std::string& latin9) {
