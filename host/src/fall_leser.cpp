@@ -923,13 +923,15 @@ class StueckParser {
 
   void schliesseFall() {
     erledigt_ = fallIndex_;
-    FallEintrag e = std::move(aufbau_.eintrag);
-    aufbau_ = Aufbau();
+    // The rest of aufbau_ counts only while it is active; the next case
+    // begins it anew.
+    aufbau_.aktiv = false;
+    aus_->push_back(std::move(aufbau_.eintrag));
+    FallEintrag& e = aus_->back();
     if (e.fall == nullptr && e.fehler.empty()) {
       e.fehler = "the case could not be built";
       e.fehlerZeile = e.zeile;
     }
-    aus_->push_back(std::move(e));
   }
 
   enum class Wurzel { kKeine, kSammlung, kEinzelfall };
