@@ -132,6 +132,9 @@ struct Merker {
   std::shared_ptr<const Stand> stand;
   std::map<std::pair<Unterfallart, int>, IFeldInfoDatenService*> dienste;
   std::map<KontextSchluessel, std::shared_ptr<Antworten>> kontexte;
+  // The entry of `kontexte` asked for last, or null: the cases of a file
+  // mostly share their kind and period, and find it without a key built.
+  std::pair<const KontextSchluessel, std::shared_ptr<Antworten>>* letzterKontext = nullptr;
 };
 
 Merker& merker() {
@@ -152,19 +155,38 @@ void aktualisiere(Quelle& q, Merker& m) {
   m.generation = q.generation.load(std::memory_order_relaxed);
   m.dienste.clear();
   m.kontexte.clear();
+  m.letzterKontext = nullptr;
+}
+
+// `schluessel` is that of `dienst` for the kind and period.
+bool istKontext(const KontextSchluessel& schluessel, const IFeldInfoDatenService* dienst,
+                const Unterfallart& unterfallart, const Veranlagungszeitraum& zeitraum) {
+  return std::get<0>(schluessel) == dienst && std::get<1>(schluessel) == unterfallart &&
+         std::get<2>(schluessel) == zeitraum.getWert() &&
+         std::get<3>(schluessel) == zeitraum.getArt() &&
+         std::get<4>(schluessel) == zeitraum.getJahr() &&
+         std::get<5>(schluessel) == zeitraum.getMonat() &&
+         std::get<6>(schluessel) == zeitraum.getTag() &&
+         std::get<7>(schluessel) == zeitraum.getQuartal() &&
+         std::get<8>(schluessel) == zeitraum.isUngueltig();
 }
 
 // The calling thread's answers of `dienst` for the kind and period.
 std::shared_ptr<Antworten> antwortenFuer(Merker& m, const IFeldInfoDatenService* dienst,
                                          const Unterfallart& unterfallart,
                                          const Veranlagungszeitraum& zeitraum) {
+  if (m.letzterKontext != nullptr &&
+      istKontext(m.letzterKontext->first, dienst, unterfallart, zeitraum)) {
+    return m.letzterKontext->second;
+  }
   KontextSchluessel schluessel = kontextSchluessel(dienst, unterfallart, zeitraum);
-  const auto gemerkt = m.kontexte.find(schluessel);
-  if (gemerkt != m.kontexte.end()) return gemerkt->second;
-  if (m.kontexte.size() >= kMaxKontexte) m.kontexte.clear();  // holders keep theirs
-  auto antworten = std::make_shared<Antworten>();
-  m.kontexte.emplace(std::move(schluessel), antworten);
-  return antworten;
+  auto gemerkt = m.kontexte.find(schluessel);
+  if (gemerkt == m.kontexte.end()) {
+    if (m.kontexte.size() >= kMaxKontexte) m.kontexte.clear();  // holders keep theirs
+    gemerkt = m.kontexte.emplace(std::move(schluessel), std::make_shared<Antworten>()).first;
+  }
+  m.letzterKontext = &*gemerkt;
+  return gemerkt->second;
 }
 
 // Every member but the format and the form's name.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,16 +35,18 @@ xmlParserInputPtr ladeNichts(const char* /*url*/, const char* /*id*/, xmlParserC
 }
 
 // A decimal number of one to `maxStellen` digits, optionally "-1".
-bool leseZahl(const std::string& text, std::size_t maxStellen, bool minusEins, long* wert) {
+bool leseZahl(std::string_view text, std::size_t maxStellen, bool minusEins, long* wert) {
   if (minusEins && text == "-1") {
     *wert = -1;
     return true;
   }
   if (text.empty() || text.size() > maxStellen) return false;
+  long zahl = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return false;
+    zahl = zahl * 10 + (c - '0');
   }
-  *wert = std::strtol(text.c_str(), nullptr, 10);
+  *wert = zahl;
   return true;
 }
 
@@ -63,32 +66,43 @@ const char kFuss[] = "</Steuerfaelle>";
 constexpr std::size_t kFeldPlatz = 8;
 
 // The attributes of the element being started, (name, value) in document
-// order; the slots are kept from element to element.
+// order, as views of the parser's own text while its callback runs; a name
+// with a prefix is joined in its slot. The slots are kept from element to
+// element.
 class Attribute {
  public:
-  using Paar = std::pair<std::string, std::string>;
+  struct Paar {
+    std::string_view first;
+    std::string_view second;
+    std::string verbunden;  // "prefix:local"
+  };
   const Paar* begin() const { return platz_.data(); }
   const Paar* end() const { return platz_.data() + anzahl_; }
-  void leere() { anzahl_ = 0; }
-  Paar& neu() {
-    if (anzahl_ == platz_.size()) platz_.emplace_back();
-    return platz_[anzahl_++];
+  // Room for `n` attributes, so that no slot moves while they are set.
+  void leere(std::size_t n) {
+    anzahl_ = 0;
+    if (platz_.size() < n) platz_.resize(n);
   }
+  Paar& neu() { return platz_[anzahl_++]; }
 
  private:
   std::vector<Paar> platz_;
   std::size_t anzahl_ = 0;
 };
 
-void setze(std::string* ziel, const xmlChar* praefix, const xmlChar* lokal) {
-  const char* l = reinterpret_cast<const char*>(lokal);
-  if (praefix == nullptr) {
-    ziel->assign(l);
-    return;
-  }
-  ziel->assign(reinterpret_cast<const char*>(praefix));
-  ziel->push_back(':');
-  ziel->append(l);
+std::string_view ansicht(const xmlChar* text) {
+  return text == nullptr ? std::string_view()
+                         : std::string_view(reinterpret_cast<const char*>(text));
+}
+
+// The name `praefix:lokal`, or `lokal` without a prefix; `speicher` holds a
+// joined name.
+std::string_view setze(std::string* speicher, const xmlChar* praefix, const xmlChar* lokal) {
+  if (praefix == nullptr) return ansicht(lokal);
+  speicher->assign(reinterpret_cast<const char*>(praefix));
+  speicher->push_back(':');
+  speicher->append(reinterpret_cast<const char*>(lokal));
+  return *speicher;
 }
 
 // The first byte of `text` from `von` that is not UTF-8, or npos.
@@ -117,6 +131,11 @@ std::size_t findeKeinUtf8(const std::string& text, std::size_t von) {
     i += folge + 1;
   }
   return std::string::npos;
+}
+
+// `utf8` as ISO 8859-15.
+std::string alsLatin9(std::string_view utf8) {
+  return istAscii(utf8) ? std::string(utf8) : utf8ToLatin9(std::string(utf8));
 }
 
 std::string hexByte(unsigned char c) {
@@ -176,8 +195,10 @@ class StueckParser {
     long bytes = 0;
     bool inFeld = false;
     FeldSchluessel schluessel;
-    std::string feldNameUtf8;
-    std::string wert;
+    bool nameAscii = true;     // the field's name: schluessel.name is the file's
+    std::string feldNameUtf8;  // else the file's
+    std::string wert;          // the field's value, UTF-8
+    std::string latin9;        // it converted, where it is not ASCII
     long feldZeile = 0;
   };
 
@@ -197,7 +218,7 @@ class StueckParser {
     wurzel_ = mitProlog ? Wurzel::kKeine : Wurzel::kSammlung;
     tiefe_ = 0;
     ueberspringeAb_ = -1;
-    offen_.clear();
+    offenAnzahl_ = 0;
     aufbau_ = Aufbau();
     fehler_ = Fehler();
     dateiEnde_ = false;
@@ -486,25 +507,25 @@ class StueckParser {
                        const xmlChar* /*uri*/, int anzahlNs, const xmlChar** ns,
                        int anzahlAttribute, int /*vorgegeben*/, const xmlChar** attribute) {
     StueckParser* p = von(ctx);
-    setze(&p->name_, praefix, lokal);
+    const std::string_view name = setze(&p->name_, praefix, lokal);
     Attribute& attr = p->attr_;
-    attr.leere();
+    attr.leere(static_cast<std::size_t>(anzahlNs) + static_cast<std::size_t>(anzahlAttribute));
+    static const xmlChar kXmlns[] = "xmlns";
     for (int i = 0; i < anzahlNs; ++i) {
       const xmlChar* pr = ns[2 * i];
       Attribute::Paar& a = attr.neu();
-      setze(&a.first, pr == nullptr ? nullptr : reinterpret_cast<const xmlChar*>("xmlns"),
-            pr == nullptr ? reinterpret_cast<const xmlChar*>("xmlns") : pr);
-      a.second.assign(ns[2 * i + 1] == nullptr ? ""
-                                                : reinterpret_cast<const char*>(ns[2 * i + 1]));
+      a.first =
+          pr == nullptr ? setze(&a.verbunden, nullptr, kXmlns) : setze(&a.verbunden, kXmlns, pr);
+      a.second = ansicht(ns[2 * i + 1]);
     }
     for (int i = 0; i < anzahlAttribute; ++i) {
       const xmlChar** a = attribute + 5 * i;
       Attribute::Paar& paar = attr.neu();
-      setze(&paar.first, a[1], a[0]);
-      paar.second.assign(reinterpret_cast<const char*>(a[3]),
-                         static_cast<std::size_t>(a[4] - a[3]));
+      paar.first = setze(&paar.verbunden, a[1], a[0]);
+      paar.second = std::string_view(reinterpret_cast<const char*>(a[3]),
+                                     static_cast<std::size_t>(a[4] - a[3]));
     }
-    p->start(p->name_, attr);
+    p->start(name, attr);
   }
 
   static void beiEnde(void* ctx, const xmlChar* /*lokal*/, const xmlChar* /*praefix*/,
@@ -558,7 +579,8 @@ class StueckParser {
     fehler_.text = text;
     fehler_.str1 = fehler->str1 != nullptr ? fehler->str1 : "";
     fehler_.str2 = fehler->str2 != nullptr ? fehler->str2 : "";
-    fehler_.offen = offen_;
+    fehler_.offen.assign(offen_.begin(),
+                         offen_.begin() + static_cast<std::ptrdiff_t>(offenAnzahl_));
     if (ctxt_ != nullptr) {
       // Where the parser stands, in bytes of the piece.
       const long verbraucht = xmlByteConsumed(ctxt_);
@@ -586,15 +608,22 @@ class StueckParser {
     return zeileJetzt();
   }
 
-  void start(const std::string& name, const Attribute& attr) {
+  void oeffne(std::string_view name, long zeile) {
+    if (offenAnzahl_ == offen_.size()) offen_.emplace_back();
+    Offen& o = offen_[offenAnzahl_++];
+    o.name.assign(name.data(), name.size());
+    o.zeile = zeile;
+  }
+
+  void start(std::string_view name, const Attribute& attr) {
     if (fehler_.da) return;
     const int tiefe = tiefe_++;
     if (tiefe == 0 && synthetischeWurzel_) {
-      offen_.push_back(Offen{name, basisZeile_});
+      oeffne(name, basisZeile_);
       return;
     }
     const long zeile = naechsteStartZeile();
-    offen_.push_back(Offen{name, zeile});
+    oeffne(name, zeile);
     textGemeldet_ = false;
     if (ueberspringeAb_ >= 0) return;
     if (wurzel_ == Wurzel::kKeine) {
@@ -611,7 +640,7 @@ class StueckParser {
   void ende() {
     if (fehler_.da) return;
     const int tiefe = --tiefe_;
-    if (!offen_.empty()) offen_.pop_back();
+    if (offenAnzahl_ > 0) --offenAnzahl_;
     textGemeldet_ = false;
     if (ueberspringeAb_ >= 0) {
       if (tiefe == ueberspringeAb_) ueberspringeAb_ = -1;
@@ -645,11 +674,14 @@ class StueckParser {
     }
   }
 
-  void startWurzel(const std::string& name, const Attribute& attr, long zeile) {
+  void startWurzel(std::string_view name, const Attribute& attr, long zeile) {
     if (name == "Steuerfaelle") {
       wurzel_ = Wurzel::kSammlung;
-      std::string fehler;
-      if (!pruefeAttribute({}, attr, &fehler)) sonstigerFehler(fehler + " on Steuerfaelle", zeile);
+      if (attr.begin() != attr.end()) {
+        std::string fehler;
+        ordneAttribute(nullptr, 0, attr, nullptr, &fehler);
+        sonstigerFehler(fehler + " on Steuerfaelle", zeile);
+      }
       return;
     }
     if (name == "Steuerfall") {
@@ -661,7 +693,7 @@ class StueckParser {
     fehler_.zeile = zeile;
   }
 
-  void startInSammlung(const std::string& name, int tiefe, long zeile, const Attribute& attr) {
+  void startInSammlung(std::string_view name, int tiefe, long zeile, const Attribute& attr) {
     if (wurzel_ != Wurzel::kSammlung || tiefe != 1) return;
     if (name == "Steuerfall") {
       beginneFall(tiefe, zeile, attr);
@@ -671,7 +703,7 @@ class StueckParser {
     sonstigerFehler("unknown element " + zitat(name) + " in Steuerfaelle", zeile);
   }
 
-  void startInFall(const std::string& name, int tiefe, long zeile, const Attribute& attr) {
+  void startInFall(std::string_view name, int tiefe, long zeile, const Attribute& attr) {
     if (name == "Feld") {
       beginneFeld(zeile, attr);
       return;
@@ -680,7 +712,7 @@ class StueckParser {
     ueberspringeAb_ = tiefe;
   }
 
-  void startInFeld(const std::string& name, int tiefe, long zeile) {
+  void startInFeld(std::string_view name, int tiefe, long zeile) {
     fallFehler("element " + zitat(name) + " inside a Feld; a value is text only", zeile);
     ueberspringeAb_ = tiefe;
   }
@@ -704,31 +736,28 @@ class StueckParser {
     aufbau_.eintrag.feldTexte.clear();
   }
 
-  // False with `fehler` at the first attribute whose name is not in `erlaubt`.
-  static bool pruefeAttribute(std::initializer_list<std::string_view> erlaubt, const Attribute& attr,
-                              std::string* fehler) {
+  // The value of each attribute named in `namen` (null where it is missing);
+  // false with `fehler` at the first attribute whose name is not among them.
+  static bool ordneAttribute(const std::string_view* namen, std::size_t anzahl,
+                             const Attribute& attr, const std::string_view** werte,
+                             std::string* fehler) {
+    for (std::size_t k = 0; k < anzahl; ++k) werte[k] = nullptr;
     for (const auto& a : attr) {
-      bool bekannt = false;
-      for (const std::string_view e : erlaubt) bekannt = bekannt || a.first == e;
-      if (!bekannt) {
+      std::size_t k = 0;
+      while (k < anzahl && a.first != namen[k]) ++k;
+      if (k == anzahl) {
         *fehler = "unknown attribute " + zitat(a.first);
-        std::vector<std::string> namen(erlaubt.begin(), erlaubt.end());
-        const std::string naechster = findeAehnlichsten(std::string(a.first), namen);
+        std::vector<std::string> liste(namen, namen + anzahl);
+        const std::string naechster = findeAehnlichsten(std::string(a.first), liste);
         if (!naechster.empty()) *fehler += " (did you mean " + zitat(naechster) + "?)";
         return false;
       }
+      if (werte[k] == nullptr) werte[k] = &a.second;
     }
     return true;
   }
 
-  static const std::string* finde(const Attribute& attr, std::string_view name) {
-    for (const auto& a : attr) {
-      if (a.first == name) return &a.second;
-    }
-    return nullptr;
-  }
-
-  static bool umrandet(const std::string& wert) {
+  static bool umrandet(std::string_view wert) {
     return !wert.empty() && (istLeer(wert.front()) || istLeer(wert.back()));
   }
 
@@ -740,24 +769,27 @@ class StueckParser {
     aufbau_.eintrag.nummer = stueck_.ersteNummer + static_cast<int>(fallIndex_++);
     aufbau_.eintrag.zeile = zeile;
 
+    static constexpr std::string_view kNamen[] = {"unterfallart", "zeitraum", "finanzamt",
+                                                  "version", "svz"};
+    const std::string_view* werte[5];
     std::string fehler;
-    if (!pruefeAttribute({"unterfallart", "zeitraum", "finanzamt", "version", "svz"}, attr,
-                         &fehler)) {
+    if (!ordneAttribute(kNamen, std::size(kNamen), attr, werte, &fehler)) {
       fallFehler(fehler + " on Steuerfall", zeile);
       return;
     }
     for (const auto& a : attr) {
       if (umrandet(a.second)) {
-        fallFehler("the attribute " + a.first + " has blanks around its value " + zitat(a.second),
+        fallFehler("the attribute " + std::string(a.first) + " has blanks around its value " +
+                       zitat(a.second),
                    zeile);
         return;
       }
     }
-    const std::string* ufa = finde(attr, "unterfallart");
-    const std::string* zeitraum = finde(attr, "zeitraum");
-    const std::string* finanzamt = finde(attr, "finanzamt");
-    const std::string* version = finde(attr, "version");
-    const std::string* svz = finde(attr, "svz");
+    const std::string_view* ufa = werte[0];
+    const std::string_view* zeitraum = werte[1];
+    const std::string_view* finanzamt = werte[2];
+    const std::string_view* version = werte[3];
+    const std::string_view* svz = werte[4];
     long ufaCode = 0;
     long finanzamtsnummer = 0;
     long unbenutzt = 0;
@@ -779,10 +811,21 @@ class StueckParser {
       fallFehler("svz " + zitat(*svz) + " is neither true nor false", zeile);
     } else {
       aufbau_.eintrag.fall.reset(new TaVoAnmeldeSteuerFall(
-          Unterfallart(static_cast<int>(ufaCode)), Veranlagungszeitraum(*zeitraum, "YYYYZZ"),
-          finanzamtsnummer, version == nullptr ? std::string() : utf8ToLatin9(*version),
+          Unterfallart(static_cast<int>(ufaCode)), zeitraumVon(*zeitraum), finanzamtsnummer,
+          version == nullptr ? std::string() : alsLatin9(*version),
           svz != nullptr && *svz == "true"));
     }
+  }
+
+  // The period of the text: the cases of a piece mostly share theirs, read
+  // once.
+  const Veranlagungszeitraum& zeitraumVon(std::string_view text) {
+    if (!zeitraumGelesen_ || text != zeitraumText_) {
+      zeitraumText_.assign(text.data(), text.size());
+      zeitraum_ = Veranlagungszeitraum(zeitraumText_, "YYYYZZ");
+      zeitraumGelesen_ = true;
+    }
+    return zeitraum_;
   }
 
   void beginneFeld(long zeile, const Attribute& attr) {
@@ -790,14 +833,15 @@ class StueckParser {
     aufbau_.wert.clear();
     aufbau_.feldZeile = zeile;
     if (aufbau_.abgelehnt) return;
+    static constexpr std::string_view kNamen[] = {"name", "index", "nr1", "nr2"};
+    const std::string_view* werte[4];
     std::string fehler;
-    if (!pruefeAttribute({"name", "index", "nr1", "nr2"}, attr, &fehler)) {
+    if (!ordneAttribute(kNamen, std::size(kNamen), attr, werte, &fehler)) {
       fallFehler(fehler + " on Feld", zeile);
       return;
     }
-    const std::string* name = finde(attr, "name");
-    long werte[3] = {0, 1, 1};
-    const char* const kNamen[3] = {"index", "nr1", "nr2"};
+    const std::string_view* name = werte[0];
+    long zahlen[3] = {0, 1, 1};
     if (name == nullptr || name->empty()) {
       fallFehler(
           name == nullptr ? "a Feld without the attribute name" : "a Feld with an empty name",
@@ -809,9 +853,9 @@ class StueckParser {
       return;
     }
     for (int i = 0; i < 3; ++i) {
-      const std::string* text = finde(attr, kNamen[i]);
-      if (text != nullptr && !leseZahl(*text, 9, i == 0, &werte[i])) {
-        fallFehler(std::string("the Feld ") + zitat(*name) + " has " + kNamen[i] + " " +
+      const std::string_view* text = werte[i + 1];
+      if (text != nullptr && !leseZahl(*text, 9, i == 0, &zahlen[i])) {
+        fallFehler("the Feld " + zitat(*name) + " has " + std::string(kNamen[i + 1]) + " " +
                        zitat(*text) +
                        (i == 0 ? ", which is not -1 or a number of up to nine digits"
                                : ", which is not a number of up to nine digits"),
@@ -819,9 +863,19 @@ class StueckParser {
         return;
       }
     }
-    aufbau_.feldNameUtf8 = *name;
-    aufbau_.schluessel = FeldSchluessel(static_cast<int>(werte[0]), utf8ToLatin9(*name),
-                                        static_cast<int>(werte[1]), static_cast<int>(werte[2]));
+    // The key's name is the file's where it is ASCII; the file's own text
+    // stays beside it only where they differ.
+    FeldSchluessel& s = aufbau_.schluessel;
+    s.index = static_cast<int>(zahlen[0]);
+    s.nr1 = static_cast<int>(zahlen[1]);
+    s.nr2 = static_cast<int>(zahlen[2]);
+    aufbau_.nameAscii = istAscii(*name);
+    if (aufbau_.nameAscii) {
+      s.name.assign(name->data(), name->size());
+    } else {
+      aufbau_.feldNameUtf8.assign(name->data(), name->size());
+      s.name = utf8ToLatin9(aufbau_.feldNameUtf8);
+    }
     aufbau_.bytes += static_cast<long>(name->size());
   }
 
@@ -846,15 +900,18 @@ class StueckParser {
       return;
     }
     if (aufbau_.eintrag.fall == nullptr) return;
-    const std::string wert = utf8ToLatin9(aufbau_.wert);
+    // An ASCII value goes in as the file holds it, without a converted copy.
+    const bool ascii = istAscii(aufbau_.wert);
+    if (!ascii) aufbau_.latin9 = utf8ToLatin9(aufbau_.wert);
+    const std::string& wert = ascii ? aufbau_.wert : aufbau_.latin9;
     // The stand-in byte marks a character the case cannot hold: the file's
     // text is kept beside it, so that people see what was written.
     const bool ersetzt = wert.find(kErsatzzeichen) != std::string::npos;
     if (!aufbau_.eintrag.fall->fuegeFeldHinzu(aufbau_.schluessel, wert)) {
       const FeldSchluessel& s = aufbau_.schluessel;
-      fallFehler("the field " + zitat(aufbau_.feldNameUtf8) + " (index " +
-                     std::to_string(s.index) + ", nr1 " + std::to_string(s.nr1) + ", nr2 " +
-                     std::to_string(s.nr2) + ") appears twice",
+      fallFehler("the field " + zitat(aufbau_.nameAscii ? s.name : aufbau_.feldNameUtf8) +
+                     " (index " + std::to_string(s.index) + ", nr1 " + std::to_string(s.nr1) +
+                     ", nr2 " + std::to_string(s.nr2) + ") appears twice",
                  aufbau_.feldZeile);
     } else {
       if (ersetzt) aufbau_.eintrag.feldTexte[aufbau_.eintrag.feldZeilen.size()] = aufbau_.wert;
@@ -868,13 +925,15 @@ class StueckParser {
 
   void schliesseFall() {
     erledigt_ = fallIndex_;
-    FallEintrag e = std::move(aufbau_.eintrag);
-    aufbau_ = Aufbau();
+    // The rest of aufbau_ counts only while it is active; the next case
+    // begins it anew.
+    aufbau_.aktiv = false;
+    aus_->push_back(std::move(aufbau_.eintrag));
+    FallEintrag& e = aus_->back();
     if (e.fall == nullptr && e.fehler.empty()) {
       e.fehler = "the case could not be built";
       e.fehlerZeile = e.zeile;
     }
-    aus_->push_back(std::move(e));
   }
 
   enum class Wurzel { kKeine, kSammlung, kEinzelfall };
@@ -895,11 +954,17 @@ class StueckParser {
   Wurzel wurzel_ = Wurzel::kKeine;
   int tiefe_ = 0;
   int ueberspringeAb_ = -1;  // elements deeper than this belong to one being skipped
+  // The open elements are the first offenAnzahl_; the slots after them keep
+  // their strings' room for the next.
   std::vector<Offen> offen_;
+  std::size_t offenAnzahl_ = 0;
   Aufbau aufbau_;
   Fehler fehler_;
   std::string name_;  // of the element being started
   Attribute attr_;
+  bool zeitraumGelesen_ = false;  // zeitraum_ holds the period of zeitraumText_
+  std::string zeitraumText_;
+  Veranlagungszeitraum zeitraum_;
   bool kodierungsFehler_ = false;
   bool dateiEnde_ = false;
   bool textGemeldet_ = false;

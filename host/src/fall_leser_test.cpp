@@ -221,6 +221,15 @@ TEST_F(FallLeserTest, RejectsAMalformedCaseAndReadsTheOthers) {
       {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
        "<Feld name=\"35\">1</Feld>\n<Feld name=\"35\" index=\"-1\">2</Feld></Steuerfall>",
        "appears twice", 5},
+      // The message names the field as the file writes it.
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
+       "<Feld name=\"35\">1</Feld>\n<Feld name=\"\xC3\xA4\">1</Feld>\n"
+       "<Feld name=\"\xC3\xA4\">2</Feld></Steuerfall>",
+       "the field \"\xC3\xA4\" (index 0, nr1 1, nr2 1) appears twice", 6},
+      {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
+       "<Feld name=\"\xC3\xA4\">1</Feld>\n<Feld name=\"35\">1</Feld>\n"
+       "<Feld name=\"35\">2</Feld></Steuerfall>",
+       "the field \"35\" (index 0, nr1 1, nr2 1) appears twice", 6},
       {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
        "35=1000</Steuerfall>",
        "text outside a Feld", 4},

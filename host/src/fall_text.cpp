@@ -29,7 +29,7 @@ bool istErlaubteKodierung(const std::string& name) {
 
 // A user's text inside a message: quoted, shortened, control characters
 // written as \xNN.
-std::string zitat(const std::string& utf8) {
+std::string zitat(std::string_view utf8) {
   constexpr std::size_t kMaxZeichen = 40;
   std::string ergebnis = "\"";
   std::size_t zeichen = 0;

@@ -37,6 +37,19 @@ constexpr std::size_t kMaxName = 64;  // longer names are compared as "other"
 constexpr std::size_t kStueckUeber = 16 * 1024;
 // A typical case has a start tag in about every 48 bytes.
 constexpr std::size_t kBytesJeStartTag = 32;
+constexpr std::size_t kKurzerText = 32;  // text of a case followed byte by byte
+
+// The bytes at which the scan of a start tag stops.
+struct Zeichenklasse {
+  bool an[256];
+};
+constexpr Zeichenklasse tagHalt() {
+  Zeichenklasse k{};
+  for (const char c : {'<', '>', '/', '"', '\'', '\n', '\r'})
+    k.an[static_cast<unsigned char>(c)] = true;
+  return k;
+}
+constexpr Zeichenklasse kTagHalt = tagHalt();
 
 bool istNamensZeichen(unsigned char c) {
   return !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/' || c == '>' || c == '<' ||
@@ -77,10 +90,12 @@ struct FallZerleger::Impl {
   FallStueck stueck;  // being filled
   std::shared_ptr<const std::string> kopf;
 
+  // Kept apart: the scan's loop tests both, and read as one word right after
+  // one of them was stored, they would wait for the store.
   Zustand zustand = Zustand::kText;
+  long zeile = 1;
   Ebene ebene = Ebene::kProlog;
   bool einzelfall = false;  // the root is a Steuerfall
-  long zeile = 1;
   bool nachCr = false;
   std::size_t dateiPos = 0;  // bytes of the file scanned
   std::size_t bomBytes = 0;
@@ -232,19 +247,52 @@ struct FallZerleger::Impl {
     while (pos_ < n) {
       if (zustand == Zustand::kText && ebene == Ebene::kFall && !nachCr) {
         // The text of a case up to its next markup or CR: only lines to count.
+        // Mostly a few bytes: followed one by one up to a bound, a longer
+        // text then with memchr.
         const char* anfang = daten + pos_;
-        const char* ende = static_cast<const char*>(std::memchr(anfang, '<', n - pos_));
-        if (ende == nullptr) ende = daten + n;
-        const char* cr = static_cast<const char*>(std::memchr(anfang, '\r', ende - anfang));
-        if (cr != nullptr) ende = cr;
+        const char* blockEnde = daten + n;
+        const char* kurz = anfang + std::min<std::size_t>(n - pos_, kKurzerText);
+        const char* ende = anfang;
+        long zeilen = 0;
+        while (ende < kurz && *ende != '<' && *ende != '\r') {
+          zeilen += *ende == '\n';
+          ++ende;
+        }
+        if (ende == kurz && ende < blockEnde) {
+          const char* rest = ende;
+          ende = static_cast<const char*>(std::memchr(rest, '<', blockEnde - rest));
+          if (ende == nullptr) ende = blockEnde;
+          const char* cr = static_cast<const char*>(std::memchr(rest, '\r', ende - rest));
+          if (cr != nullptr) ende = cr;
+          zeilen += std::count(rest, ende, '\n');
+        }
         if (ende > anfang) {
-          zeile += std::count(anfang, ende, '\n');
+          zeile += zeilen;
           dateiPos += static_cast<std::size_t>(ende - anfang);
           pos_ += static_cast<std::size_t>(ende - anfang);
           if (!kopiertNicht() && !stueck.faelle.empty() &&
               groesse() - stueck.faelle.back().anfang > kMaxFallRoh) {
             zuGross("the case is larger than " + std::to_string(kMaxFallRoh) + " bytes");
           }
+          continue;
+        }
+      }
+      if (zustand == Zustand::kText && ebene == Ebene::kSammlung && !nachCr && !zaehlt && nurLeer &&
+          ausserhalb < stueckBytes) {
+        // Blanks between cases: counted up to where a piece may end in them;
+        // the byte-wise scan follows them from there.
+        const std::size_t grenze = pos_ + std::min(n - pos_, stueckBytes - ausserhalb);
+        std::size_t i = pos_;
+        long zeilen = 0;
+        while (i < grenze && (daten[i] == ' ' || daten[i] == '\t' || daten[i] == '\n')) {
+          zeilen += daten[i] == '\n';
+          ++i;
+        }
+        if (i > pos_) {
+          ausserhalb += i - pos_;
+          zeile += zeilen;
+          dateiPos += i - pos_;
+          pos_ = i;
           continue;
         }
       }
@@ -335,7 +383,58 @@ struct FallZerleger::Impl {
     pos_ += static_cast<std::size_t>(q - p);
     zustand = Zustand::kStartTag;
     beginneStartTag();
+    folgeStartTag(daten, n);
     return true;
+  }
+
+  // The rest of a start tag from the current byte up to its '>', when it lies
+  // in the block and the byte-wise scan would meet nothing in it but lines,
+  // attribute values and the tag's end: followed at once. Else nothing done.
+  void folgeStartTag(const char* daten, std::size_t n) {
+    if (zaehlt || kopiertNicht()) return;
+    std::size_t i = pos_;
+    long zeilen = 0;
+    int werte = 0;
+    bool strich = schraegstrich;
+    char q = 0;  // the quote of the value being followed
+    while (true) {
+      // A run of bytes that matter only as what they are not: outside a
+      // value, the last of them is not a '/'.
+      const std::size_t von = i;
+      while (i < n && !kTagHalt.an[static_cast<unsigned char>(daten[i])]) ++i;
+      if (q == 0 && i > von) strich = false;
+      if (i == n) return;
+      const char c = daten[i];
+      if (c == '<' || c == '\r') return;
+      if (c == '\n') {
+        ++zeilen;
+        if (q == 0) strich = false;
+      } else if (q != 0) {
+        if (c == q) q = 0;
+      } else if (c == '"' || c == '\'') {
+        q = c;
+        ++werte;
+      } else if (c == '>') {
+        break;
+      } else {
+        strich = true;  // a '/'
+      }
+      ++i;
+    }
+    // Where the limits of the byte-wise scan would be met, it follows the tag.
+    if (attribute + werte > kMaxAttribute) return;
+    if (ebene == Ebene::kFall && !stueck.faelle.empty() &&
+        groesse() + (i - pos_) - stueck.faelle.back().anfang > kMaxFallRoh) {
+      return;
+    }
+    attribute += werte;
+    schraegstrich = strich;
+    zeile += zeilen;
+    dateiPos += i + 1 - pos_;
+    pos_ = i;  // the '>' is the current byte while the tag ends
+    zustand = Zustand::kText;
+    endeStartTag();
+    ++pos_;
   }
 
   void beendeDatei() {

@@ -192,10 +192,15 @@ TEST(FallZerlegerTest, EveryEndOfAReadBlockGivesTheSameCases) {
       "<Steuerfall n=\"1\" a='>\"' b=\"'\">\r\n<Feld name=\"09\">1</Feld><!-- -- -->"
       "<?p ?? ?><![CDATA[]]]]></Steuerfall>\r<Fremd><Steuerfall/></Fremd>\n"
       "<Steuerfall n=\"2\"><Steuerfall/></Steuerfall\n>\r\n<Steuerfall n=\"3\"/>"
-      "</Steuerfaelle>\r\n";
+      // A slash ends a tag only as its last byte outside the values.
+      "\n \t\n<Fremd a=/'x' b=\"1\n/\"/\n><Steuerfall n=\"x\"/></Fremd>"
+      "<Fremd a=/'x'><Steuerfall n=\"4\"\n/>\n</Steuerfaelle>\r\n";
   const std::string kopf = "\xEF\xBB\xBF<?xml version='1.0'?><Steuerfaelle f=\"";
   const std::size_t kBlock = 1 << 20;  // the pre-scan's read block
-  const std::string soll = schneide(kopf + "\">" + muster).beschreibung();
+  const Schnitt ganz = schneide(kopf + "\">" + muster);
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), ganz.nummern);
+  EXPECT_EQ(10, ganz.zeilen.back());
+  const std::string soll = ganz.beschreibung();
   for (std::size_t versatz = 0; versatz <= muster.size(); ++versatz) {
     SCOPED_TRACE(versatz);
     const std::size_t fueller = kBlock - muster.size() + versatz - kopf.size() - 2;
@@ -327,6 +332,19 @@ TEST(FallZerlegerTest, ABrokenStartTagEndsAtTheNextTag) {
     EXPECT_EQ((std::vector<int>{1, 2, 3}), s.nummern);
     EXPECT_EQ((std::vector<long>{1, 2, 3}), s.zeilen);
   }
+}
+
+// Blanks between cases are counted in runs; a piece may end in a run longer
+// than a piece, and the lines stay the file's.
+TEST(FallZerlegerTest, BlanksBetweenCasesLongerThanAPiece) {
+  const std::string leer = "\n \t\n" + std::string(20, ' ') + "\n";
+  const std::string text = "<Steuerfaelle>" + leer + "<Steuerfall n=\"1\"/>" + leer +
+                           "<Steuerfall n=\"2\"/>" + leer + "x" + leer + "<Steuerfall n=\"3\"/>" +
+                           leer + "</Steuerfaelle>" + leer;
+  const Schnitt s = schneideJeder(text);
+  EXPECT_EQ(text, s.text);
+  EXPECT_EQ((std::vector<long>{4, 7, 13}), s.zeilen);
+  EXPECT_TRUE(s.eintraege.empty()) << s.beschreibung();
 }
 
 TEST(FallZerlegerTest, TextEndingInsideACaseOrAConstruct) {

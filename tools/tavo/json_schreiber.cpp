@@ -1,7 +1,9 @@
 #include "json_schreiber.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "tavo/zeichensatz.h"
 
@@ -10,15 +12,33 @@ namespace cli {
 
 namespace {
 
+// The bytes that stand in a JSON string literal as they are: printable
+// ASCII but the quote and the backslash.
+struct Zeichenklasse {
+  bool an[256];
+};
+constexpr Zeichenklasse freieZeichen() {
+  Zeichenklasse k{};
+  for (int b = 0x20; b < 0x80; ++b) k.an[b] = b != '"' && b != '\\';
+  return k;
+}
+constexpr Zeichenklasse kFrei = freieZeichen();
+
+bool istFrei(char c) { return kFrei.an[static_cast<unsigned char>(c)]; }
+
 // The length of `text` when it is printable ASCII without a quote or
 // backslash, so that it stands in a JSON string literal as it is; else npos.
 std::size_t laengeOhneEscape(const char* text) {
   std::size_t n = 0;
-  for (; text[n] != '\0'; ++n) {
-    const unsigned char b = static_cast<unsigned char>(text[n]);
-    if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') return std::string::npos;
-  }
-  return n;
+  while (istFrei(text[n])) ++n;
+  return text[n] == '\0' ? n : std::string::npos;
+}
+
+template <typename Zahl>
+void haengeZahlAn(std::string* ziel, Zahl zahl) {
+  char puffer[24];
+  const std::to_chars_result r = std::to_chars(puffer, puffer + sizeof puffer, zahl);
+  ziel->append(puffer, r.ptr);
 }
 
 }  // namespace
@@ -29,15 +49,15 @@ void JsonSchreiber::vorWert() {
     return;
   }
   if (!gefuellt_.empty()) {
-    if (gefuellt_.back()) text_ += ',';
-    gefuellt_.back() = true;
+    if (gefuellt_.back() != 0) text_ += ',';
+    gefuellt_.back() = 1;
   }
 }
 
 JsonSchreiber& JsonSchreiber::beginObjekt() {
   vorWert();
   text_ += '{';
-  gefuellt_.push_back(false);
+  gefuellt_.push_back(0);
   return *this;
 }
 
@@ -50,7 +70,7 @@ JsonSchreiber& JsonSchreiber::endeObjekt() {
 JsonSchreiber& JsonSchreiber::beginListe() {
   vorWert();
   text_ += '[';
-  gefuellt_.push_back(false);
+  gefuellt_.push_back(0);
   return *this;
 }
 
@@ -70,8 +90,7 @@ JsonSchreiber& JsonSchreiber::schluessel(const std::string& name) {
 
 JsonSchreiber& JsonSchreiber::schluessel(const char* name) {
   vorWert();
-  haengeLiteralAn(name);
-  text_ += ':';
+  haengeLiteralAn(name, ':');
   nachSchluessel_ = true;
   return *this;
 }
@@ -88,16 +107,22 @@ JsonSchreiber& JsonSchreiber::wert(const char* text) {
   return *this;
 }
 
-void JsonSchreiber::haengeLiteralAn(const char* text) {
-  // Keys and literals are mostly plain ASCII: no std::string for them.
+void JsonSchreiber::haengeLiteralAn(const char* text, char danach) {
+  // Keys and literals are mostly plain ASCII: no std::string for them, and
+  // the literal with its quotes (and `danach`) in one step.
   const std::size_t n = laengeOhneEscape(text);
   if (n == std::string::npos) {
     haengeZitatAn(&text_, std::string(text));
+    if (danach != '\0') text_ += danach;
     return;
   }
-  text_ += '"';
-  text_.append(text, n);
-  text_ += '"';
+  const std::size_t alt = text_.size();
+  text_.resize(alt + n + (danach != '\0' ? 3 : 2));
+  char* ziel = &text_[alt];
+  ziel[0] = '"';
+  std::memcpy(ziel + 1, text, n);
+  ziel[n + 1] = '"';
+  if (danach != '\0') ziel[n + 2] = danach;
 }
 
 JsonSchreiber& JsonSchreiber::wertLatin9(const std::string& latin9) {
@@ -116,13 +141,13 @@ JsonSchreiber& JsonSchreiber::wertLatin9(const std::string& latin9) {
 
 JsonSchreiber& JsonSchreiber::wert(long long zahl) {
   vorWert();
-  text_ += std::to_string(zahl);
+  haengeZahlAn(&text_, zahl);
   return *this;
 }
 
 JsonSchreiber& JsonSchreiber::wert(unsigned long zahl) {
   vorWert();
-  text_ += std::to_string(zahl);
+  haengeZahlAn(&text_, zahl);
   return *this;
 }
 
@@ -169,6 +194,14 @@ void JsonSchreiber::haengeZitatAn(std::string* ziel, const std::string& utf8) {
   *ziel += '"';
   std::size_t pos = 0;
   while (pos < utf8.size()) {
+    // A run that needs no escape, at once.
+    std::size_t frei = pos;
+    while (frei < utf8.size() && istFrei(utf8[frei])) ++frei;
+    if (frei > pos) {
+      ziel->append(utf8, pos, frei - pos);
+      pos = frei;
+      if (pos == utf8.size()) break;
+    }
     const char c = utf8[pos];
     const unsigned char b = static_cast<unsigned char>(c);
     if (b >= 0x80) {

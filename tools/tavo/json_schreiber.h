@@ -2,7 +2,6 @@
 #define TAVO_TOOLS_JSON_SCHREIBER_H_
 
 #include <string>
-#include <vector>
 
 namespace tavo {
 namespace cli {
@@ -49,12 +48,14 @@ class JsonSchreiber {
   // Appends `utf8` as a JSON string literal to `ziel`; the one place of the
   // escaping, so that keys, values and zitiere() agree byte for byte.
   static void haengeZitatAn(std::string* ziel, const std::string& utf8);
-  // Appends `text` as a JSON string literal to the text.
-  void haengeLiteralAn(const char* text);
+  // Appends `text` as a JSON string literal to the text, then `danach`
+  // unless it is '\0'.
+  void haengeLiteralAn(const char* text, char danach = '\0');
 
   std::string text_;
-  // Per open container: whether it holds a value already.
-  std::vector<bool> gefuellt_;
+  // Per open container one byte, 1 when it holds a value already: a string,
+  // so that the few levels of a line need no heap.
+  std::string gefuellt_;
   bool nachSchluessel_ = false;
 };
 
