@@ -46,13 +46,14 @@ namespace {
 
 // Pieces go to the threads, so that handing one over costs little beside its
 // reading and validation. Pieces in flight per thread: enough to keep every
-// thread busy while the pre-scan and the writer take their turns. Memory is
+// thread busy while the pre-scan and the writer take their turns (two did as
+// well as four, and kept a long run's peak near a short one's). Memory is
 // bounded by the bytes in flight: a piece counts kFaktor times its bytes (its
 // text, the parser's copy, the cases and the formatted results), and the
 // pre-scan waits while more than kMaxBytesUnterwegs are on their way,
 // whatever --jobs is. A file of one piece is validated without starting any
 // thread.
-constexpr std::size_t kChargenJeThread = 4;
+constexpr std::size_t kChargenJeThread = 2;
 constexpr std::size_t kFaktor = 4;
 constexpr std::size_t kMaxBytesUnterwegs = 64UL * 1024 * 1024;
 constexpr std::size_t kGrossesStueck = 4UL * 1024 * 1024;
