@@ -42,7 +42,19 @@ using tavo::host::FallEintrag;
 using tavo::host::FallStueck;
 using tavo::tavoplugin::iface::IValidierungsService;
 
+// jemalloc's control call, when tavo is linked with it (else null).
+extern "C" int mallctl(const char* name, void* alt, std::size_t* altLaenge, void* neu,
+                       std::size_t neuLaenge) __attribute__((weak));
+
 namespace {
+
+// Gives the free memory of every thread's heap back to the system: after a
+// big case, so that every thread does not keep a big case's worth.
+void gibSpeicherZurueck() {
+  malloc_trim(0);
+  // All arenas ("arena.<MALLCTL_ARENAS_ALL>.purge").
+  if (mallctl != nullptr) mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0);
+}
 
 // Pieces go to the threads, so that handing one over costs little beside its
 // reading and validation. Pieces in flight per thread: enough to keep every
@@ -158,7 +170,7 @@ class Pruefung {
     c.stueck = FallStueck();
     // The fields of a big case were many small blocks of this thread's heap:
     // given back, so that every thread does not keep a big case's worth.
-    if (gross) malloc_trim(0);
+    if (gross) gibSpeicherZurueck();
   }
 
   // Validates and formats the entries of a run of the piece's cases.
