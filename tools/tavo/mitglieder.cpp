@@ -114,7 +114,8 @@ class Gliederung {
       std::string block = schreibe(objekte[i], einzug + 4);
       std::string nummer = std::to_string(i + 1) + ". ";
       nummer.insert(0, nummer.size() < einzug + 4 ? einzug + 4 - nummer.size() : 0, ' ');
-      block.replace(0, std::min(block.size(), nummer.size()), nummer);
+      // The number takes the place of the block's indent, never of its text.
+      block.replace(0, std::min(block.size(), einzug + 4), nummer);
       text += block;
     }
     return text;

@@ -55,6 +55,11 @@ TEST(MitgliederTest, LongLabelsMoveTheWholeColumn) {
       "  oben:\n"
       "    ein_recht_langer_name: 2\n",
       mitgliederAlsZeilen(m));
+  // A number wider than the indent pushes its block's first line right.
+  std::vector<Mitglieder> viele(100, Mitglieder{{"a", Mitglieder{{"b", 1L}}}});
+  const std::string text = mitgliederAlsGliederung({{"n", viele}}, 0);
+  EXPECT_NE(std::string::npos, text.find("\n99. a:\n      b:")) << text;
+  EXPECT_NE(std::string::npos, text.find("\n100. a:\n      b:")) << text;
   // A flat list keeps the column of the field information.
   EXPECT_EQ("  untersachbereich: x\n",
             mitgliederAlsZeilen({{"untersachbereich", std::string("x")}}));
