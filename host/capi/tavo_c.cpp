@@ -201,6 +201,16 @@ tavo_status geschuetzt(const void* handle, F&& f) noexcept {
   }
 }
 
+// Ends a live handle of kind `art`: out of the table, then deleted.
+template <typename T>
+tavo_status beende(T* handle, Art art) {
+  return geschuetzt(handle, [&] {
+    if (!vergiss(handle, art)) return handleFehler(handle, art);
+    delete handle;
+    return TAVO_OK;
+  });
+}
+
 const char* fehlerFuer(const void* handle) {
   const LetzterFehler& l = letzter();
   return handle != nullptr && l.handle == handle ? l.text.c_str() : "";
@@ -413,11 +423,7 @@ tavo_status tavo_open(const char* path, tavo_plugin** out) {
 }
 
 tavo_status tavo_close(tavo_plugin* plugin) {
-  return geschuetzt(plugin, [&] {
-    if (!vergiss(plugin, Art::kPlugin)) return handleFehler(plugin, Art::kPlugin);
-    delete plugin;
-    return TAVO_OK;
-  });
+  return beende(plugin, Art::kPlugin);
 }
 
 const char* tavo_plugin_error(const tavo_plugin* plugin) { return fehlerFuer(plugin); }
@@ -473,11 +479,7 @@ tavo_status tavo_case_new(int kind, const char* period, const char* finanzamt,
 }
 
 tavo_status tavo_case_free(tavo_case* c) {
-  return geschuetzt(c, [&] {
-    if (!vergiss(c, Art::kFall)) return handleFehler(c, Art::kFall);
-    delete c;
-    return TAVO_OK;
-  });
+  return beende(c, Art::kFall);
 }
 
 const char* tavo_case_error(const tavo_case* c) { return fehlerFuer(c); }
@@ -602,11 +604,7 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
 }
 
 tavo_status tavo_result_free(tavo_result* result) {
-  return geschuetzt(result, [&] {
-    if (!vergiss(result, Art::kErgebnis)) return handleFehler(result, Art::kErgebnis);
-    delete result;
-    return TAVO_OK;
-  });
+  return beende(result, Art::kErgebnis);
 }
 
 const char* tavo_result_error(const tavo_result* result) { return fehlerFuer(result); }
@@ -671,11 +669,7 @@ tavo_status tavo_check_arithmetic(tavo_case* c, const tavo_result* plugin_result
 }
 
 tavo_status tavo_arithmetic_free(tavo_arithmetic* arithmetic) {
-  return geschuetzt(arithmetic, [&] {
-    if (!vergiss(arithmetic, Art::kRechnung)) return handleFehler(arithmetic, Art::kRechnung);
-    delete arithmetic;
-    return TAVO_OK;
-  });
+  return beende(arithmetic, Art::kRechnung);
 }
 
 const char* tavo_arithmetic_error(const tavo_arithmetic* arithmetic) {
@@ -747,11 +741,7 @@ tavo_status tavo_reader_open_memory(const void* data, size_t size, tavo_reader**
 }
 
 tavo_status tavo_reader_free(tavo_reader* reader) {
-  return geschuetzt(reader, [&] {
-    if (!vergiss(reader, Art::kLeser)) return handleFehler(reader, Art::kLeser);
-    delete reader;
-    return TAVO_OK;
-  });
+  return beende(reader, Art::kLeser);
 }
 
 const char* tavo_reader_error(const tavo_reader* reader) { return fehlerFuer(reader); }
