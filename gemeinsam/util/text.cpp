@@ -27,8 +27,6 @@ std::string signedText(long long wert) {
   return "-" + digitsOf(0ULL - static_cast<unsigned long long>(wert));
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Reads the digits from `i` up to the first other byte of `text` as a number

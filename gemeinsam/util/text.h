@@ -35,6 +35,9 @@ TAVO_VALUE_API std::string toString(bool wert);
 // A C string would silently convert to bool; refuse it at compile time.
 std::string toString(const char*) = delete;
 
+// Whether `c` is one of the ASCII digits '0' to '9'.
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // `text` without the characters of `zeichen` at its start and its end.
 TAVO_VALUE_API std::string trim(const std::string& text, const std::string& zeichen = BLANKS);
 

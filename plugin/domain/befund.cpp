@@ -97,15 +97,13 @@ class Listen {
 
   // The list of `feld`, or null when it is not among them.
   const FeldSchluesselListe* finde(const std::string& feld) const {
-    if (feld.size() == 2 && istZiffer(feld[0]) && istZiffer(feld[1])) {
+    if (feld.size() == 2 && util::isDigit(feld[0]) && util::isDigit(feld[1])) {
       return &zweistellig_[static_cast<std::size_t>((feld[0] - '0') * 10 + (feld[1] - '0'))];
     }
     return feld == kOhneFeld ? &ohneFeld_ : nullptr;
   }
 
  private:
-  static bool istZiffer(char c) { return c >= '0' && c <= '9'; }
-
   FeldSchluesselListe ohneFeld_;
   std::vector<FeldSchluesselListe> zweistellig_;
 };
