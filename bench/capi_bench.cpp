@@ -47,7 +47,8 @@ void capiValidateBench(benchmark::State& state, const BenchFall& daten) {
     tavo_result* ergebnis = nullptr;
     tavo_result_info info{};
     tavo_case_new(daten.unterfallart, zeitraum.c_str(), finanzamt.c_str(), version.c_str(), &fall);
-    for (const auto& f : felder) tavo_case_set_field(fall, f.first.c_str(), 0, 1, 1, f.second.c_str());
+    for (const auto& f : felder)
+      tavo_case_set_field(fall, f.first.c_str(), 0, 1, 1, f.second.c_str());
     if (tavo_validate(plugin, fall, &ergebnis) != TAVO_OK) {
       state.SkipWithError(tavo_last_error());
       tavo_case_free(fall);

@@ -70,8 +70,9 @@ class ZusammenfassungsReporter : public benchmark::ConsoleReporter {
       const Messung* capi = finde(kCApiPraefix + fall.name);
       const Messung* cpp = finde(kValidatePraefix + fall.name);
       if (capi == nullptr || cpp == nullptr || cpp->sekunden <= 0) continue;
-      std::fprintf(aus, "  capi_validate/%-12s %9.2f us   C++ validate %7.2f us   overhead %6.2f us"
-                        " per case, ratio %5.3f\n",
+      std::fprintf(aus,
+                   "  capi_validate/%-12s %9.2f us   C++ validate %7.2f us   overhead %6.2f us"
+                   " per case, ratio %5.3f\n",
                    fall.name.c_str(), capi->sekunden * 1e6, cpp->sekunden * 1e6,
                    (capi->sekunden - cpp->sekunden) * 1e6, capi->sekunden / cpp->sekunden);
     }

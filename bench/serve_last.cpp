@@ -80,9 +80,8 @@ void arbeite(int port, const std::string& token, long von, long bis, long schrit
                : r->body.find("\"result\":0,\"findings\":[]") != std::string::npos);
     if (!richtig) {
       if (ergebnis->fehler++ == 0) {
-        ergebnis->ersterFehler =
-            r ? std::to_string(r->status) + " " + r->body.substr(0, 200)
-              : "no answer: " + httplib::to_string(r.error());
+        ergebnis->ersterFehler = r ? std::to_string(r->status) + " " + r->body.substr(0, 200)
+                                   : "no answer: " + httplib::to_string(r.error());
       }
     }
   }
@@ -171,8 +170,8 @@ int main(int argc, char** argv) {
               static_cast<double>(anfragen) / sekunden, perzentil(alle, 0.50),
               perzentil(alle, 0.99), perzentil(alle, 1.0));
   std::printf("  answers %ld of %ld, wrong or failed %ld\n", beantwortet, anfragen, fehlerAnzahl);
-  std::printf("  resident memory after warm-up %ld KiB, at the end %ld KiB (%+ld KiB)\n",
-              rssVorher, rssNachher, rssNachher - rssVorher);
+  std::printf("  resident memory after warm-up %ld KiB, at the end %ld KiB (%+ld KiB)\n", rssVorher,
+              rssNachher, rssNachher - rssVorher);
   if (fehlerAnzahl > 0) std::printf("  first failure: %s\n", ersterFehler.c_str());
   return fehlerAnzahl == 0 && beantwortet == anfragen ? 0 : 1;
 }

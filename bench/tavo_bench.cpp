@@ -238,9 +238,9 @@ void druckBench(benchmark::State& state, bool jeFall, int jobs) {
     return;
   }
   const std::string& ziel = jeFall ? a->pdfOrdner : a->pdf;
-  const std::vector<std::string> argumente = {tavoPfad(), "--plugin", pluginPfad(), "print",
-                                              "--jobs", std::to_string(jobs), a->druckFaelle,
-                                              "-o", ziel};
+  const std::vector<std::string> argumente = {tavoPfad(),     "--plugin", pluginPfad(),
+                                              "print",        "--jobs",   std::to_string(jobs),
+                                              a->druckFaelle, "-o",       ziel};
   if (laufeTavo(state, *a, argumente, kDruckFaelle, [](std::string*) { return true; })) {
     // The size of one case's document (with its fonts), or of the whole.
     const long bytes = dateiGroesse(jeFall ? a->pdfOrdner + "druck_faelle_1.pdf" : a->pdf);

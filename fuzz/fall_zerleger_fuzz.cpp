@@ -91,13 +91,14 @@ Schnitt schneide(const std::string& inhalt, std::size_t stueckBytes) {
     }
     for (const FallStueck::Fall& f : st.faelle) {
       PLAUSA_FUZZ_PRUEFE(f.anfang < st.text.size() && st.text[f.anfang] == '<');
-      PLAUSA_FUZZ_PRUEFE(f.startTag < st.startZeilen.size() && st.startZeilen[f.startTag] == f.zeile);
+      PLAUSA_FUZZ_PRUEFE(f.startTag < st.startZeilen.size() &&
+                         st.startZeilen[f.startTag] == f.zeile);
       s.anfaenge.push_back(s.text.size() + f.anfang);
       s.zeilen.push_back(f.zeile);
       s.nummern.push_back(nummer++);
       if (!s.abgelehnt) {
-        PLAUSA_FUZZ_PRUEFE(f.zeile == zeilenBis(s.text, s.text.size()) +
-                                          zeilenBis(st.text, f.anfang) - 1);
+        PLAUSA_FUZZ_PRUEFE(f.zeile ==
+                           zeilenBis(s.text, s.text.size()) + zeilenBis(st.text, f.anfang) - 1);
       }
     }
     if (st.eintrag) {
@@ -333,9 +334,7 @@ class Bauplan {
     const int n = ein_.byte() % 3;
     for (int i = 0; i < n; ++i) {
       switch (ein_.byte() % 3) {
-        case 0:
-          text += leer();
-          break;
+        case 0: text += leer(); break;
         case 1:
           text +=
               "<!--" + folge({"<Steuerfall>", "x", " ", "-x", ">", "]]>", "?>", "'", "\r"}) + "-->";
@@ -349,8 +348,8 @@ class Bauplan {
   std::string attribute() {
     std::string text;
     const int auswahl = ein_.byte();
-    const int n = auswahl % 16 == 0 ? FallZerleger::kMaxAttribute - 1 + auswahl / 16 % 3
-                                    : auswahl % 6;
+    const int n =
+        auswahl % 16 == 0 ? FallZerleger::kMaxAttribute - 1 + auswahl / 16 % 3 : auswahl % 6;
     for (int i = 0; i < n; ++i) {
       const char quote = ein_.byte() % 2 ? '"' : '\'';
       text += wahl({" ", "\t", "\n", "\r\n "}) + "a" + std::to_string(i);
@@ -365,9 +364,7 @@ class Bauplan {
     const int n = ein_.byte() % 6;
     for (int i = 0; i < n; ++i) {
       switch (ein_.byte() % 6) {
-        case 0:
-          text += element("Feld", tiefe);
-          break;
+        case 0: text += element("Feld", tiefe); break;
         case 1:
           text += folge({"x", "&lt;", "&amp;", ">", "'", "\"", " ", "\n", "\r\n", "\r", "]x"});
           break;
@@ -377,8 +374,7 @@ class Bauplan {
         case 3:
           if (tiefe < 4) text += element(fremderName(), tiefe + 1);
           break;
-        default:
-          text += zwischen();
+        default: text += zwischen();
       }
     }
     return text;
@@ -389,16 +385,11 @@ class Bauplan {
   std::string fremderName() {
     switch (ein_.byte() % 6) {
       case 0:
-      case 1:
-        return "Steuerfall";
-      case 2:
-        return "p:Steuerfall";
-      case 3:
-        return std::string(70, 'L') + wahl({"a", "b"});
-      case 4:
-        return "Steuerfallx";
-      default:
-        return "Fremd";
+      case 1: return "Steuerfall";
+      case 2: return "p:Steuerfall";
+      case 3: return std::string(70, 'L') + wahl({"a", "b"});
+      case 4: return "Steuerfallx";
+      default: return "Fremd";
     }
   }
   std::string element(const std::string& name, int tiefe) {
@@ -419,8 +410,8 @@ class Bauplan {
 void pruefeGleich(const std::string& text, std::size_t stueckBytes, const std::string& soll) {
   const std::string ist = schneide(text, stueckBytes).beschreibung();
   if (ist == soll) return;
-  std::fprintf(stderr, "cut at every case:\n%s\ncut at %zu bytes:\n%s\n", soll.c_str(),
-               stueckBytes, ist.c_str());
+  std::fprintf(stderr, "cut at every case:\n%s\ncut at %zu bytes:\n%s\n", soll.c_str(), stueckBytes,
+               ist.c_str());
   plausa::fuzz::verletzt("every piece size gives the same cases");
 }
 

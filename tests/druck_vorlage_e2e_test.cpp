@@ -25,8 +25,7 @@ TEST(DruckVorlageE2eTest, EveryTemplateIsFetchedAndReadWithItsRecord) {
   std::vector<Fall> faelle;
   for (int jahr = 2008; jahr <= 2014; ++jahr) {
     for (int art : {57, 58}) {
-      faelle.push_back({art, std::to_string(jahr), "YYYY",
-                        nullptr});
+      faelle.push_back({art, std::to_string(jahr), "YYYY", nullptr});
     }
   }
   faelle.push_back({58, "201103", "YYYYMM", "2011HJ1_58.xml"});
@@ -44,14 +43,12 @@ TEST(DruckVorlageE2eTest, EveryTemplateIsFetchedAndReadWithItsRecord) {
       EXPECT_EQ(fall.datei, dokument.info.dateiname);
     }
     Element wurzel;
-    ASSERT_TRUE(tavo::druck::leseVorlage(dokument.bytes, dokument.info.dateiname, &wurzel,
-                                         &fehler))
+    ASSERT_TRUE(tavo::druck::leseVorlage(dokument.bytes, dokument.info.dateiname, &wurzel, &fehler))
         << fehler;
     EXPECT_EQ("tavoprint", wurzel.name);
     EXPECT_EQ(dokument.info.label, wurzel.attribut("tv-label", ""));
     EXPECT_EQ(dokument.info.datenart, wurzel.attribut("tv-datenart", ""));
-    EXPECT_EQ(dokument.info.veranlagungszeitraum,
-              wurzel.attribut("tv-veranlagungszeitraum", ""));
+    EXPECT_EQ(dokument.info.veranlagungszeitraum, wurzel.attribut("tv-veranlagungszeitraum", ""));
   }
 }
 

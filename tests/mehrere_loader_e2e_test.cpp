@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "plausa/testing/test_faelle.h"
 #include "plugin_fixture.h"
 #include "tavo/daten_service.h"
 #include "tavo/iface/validierungs_service.h"
-#include "plausa/testing/test_faelle.h"
 
 namespace plausa {
 namespace {
@@ -34,8 +34,8 @@ std::vector<std::string> befundeDurch(const PluginLoader& loader) {
 }
 
 bool hatDatenService() {
-  std::unique_ptr<tavo::service::TaVoUfaVzDatenService> dienst(
-      tavo::service::getUfaVzDatenService(Unterfallart(58), Veranlagungszeitraum("201103", "YYYYZZ")));
+  std::unique_ptr<tavo::service::TaVoUfaVzDatenService> dienst(tavo::service::getUfaVzDatenService(
+      Unterfallart(58), Veranlagungszeitraum("201103", "YYYYZZ")));
   return dienst != nullptr && dienst->isKennzahl("35");
 }
 
@@ -59,8 +59,8 @@ TEST(MehrereLoaderE2eTest, DestroyingOneNeverChangesTheOthersInAnyOrder) {
           if (bleibt == nullptr) continue;
           EXPECT_EQ(std::vector<std::string>{}, befundeDurch(*bleibt));
         }
-        const bool nochEiner = std::any_of(loader.begin(), loader.end(),
-                                           [](const auto& l) { return l != nullptr; });
+        const bool nochEiner =
+            std::any_of(loader.begin(), loader.end(), [](const auto& l) { return l != nullptr; });
         EXPECT_EQ(nochEiner, hatDatenService());
       }
     } while (std::next_permutation(reihenfolge.begin(), reihenfolge.end()));

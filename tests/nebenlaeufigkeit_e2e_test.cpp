@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "plausa/testing/test_faelle.h"
 #include "plugin_fixture.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/logger.h"
 #include "tavo/testing/log_mitschnitt.h"
-#include "plausa/testing/test_faelle.h"
 
 namespace plausa {
 namespace {

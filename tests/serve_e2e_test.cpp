@@ -124,10 +124,12 @@ TEST_F(ServeTest, RefusesForeignHostMissingOriginAndToken) {
       {"other port", {{"Host", "127.0.0.1:1"}}, 403},
       {"no Origin", kopf(false, true), 403},
       {"no token", kopf(true, false), 403},
-      {"foreign Origin", {{"Origin", "http://evil.example"}, {"X-Tavo-Token", server_->getToken()}},
+      {"foreign Origin",
+       {{"Origin", "http://evil.example"}, {"X-Tavo-Token", server_->getToken()}},
        403},
       {"cross-site fetch",
-       {{"Origin", "http://" + eigenerHost()}, {"X-Tavo-Token", server_->getToken()},
+       {{"Origin", "http://" + eigenerHost()},
+        {"X-Tavo-Token", server_->getToken()},
         {"Sec-Fetch-Site", "cross-site"}},
        403},
       {"own page", kopf(), 200},
@@ -172,15 +174,13 @@ TEST_F(ServeTest, MalformedJsonAndXmlGet400WithAMessage) {
       {"/api/validate", "{\"unterfallart\":58,", "not valid JSON"},
       {"/api/validate", "", "not valid JSON"},
       {"/api/validate", std::string(200000, '['), "nests deeper"},
-      {"/api/validate",
-       R"({"unterfallart":58,"zeitraum":"2011-3","finanzamt":"2801","fields":[]})",
+      {"/api/validate", R"({"unterfallart":58,"zeitraum":"2011-3","finanzamt":"2801","fields":[]})",
        "not six digits"},
       {"/api/validate",
        R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","fields":[)"
        R"({"name":"83","value":"1"},{"name":"83","value":"2"}]})",
        "appears twice"},
-      {"/api/validate",
-       R"({"unterfallart":58,"zeitraum":"201403","finanzamt":"2801","fields":[]})",
+      {"/api/validate", R"({"unterfallart":58,"zeitraum":"201403","finanzamt":"2801","fields":[]})",
        "no validation service"},
       {"/api/fall", "[]", "JSON object"},
       {"/api/laden?name=kaputt.xml", "kein XML", "kaputt.xml"},
@@ -276,7 +276,8 @@ TEST_F(ServeTest, FormFollowsTemplateAndFieldInformation) {
     const char* name;
     const char* art;
     int laenge;
-  } kFelder[] = {{"83", "betrag", 13}, {"35", "euro", 13}, {"10", "ankreuz", 1}, {"09", "text", 95}};
+  } kFelder[] = {
+      {"83", "betrag", 13}, {"35", "euro", 13}, {"10", "ankreuz", 1}, {"09", "text", 95}};
   for (const auto& f : kFelder) {
     SCOPED_TRACE(f.name);
     ASSERT_EQ(1u, felder.count(f.name));

@@ -166,8 +166,9 @@ TEST(TavoValidateTest, JsonFindingsAndFieldsMemberByMember) {
             z[0]);
   // The character the set cannot hold reaches the plug-in as 0x1A; its
   // message comes out in UTF-8.
-  EXPECT_TRUE(enthaelt(z[1], "\"case\":2,\"line\":3,\"unterfallart\":57,\"zeitraum\":\"201100\","
-                             "\"finanzamt\":2801,\"version\":\"\",\"result\":1"))
+  EXPECT_TRUE(enthaelt(z[1],
+                       "\"case\":2,\"line\":3,\"unterfallart\":57,\"zeitraum\":\"201100\","
+                       "\"finanzamt\":2801,\"version\":\"\",\"result\":1"))
       << z[1];
   EXPECT_TRUE(enthaelt(z[1],
                        "\"key\":\"formalePruefung\",\"number\":0,"
@@ -188,7 +189,8 @@ TEST(TavoValidateTest, TextOutputForPeople) {
   ASSERT_EQ(11u, z.size()) << lauf.aus;
   EXPECT_EQ(
       "typische_fehler.xml:8: case 1, Kz 83 \"Verbleibende Umsatzsteuer-Vorauszahlung bzw. "
-      "Verbleibender \xC3\x9C" "berschuss\" = \"1900,00\": Kennzahl_Dezimalpunkt_fehlt 120: Als "
+      "Verbleibender \xC3\x9C"
+      "berschuss\" = \"1900,00\": Kennzahl_Dezimalpunkt_fehlt 120: Als "
       "gueltiger Wert ist ein Eurobetrag mit Dezimalpunkt und 2 Nachkommastellen (als "
       "Centbetrag) anzugeben.",
       z[0]);
@@ -202,9 +204,10 @@ TEST(TavoValidateTest, TextOutputForPeople) {
       "Satz2: Zeitraum der Steueranmeldung = 19 ist nur bei LST moeglich.",
       z[6]);
   // The refused character itself, as the file holds it.
-  EXPECT_TRUE(enthaelt(lauf.aus, "case 5, Kz 09 \"Angaben zu Kennzahl 9\" = \"12345 \xE2\x9C\x93\": "
-                                 "formalePruefung ZeichenNichtImZeichensatz: Das Feld '$09$' "
-                                 "enth\xC3\xA4lt"))
+  EXPECT_TRUE(enthaelt(lauf.aus,
+                       "case 5, Kz 09 \"Angaben zu Kennzahl 9\" = \"12345 \xE2\x9C\x93\": "
+                       "formalePruefung ZeichenNichtImZeichensatz: Das Feld '$09$' "
+                       "enth\xC3\xA4lt"))
       << lauf.aus;
   EXPECT_EQ("6 cases validated in 1 file: 0 passed, 6 with findings (10 findings), 2 input errors",
             z.back());
@@ -265,11 +268,12 @@ TEST(TavoValidateTest, ABrokenCaseCostsOnlyItself) {
       SCOPED_TRACE(std::string(k.name) + " in case " + std::to_string(kaputt));
       std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Steuerfaelle>\n";
       for (int i = 1; i <= 10; ++i) {
-        text += "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" "
-                "version=\"201101\">\n<Feld name=\"09\">12345</Feld>\n<Feld name=\"35\">" +
-                (i == kaputt ? std::string(k.wert) : std::to_string(i)) +
-                "</Feld>\n<Feld name=\"36\">0.00</Feld>\n<Feld name=\"83\">0.00</Feld>\n"
-                "</Steuerfall>\n";
+        text +=
+            "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" "
+            "version=\"201101\">\n<Feld name=\"09\">12345</Feld>\n<Feld name=\"35\">" +
+            (i == kaputt ? std::string(k.wert) : std::to_string(i)) +
+            "</Feld>\n<Feld name=\"36\">0.00</Feld>\n<Feld name=\"83\">0.00</Feld>\n"
+            "</Steuerfall>\n";
       }
       const std::string datei = schreibe("zehn.xml", text + "</Steuerfaelle>\n");
       const Lauf lauf = tavo({"validate", "--format", "json", datei});
@@ -340,7 +344,8 @@ TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
            kGuterFall + "</Steuerfaelle>",
        2, 2,
        "Unterfallart 58 and year 2014 are not supported for validation; supported are "
-       "Unterfallarten 57 and 58, years 2008 to 2013", "unsupported-kind-year"},
+       "Unterfallarten 57 and 58, years 2008 to 2013",
+       "unsupported-kind-year"},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.name);
@@ -351,7 +356,8 @@ TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
     EXPECT_TRUE(enthaelt(lauf.fehler, "tavo: " + pfad)) << lauf.fehler;
     EXPECT_TRUE(enthaelt(lauf.fehler, f.meldung)) << lauf.fehler;
     if (f.name == "tippfehler.xml") {
-      EXPECT_TRUE(enthaelt(lauf.fehler, "unknown attribute \"finanzmat\" (did you mean \"finanzamt\"?)"))
+      EXPECT_TRUE(
+          enthaelt(lauf.fehler, "unknown attribute \"finanzmat\" (did you mean \"finanzamt\"?)"))
           << lauf.fehler;
     }
     const std::vector<std::string> z = zeilen(lauf.aus);
@@ -387,11 +393,12 @@ TEST(TavoValidateTest, ADoctypeIsRefusedAndNothingIsLoaded) {
     EXPECT_FALSE(enthaelt(lauf.aus + lauf.fehler, "GEHEIM"));
     EXPECT_TRUE(enthaelt(lauf.fehler, datei + ":2: a document type")) << lauf.fehler;
     if (std::string(format) == "json") {
-      EXPECT_EQ("{\"file\":\"" + datei +
-                    "\",\"line\":2,\"code\":\"doctype\",\"error\":\"line 2: a document type or markup "
-                    "declaration (\\\"<!\\\") before the root element is not allowed; the file is "
-                    "not read; 1 case after line 2 was not read\"}\n",
-                lauf.aus);
+      EXPECT_EQ(
+          "{\"file\":\"" + datei +
+              "\",\"line\":2,\"code\":\"doctype\",\"error\":\"line 2: a document type or markup "
+              "declaration (\\\"<!\\\") before the root element is not allowed; the file is "
+              "not read; 1 case after line 2 was not read\"}\n",
+          lauf.aus);
     }
   }
 }
@@ -415,8 +422,8 @@ TEST(TavoValidateTest, FoldersStandardInputAndMissingPaths) {
   EXPECT_EQ(ordner + "/a/y.xml:1: case 1: passed\n" + ordner + "/b/z.xml:1: case 1: passed\n" +
                 ordner + "/x.xml:1: case 1: passed\n",
             lauf.aus);
-  EXPECT_EQ("tavo: " + fehlt + ": cannot open the file: No such file or directory\n" + "tavo: " +
-                leer + ": the folder holds no *.xml file\n",
+  EXPECT_EQ("tavo: " + fehlt + ": cannot open the file: No such file or directory\n" +
+                "tavo: " + leer + ": the folder holds no *.xml file\n",
             lauf.fehler);
   lauf = tavo({"validate", "--format", "json", leer});
   EXPECT_EQ("{\"file\":\"" + leer +
@@ -466,9 +473,8 @@ TEST(TavoValidateTest, CtrlCStopsAfterTheLinesInFlight) {
   const std::string datei = schreibe("viele.xml", viele);
   for (const char* format : {"json", "text"}) {
     SCOPED_TRACE(format);
-    const Lauf lauf =
-        tavo({"validate", "--jobs", "4", "--show-passed", "--format", format, datei}, true,
-             nullptr, nullptr, 4000);
+    const Lauf lauf = tavo({"validate", "--jobs", "4", "--show-passed", "--format", format, datei},
+                           true, nullptr, nullptr, 4000);
     EXPECT_EQ(130, lauf.status) << lauf.fehler;
     ASSERT_EQ(0u, lauf.fehler.find("tavo: interrupted after ")) << lauf.fehler;
     const std::vector<std::string> z = zeilen(lauf.aus);
@@ -551,7 +557,7 @@ TEST(TavoCommandLineTest, UsageErrorsGiveStatusTwoAndAUsageMessage) {
     EXPECT_TRUE(enthaelt(lauf.fehler, f.meldung)) << lauf.fehler;
   }
   for (const auto& argumente : {std::vector<std::string>{"validate", "--help"},
-                                 std::vector<std::string>{"help", "validate"}}) {
+                                std::vector<std::string>{"help", "validate"}}) {
     const Lauf hilfe = tavo(argumente, false);
     EXPECT_EQ(0, hilfe.status);
     EXPECT_EQ(0u, hilfe.aus.find("Usage: tavo [--plugin PATH] validate")) << hilfe.aus;

@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "plausa/testing/test_faelle.h"
 #include "plugin_fixture.h"
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/logger.h"
 #include "tavo/testing/log_mitschnitt.h"
-#include "plausa/testing/test_faelle.h"
 
 namespace plausa {
 namespace {

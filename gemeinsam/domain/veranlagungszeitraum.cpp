@@ -49,16 +49,10 @@ void parseZeitraum(const std::string& periode, const char* format, ZeitraumFelde
     if (c < '0' || c > '9') throw TavoInvalidFormatException("Zeitraum nicht numerisch.");
     const int ziffer = c - '0';
     switch (f) {
-      case 'Y':
-        haengeZifferAn(felder.jahr, ziffer);
-        break;
+      case 'Y': haengeZifferAn(felder.jahr, ziffer); break;
       case 'M':
-      case 'Z':
-        haengeZifferAn(felder.monat, ziffer);
-        break;
-      case 'T':
-        haengeZifferAn(felder.tag, ziffer);
-        break;
+      case 'Z': haengeZifferAn(felder.monat, ziffer); break;
+      case 'T': haengeZifferAn(felder.tag, ziffer); break;
       default:
         throw TavoInvalidFormatException(
             "Ung\xFC"

@@ -103,16 +103,11 @@ enum class Art { kPlugin, kFall, kErgebnis, kLeser, kRechnung };
 
 const char* artName(Art art) {
   switch (art) {
-    case Art::kPlugin:
-      return "plug-in";
-    case Art::kFall:
-      return "case";
-    case Art::kErgebnis:
-      return "result";
-    case Art::kLeser:
-      return "reader";
-    case Art::kRechnung:
-      return "arithmetic";
+    case Art::kPlugin: return "plug-in";
+    case Art::kFall: return "case";
+    case Art::kErgebnis: return "result";
+    case Art::kLeser: return "reader";
+    case Art::kRechnung: return "arithmetic";
   }
   return "";
 }
@@ -130,8 +125,8 @@ Scherbe& scherbe(const void* handle) {
   static Scherbe* scherben = new Scherbe[kScherben];
   // Every bit of the address counts: the threads' heaps hand out addresses
   // that differ only in their high bits.
-  const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(handle)) *
-                          0x9E3779B97F4A7C15ULL;
+  const std::uint64_t h =
+      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(handle)) * 0x9E3779B97F4A7C15ULL;
   return scherben[h >> 58];
 }
 
@@ -255,8 +250,9 @@ std::string standardPlugin(std::string* grund) {
   const char* umgebung = std::getenv("TAVO_PLUGIN");
   if (umgebung != nullptr && *umgebung != '\0') return umgebung;
   const std::string verzeichnis = eigenesVerzeichnis();
-  const std::string kandidat =
-      verzeichnis.empty() ? std::string() : (verzeichnis == "/" ? "" : verzeichnis) + "/libplausa.so";
+  const std::string kandidat = verzeichnis.empty()
+                                   ? std::string()
+                                   : (verzeichnis == "/" ? "" : verzeichnis) + "/libplausa.so";
   if (!kandidat.empty() && access(kandidat.c_str(), F_OK) == 0) return kandidat;
   *grund = "the plug-in was not found; give its path or set TAVO_PLUGIN. Looked for: " +
            (kandidat.empty() ? std::string("(the folder of libtavo_c.so is unknown)") : kandidat);
@@ -372,22 +368,14 @@ int tavo_api_version(void) { return TAVO_C_API_VERSION; }
 
 const char* tavo_status_name(int status) {
   switch (status) {
-    case TAVO_OK:
-      return "TAVO_OK";
-    case TAVO_E_ARGUMENT:
-      return "TAVO_E_ARGUMENT";
-    case TAVO_E_HANDLE:
-      return "TAVO_E_HANDLE";
-    case TAVO_E_NOT_FOUND:
-      return "TAVO_E_NOT_FOUND";
-    case TAVO_E_PLUGIN:
-      return "TAVO_E_PLUGIN";
-    case TAVO_E_UNSUPPORTED:
-      return "TAVO_E_UNSUPPORTED";
-    case TAVO_E_MEMORY:
-      return "TAVO_E_MEMORY";
-    case TAVO_E_INTERNAL:
-      return "TAVO_E_INTERNAL";
+    case TAVO_OK: return "TAVO_OK";
+    case TAVO_E_ARGUMENT: return "TAVO_E_ARGUMENT";
+    case TAVO_E_HANDLE: return "TAVO_E_HANDLE";
+    case TAVO_E_NOT_FOUND: return "TAVO_E_NOT_FOUND";
+    case TAVO_E_PLUGIN: return "TAVO_E_PLUGIN";
+    case TAVO_E_UNSUPPORTED: return "TAVO_E_UNSUPPORTED";
+    case TAVO_E_MEMORY: return "TAVO_E_MEMORY";
+    case TAVO_E_INTERNAL: return "TAVO_E_INTERNAL";
   }
   return "(unknown status)";
 }
@@ -422,9 +410,7 @@ tavo_status tavo_open(const char* path, tavo_plugin** out) {
   });
 }
 
-tavo_status tavo_close(tavo_plugin* plugin) {
-  return beende(plugin, Art::kPlugin);
-}
+tavo_status tavo_close(tavo_plugin* plugin) { return beende(plugin, Art::kPlugin); }
 
 const char* tavo_plugin_error(const tavo_plugin* plugin) { return fehlerFuer(plugin); }
 
@@ -433,15 +419,9 @@ tavo_status tavo_version(const tavo_plugin* plugin, int kind, const char** out) 
     if (!lebt(plugin, Art::kPlugin)) return handleFehler(plugin, Art::kPlugin);
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_version: out is null");
     switch (kind) {
-      case TAVO_VERSION_PRODUCT:
-        *out = plugin->produkt.c_str();
-        return TAVO_OK;
-      case TAVO_VERSION_FILE:
-        *out = plugin->datei.c_str();
-        return TAVO_OK;
-      case TAVO_VERSION_PATH:
-        *out = plugin->pfad.c_str();
-        return TAVO_OK;
+      case TAVO_VERSION_PRODUCT: *out = plugin->produkt.c_str(); return TAVO_OK;
+      case TAVO_VERSION_FILE: *out = plugin->datei.c_str(); return TAVO_OK;
+      case TAVO_VERSION_PATH: *out = plugin->pfad.c_str(); return TAVO_OK;
     }
     *out = nullptr;
     return fehler(TAVO_E_ARGUMENT, "tavo_version: unknown version kind " + std::to_string(kind));
@@ -450,14 +430,14 @@ tavo_status tavo_version(const tavo_plugin* plugin, int kind, const char** out) 
 
 // --- Cases --------------------------------------------------------------------
 
-tavo_status tavo_case_new(int kind, const char* period, const char* finanzamt,
-                          const char* version, tavo_case** out) {
+tavo_status tavo_case_new(int kind, const char* period, const char* finanzamt, const char* version,
+                          tavo_case** out) {
   return geschuetzt(nullptr, [&] {
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_case_new: out is null");
     *out = nullptr;
     if (kind < 0 || kind > kMaxNummer) {
-      return fehler(TAVO_E_ARGUMENT, "the data kind " + std::to_string(kind) +
-                                         " is not a number such as 58");
+      return fehler(TAVO_E_ARGUMENT,
+                    "the data kind " + std::to_string(kind) + " is not a number such as 58");
     }
     if (period == nullptr || !nurZiffern(period, 6, 6)) {
       return fehler(TAVO_E_ARGUMENT,
@@ -466,8 +446,8 @@ tavo_status tavo_case_new(int kind, const char* period, const char* finanzamt,
                         (period == nullptr ? "" : " six digits (YYYYZZ)"));
     }
     if (finanzamt == nullptr || !nurZiffern(finanzamt, 1, 13)) {
-      return fehler(TAVO_E_ARGUMENT,
-                    finanzamt == nullptr ? std::string("the tax-office number is null")
+      return fehler(TAVO_E_ARGUMENT, finanzamt == nullptr
+                                         ? std::string("the tax-office number is null")
                                          : "the tax-office number '" + std::string(finanzamt) +
                                                "' is not one to thirteen digits");
     }
@@ -478,9 +458,7 @@ tavo_status tavo_case_new(int kind, const char* period, const char* finanzamt,
   });
 }
 
-tavo_status tavo_case_free(tavo_case* c) {
-  return beende(c, Art::kFall);
-}
+tavo_status tavo_case_free(tavo_case* c) { return beende(c, Art::kFall); }
 
 const char* tavo_case_error(const tavo_case* c) { return fehlerFuer(c); }
 
@@ -506,8 +484,8 @@ tavo_status tavo_case_set_field(tavo_case* c, const char* name, int index, int n
   return geschuetzt(c, [&] {
     if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
     if (name == nullptr || *name == '\0') {
-      return fehler(TAVO_E_ARGUMENT, name == nullptr ? "the field name is null"
-                                                     : "the field name is empty");
+      return fehler(TAVO_E_ARGUMENT,
+                    name == nullptr ? "the field name is null" : "the field name is empty");
     }
     if (value == nullptr) return fehler(TAVO_E_ARGUMENT, "the value of a field is null");
     if (index < -1 || index > kMaxNummer || nr1 < 0 || nr1 > kMaxNummer || nr2 < 0 ||
@@ -517,8 +495,8 @@ tavo_status tavo_case_set_field(tavo_case* c, const char* name, int index, int n
                                          ", nr2 " + std::to_string(nr2) +
                                          ": index is -1 to 999999999, nr1 and nr2 0 to 999999999");
     }
-    c->fall->setzeFeldWert(FeldSchluessel(index, utf8ToLatin9(name), nr1, nr2),
-                           utf8ToLatin9(value), 0);
+    c->fall->setzeFeldWert(FeldSchluessel(index, utf8ToLatin9(name), nr1, nr2), utf8ToLatin9(value),
+                           0);
     return TAVO_OK;
   });
 }
@@ -603,9 +581,7 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
   });
 }
 
-tavo_status tavo_result_free(tavo_result* result) {
-  return beende(result, Art::kErgebnis);
-}
+tavo_status tavo_result_free(tavo_result* result) { return beende(result, Art::kErgebnis); }
 
 const char* tavo_result_error(const tavo_result* result) { return fehlerFuer(result); }
 
@@ -620,15 +596,13 @@ tavo_status tavo_result_get_info(const tavo_result* result, tavo_result_info* ou
   });
 }
 
-tavo_status tavo_result_get_finding(const tavo_result* result, size_t position,
-                                    tavo_finding* out) {
+tavo_status tavo_result_get_finding(const tavo_result* result, size_t position, tavo_finding* out) {
   return geschuetzt(result, [&] {
     if (!lebt(result, Art::kErgebnis)) return handleFehler(result, Art::kErgebnis);
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_result_get_finding: out is null");
     if (position >= result->befunde.size()) {
       return fehler(TAVO_E_ARGUMENT, "the result has " + std::to_string(result->befunde.size()) +
-                                         " findings, there is none at " +
-                                         std::to_string(position));
+                                         " findings, there is none at " + std::to_string(position));
     }
     const tavo_result::Befund& b = result->befunde[position];
     out->key = b.schluessel.c_str();
@@ -659,8 +633,8 @@ tavo_status tavo_check_arithmetic(tavo_case* c, const tavo_result* plugin_result
     a->nachrechnung =
         tavo::rechnung::rechne(*c->fall, plugin_result != nullptr ? &plugin_result->roh : nullptr);
     for (const tavo::rechnung::Befund& b : a->nachrechnung.befunde) {
-      a->befunde.push_back({latin9ToUtf8(b.schluessel), latin9ToUtf8(b.feld),
-                            latin9ToUtf8(b.meldung)});
+      a->befunde.push_back(
+          {latin9ToUtf8(b.schluessel), latin9ToUtf8(b.feld), latin9ToUtf8(b.meldung)});
     }
     merke(a.get(), Art::kRechnung);
     *out = a.release();
@@ -676,8 +650,7 @@ const char* tavo_arithmetic_error(const tavo_arithmetic* arithmetic) {
   return fehlerFuer(arithmetic);
 }
 
-tavo_status tavo_arithmetic_get_info(const tavo_arithmetic* arithmetic,
-                                     tavo_arithmetic_info* out) {
+tavo_status tavo_arithmetic_get_info(const tavo_arithmetic* arithmetic, tavo_arithmetic_info* out) {
   return geschuetzt(arithmetic, [&] {
     if (!lebt(arithmetic, Art::kRechnung)) return handleFehler(arithmetic, Art::kRechnung);
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_arithmetic_get_info: out is null");
@@ -740,9 +713,7 @@ tavo_status tavo_reader_open_memory(const void* data, size_t size, tavo_reader**
   });
 }
 
-tavo_status tavo_reader_free(tavo_reader* reader) {
-  return beende(reader, Art::kLeser);
-}
+tavo_status tavo_reader_free(tavo_reader* reader) { return beende(reader, Art::kLeser); }
 
 const char* tavo_reader_error(const tavo_reader* reader) { return fehlerFuer(reader); }
 
@@ -761,12 +732,8 @@ tavo_status tavo_reader_next(tavo_reader* reader, tavo_entry* out) {
         out->kind = TAVO_ENTRY_CASE;
         out->number = eintrag.nummer;
         break;
-      case tavo::host::FallEintrag::Art::kFehler:
-        out->kind = TAVO_ENTRY_ERROR;
-        break;
-      case tavo::host::FallEintrag::Art::kDateiFehler:
-        out->kind = TAVO_ENTRY_FILE_ERROR;
-        break;
+      case tavo::host::FallEintrag::Art::kFehler: out->kind = TAVO_ENTRY_ERROR; break;
+      case tavo::host::FallEintrag::Art::kDateiFehler: out->kind = TAVO_ENTRY_FILE_ERROR; break;
     }
     out->line = eintrag.zeile;
     out->error_line = eintrag.fehlerZeile;
@@ -802,9 +769,9 @@ tavo_status tavo_field_info_json(const tavo_plugin* plugin, int kind, int year, 
     tavo::data::KennzahlMetaInformation info;
     bool gefunden = false;
     try {
-      gefunden = dienst->getKennzahlMetaInformation(
-          Unterfallart(kind), Veranlagungszeitraum(year, "YYYY"),
-          FeldSchluessel(0, utf8ToLatin9(name), nr1, nr2), info);
+      gefunden =
+          dienst->getKennzahlMetaInformation(Unterfallart(kind), Veranlagungszeitraum(year, "YYYY"),
+                                             FeldSchluessel(0, utf8ToLatin9(name), nr1, nr2), info);
     } catch (const std::logic_error& e) {
       return fehler(TAVO_E_UNSUPPORTED, latin9ToUtf8(e.what()));
     }

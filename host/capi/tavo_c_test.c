@@ -9,23 +9,23 @@
 
 static int fehlschlaege = 0;
 
-#define PRUEFE(bedingung)                                                       \
-  do {                                                                          \
-    if (!(bedingung)) {                                                         \
-      fprintf(stderr, "%s:%d: failed: %s (last error: %s)\n", __FILE__, __LINE__, \
-              #bedingung, tavo_last_error());                                   \
-      ++fehlschlaege;                                                           \
-    }                                                                           \
+#define PRUEFE(bedingung)                                                                     \
+  do {                                                                                        \
+    if (!(bedingung)) {                                                                       \
+      fprintf(stderr, "%s:%d: failed: %s (last error: %s)\n", __FILE__, __LINE__, #bedingung, \
+              tavo_last_error());                                                             \
+      ++fehlschlaege;                                                                         \
+    }                                                                                         \
   } while (0)
 
-#define PRUEFE_STATUS(erwartet, aufruf)                                              \
-  do {                                                                               \
-    tavo_status s_ = (aufruf);                                                       \
-    if (s_ != (erwartet)) {                                                          \
+#define PRUEFE_STATUS(erwartet, aufruf)                                                \
+  do {                                                                                 \
+    tavo_status s_ = (aufruf);                                                         \
+    if (s_ != (erwartet)) {                                                            \
       fprintf(stderr, "%s:%d: %s gave %s, not %s (%s)\n", __FILE__, __LINE__, #aufruf, \
-              tavo_status_name(s_), tavo_status_name(erwartet), tavo_last_error());  \
-      ++fehlschlaege;                                                                \
-    }                                                                                \
+              tavo_status_name(s_), tavo_status_name(erwartet), tavo_last_error());    \
+      ++fehlschlaege;                                                                  \
+    }                                                                                  \
   } while (0)
 
 static int enthaelt(const char* text, const char* teil) {
@@ -180,19 +180,54 @@ static void test_pruefen(tavo_plugin* p) {
     const char* feld;
     const char* meldung;
   } faelle[] = {
-      {58, "201103", {{"09", "12345"}, {"35", "1000"}, {"36", "190.00"}, {"83", "190.00"}},
-       1, NULL, 0, NULL, NULL},
-      {58, "201103", {{"09", "12345"}, {"81", "10000"}, {"83", "1900,00"}, {NULL, NULL}},
-       0, "Kennzahl_Dezimalpunkt_fehlt", 120, "83", "mit Dezimalpunkt"},
-      {58, "201106", {{"09", "12345 \xE2\x9C\x93"}, {"83", "0.00"}, {NULL, NULL}},
-       0, "formalePruefung", 0, "09",
+      {58,
+       "201103",
+       {{"09", "12345"}, {"35", "1000"}, {"36", "190.00"}, {"83", "190.00"}},
+       1,
+       NULL,
+       0,
+       NULL,
+       NULL},
+      {58,
+       "201103",
+       {{"09", "12345"}, {"81", "10000"}, {"83", "1900,00"}, {NULL, NULL}},
+       0,
+       "Kennzahl_Dezimalpunkt_fehlt",
+       120,
+       "83",
+       "mit Dezimalpunkt"},
+      {58,
+       "201106",
+       {{"09", "12345 \xE2\x9C\x93"}, {"83", "0.00"}, {NULL, NULL}},
+       0,
+       "formalePruefung",
+       0,
+       "09",
        "Das Feld '$09$' enth\xC3\xA4lt ein oder mehrere ung\xC3\xBCltige Zeichen."},
-      {58, "201104", {{"09", "12345"}, {"36", "190.00"}, {NULL, NULL}},
-       0, "Kennzahl_Pflicht_fehlt", 90, "83", "Pflichtkennzahl nicht vorhanden"},
-      {58, "201119", {{"09", "12345"}, {"83", "1900.00"}, {NULL, NULL}},
-       0, "AnmStZeitraum_UStVA_falsch", 10, "???????", "nur bei LST"},
-      {58, "201107", {{"09", "12345"}, {"38", "1200"}, {"83", "0.00"}, {NULL, NULL}},
-       0, "Kennzahl_UStVA_Ungueltig", 60, "38", "nicht gueltig"},
+      {58,
+       "201104",
+       {{"09", "12345"}, {"36", "190.00"}, {NULL, NULL}},
+       0,
+       "Kennzahl_Pflicht_fehlt",
+       90,
+       "83",
+       "Pflichtkennzahl nicht vorhanden"},
+      {58,
+       "201119",
+       {{"09", "12345"}, {"83", "1900.00"}, {NULL, NULL}},
+       0,
+       "AnmStZeitraum_UStVA_falsch",
+       10,
+       "???????",
+       "nur bei LST"},
+      {58,
+       "201107",
+       {{"09", "12345"}, {"38", "1200"}, {"83", "0.00"}, {NULL, NULL}},
+       0,
+       "Kennzahl_UStVA_Ungueltig",
+       60,
+       "38",
+       "nicht gueltig"},
   };
   size_t i;
   size_t j;
@@ -203,8 +238,8 @@ static void test_pruefen(tavo_plugin* p) {
     tavo_finding befund;
     PRUEFE_STATUS(TAVO_OK, tavo_case_new(faelle[i].art, faelle[i].zeitraum, "2801", "201101", &c));
     for (j = 0; j < 4 && faelle[i].felder[j][0] != NULL; ++j) {
-      PRUEFE_STATUS(TAVO_OK,
-                    tavo_case_set_field(c, faelle[i].felder[j][0], 0, 1, 1, faelle[i].felder[j][1]));
+      PRUEFE_STATUS(
+          TAVO_OK, tavo_case_set_field(c, faelle[i].felder[j][0], 0, 1, 1, faelle[i].felder[j][1]));
     }
     PRUEFE_STATUS(TAVO_OK, tavo_validate(p, c, &r));
     PRUEFE_STATUS(TAVO_OK, tavo_result_get_info(r, &info));
@@ -321,10 +356,8 @@ static void test_leser(tavo_plugin* p) {
     long zeile;
     const char* fehler; /* NULL: none */
   } erwartet[] = {
-      {TAVO_ENTRY_CASE, 1, 3, NULL},
-      {TAVO_ENTRY_CASE, 2, 6, "six digits"},
-      {TAVO_ENTRY_ERROR, 0, 7, "Unbekannt"},
-      {TAVO_ENTRY_CASE, 3, 8, NULL},
+      {TAVO_ENTRY_CASE, 1, 3, NULL},         {TAVO_ENTRY_CASE, 2, 6, "six digits"},
+      {TAVO_ENTRY_ERROR, 0, 7, "Unbekannt"}, {TAVO_ENTRY_CASE, 3, 8, NULL},
       {TAVO_ENTRY_END, 0, 0, NULL},
   };
   tavo_reader* leser = NULL;
@@ -389,7 +422,8 @@ static void test_leser(tavo_plugin* p) {
 static void test_feldinfo(tavo_plugin* p) {
   char* json = NULL;
   PRUEFE_STATUS(TAVO_OK, tavo_field_info_json(p, 58, 2011, "83", 0, 0, &json));
-  PRUEFE(json != NULL && strncmp(json, "{\"found\":true,\"feldName\":\"83\",\"kennzahl\":\"83\"", 44) == 0);
+  PRUEFE(json != NULL &&
+         strncmp(json, "{\"found\":true,\"feldName\":\"83\",\"kennzahl\":\"83\"", 44) == 0);
   PRUEFE(enthaelt(json, "\"format\":{\"klasse\":\"FeldFormatZahl\",\"typ\":\"P\""));
   tavo_free(json);
   PRUEFE_STATUS(TAVO_OK, tavo_field_info_json(p, 58, 2011, "XX", 0, 0, &json));
@@ -420,8 +454,8 @@ static void test_vorlage(tavo_plugin* p) {
     const char* zeitraum;
     tavo_status erwartet;
   } faelle[] = {
-      {58, 2011, NULL, TAVO_OK},        {58, 2011, "201103", TAVO_OK},
-      {57, 2014, NULL, TAVO_OK},        {58, 2011, "201203", TAVO_E_ARGUMENT},
+      {58, 2011, NULL, TAVO_OK},           {58, 2011, "201103", TAVO_OK},
+      {57, 2014, NULL, TAVO_OK},           {58, 2011, "201203", TAVO_E_ARGUMENT},
       {58, 2011, "2011", TAVO_E_ARGUMENT}, {58, 2030, NULL, TAVO_E_NOT_FOUND},
       {59, 2011, NULL, TAVO_E_NOT_FOUND},
   };
@@ -431,8 +465,8 @@ static void test_vorlage(tavo_plugin* p) {
   for (i = 0; i < sizeof(faelle) / sizeof(faelle[0]); ++i) {
     char* daten = NULL;
     size_t groesse = 0;
-    tavo_status s = tavo_template(p, faelle[i].art, faelle[i].jahr, faelle[i].zeitraum, &daten,
-                                  &groesse);
+    tavo_status s =
+        tavo_template(p, faelle[i].art, faelle[i].jahr, faelle[i].zeitraum, &daten, &groesse);
     if (s != faelle[i].erwartet || (s == TAVO_OK) != (daten != NULL)) {
       fprintf(stderr, "template row %zu: %s (%s)\n", i, tavo_status_name(s), tavo_last_error());
       ++fehlschlaege;
@@ -489,7 +523,8 @@ static void test_rechnung(tavo_plugin* p) {
         (faelle[i].anwendbar && (!info.has_entered || !info.has_difference ||
                                  info.difference_cent != faelle[i].differenz)) ||
         info.finding_count != (faelle[i].schluessel != NULL ? 1u : 0u)) {
-      fprintf(stderr, "arithmetic row %zu: applicable %d, computed %lld, difference %lld, %zu findings\n",
+      fprintf(stderr,
+              "arithmetic row %zu: applicable %d, computed %lld, difference %lld, %zu findings\n",
               i, info.applicable, info.computed_cent, info.difference_cent, info.finding_count);
       ++fehlschlaege;
     }

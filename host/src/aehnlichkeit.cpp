@@ -14,8 +14,8 @@ std::size_t abstand(const std::string& a, const std::string& b) {
   for (std::size_t i = 1; i <= a.size(); ++i) {
     jetzt[0] = i;
     for (std::size_t j = 1; j < n; ++j) {
-      jetzt[j] = std::min({vorher[j] + 1, jetzt[j - 1] + 1,
-                           vorher[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      jetzt[j] = std::min(
+          {vorher[j] + 1, jetzt[j - 1] + 1, vorher[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
         jetzt[j] = std::min(jetzt[j], zwei[j - 2] + 1);
       }

@@ -22,8 +22,8 @@
 namespace tavo {
 namespace service {
 
-using tavo::tavoplugin::iface::IFeldInfoDatenService;
 using tavo::tavoplugin::iface::IFeldFormat;
+using tavo::tavoplugin::iface::IFeldInfoDatenService;
 using tavo::tavoplugin::iface::IService;
 
 TaVoUfaVzDatenService::~TaVoUfaVzDatenService() = default;
@@ -199,9 +199,8 @@ bool gleicheWerte(const tavo::data::KennzahlMetaInformation& a,
          za.getMonat() == zb.getMonat() && za.getTag() == zb.getTag() &&
          za.getQuartal() == zb.getQuartal() && za.isUngueltig() == zb.isUngueltig() &&
          a.getSonderDruck() == b.getSonderDruck() && a.getSachbereich() == b.getSachbereich() &&
-         a.getUntersachbereich() == b.getUntersachbereich() &&
-         a.getKennzahl() == b.getKennzahl() && a.getZeilenindex() == b.getZeilenindex() &&
-         a.getHatFuehrende0() == b.getHatFuehrende0() &&
+         a.getUntersachbereich() == b.getUntersachbereich() && a.getKennzahl() == b.getKennzahl() &&
+         a.getZeilenindex() == b.getZeilenindex() && a.getHatFuehrende0() == b.getHatFuehrende0() &&
          a.getLfdNrVordruck() == b.getLfdNrVordruck() && a.getMaxLaenge() == b.getMaxLaenge() &&
          a.getMaxMZI() == b.getMaxMZI() && a.getEingefKZ() == b.getEingefKZ();
 }
@@ -262,7 +261,8 @@ class UfaVzDatenService : public TaVoUfaVzDatenService {
         }
         // What the service leaves alone stays the target's own.
         const boost::shared_ptr<const IFeldFormat> format = out.getFormat();
-        const std::string vordruckName = a.setztVordruckName ? std::string() : out.getVordruckName();
+        const std::string vordruckName =
+            a.setztVordruckName ? std::string() : out.getVordruckName();
         out = a.info;
         if (!a.setztFormat) out.setFormat(format);
         if (!a.setztVordruckName) out.setVordruckName(vordruckName);
@@ -337,11 +337,10 @@ class UfaVzDatenService : public TaVoUfaVzDatenService {
     }
     a.setztFormat = markiert.getFormat() != marke;
     a.setztVordruckName = markiert.getVordruckName() != unveraendert.getVordruckName();
-    a.wiederholbar =
-        gleicheWerte(leer, markiert) &&
-        (a.setztFormat ? leer.getFormat() != nullptr : leer.getFormat() == nullptr) &&
-        (a.setztVordruckName ? leer.getVordruckName() == markiert.getVordruckName()
-                             : leer.getVordruckName().empty());
+    a.wiederholbar = gleicheWerte(leer, markiert) &&
+                     (a.setztFormat ? leer.getFormat() != nullptr : leer.getFormat() == nullptr) &&
+                     (a.setztVordruckName ? leer.getVordruckName() == markiert.getVordruckName()
+                                          : leer.getVordruckName().empty());
     a.info = std::move(leer);
     return a;
   }

@@ -13,8 +13,8 @@
 
 #include "tavo/erweiterung.h"
 #include "tavo/feld_format.h"
-#include "tavo/logger.h"
 #include "tavo/iface/feldinfo_daten_service.h"
+#include "tavo/logger.h"
 #include "tavo/tavo_plugin.h"
 #include "tavo/testing/leerer_feldinfo_dienst.h"
 
@@ -336,7 +336,8 @@ TEST_F(DatenServiceTest, TracingAsksTheServiceEveryTime) {
   KennzahlMetaInformation info;
   for (int runde = 1; runde <= 3; ++runde) {
     const int vorher = voll.fragen.load();
-    ASSERT_TRUE(hole(58, "201103")->getKennzahlMetaInformation(FeldSchluessel(0, "35", 1, 1), info));
+    ASSERT_TRUE(
+        hole(58, "201103")->getKennzahlMetaInformation(FeldSchluessel(0, "35", 1, 1), info));
     EXPECT_EQ(vorher + 1, voll.fragen.load()) << "round " << runde;
   }
   tavo::tools::Logger::resetLevels();

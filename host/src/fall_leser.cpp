@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
+#include "fall_text.h"
 #include "tavo/aehnlichkeit.h"
 #include "tavo/unterfallart.h"
 #include "tavo/veranlagungszeitraum.h"
-#include "fall_text.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
@@ -377,7 +377,8 @@ class StueckParser {
     }
     if (dateiEnde_ && stueck_.offenSeit > 0 && f.zeile >= stueck_.offenSeit) {
       return "the file ends inside the markup that begins on line " +
-             std::to_string(stueck_.offenSeit) + " (a tag, comment, CDATA section or processing "
+             std::to_string(stueck_.offenSeit) +
+             " (a tag, comment, CDATA section or processing "
              "instruction)";
     }
     if (dateiEnde_ && wurzel_ == Wurzel::kKeine &&
@@ -417,8 +418,7 @@ class StueckParser {
                  "10000000 bytes";
         }
         break;
-      default:
-        break;
+      default: break;
     }
     if (f.text.empty()) return "the file cannot be read as XML near line " + z;
     return "not well-formed XML (the parser says: " + sanitizeUtf8(f.text) + ")";
@@ -437,8 +437,9 @@ class StueckParser {
       if (offenDarunter || synthetisch) {
         return "the element " + zitat(o.name) + " opened on line " + std::to_string(o.zeile) +
                " is not closed" +
-               (synthetisch ? std::string(" before the next case")
-                            : " before the end tag " + zitat("</" + f.str2 + ">") + " on line " + z);
+               (synthetisch
+                    ? std::string(" before the next case")
+                    : " before the end tag " + zitat("</" + f.str2 + ">") + " on line " + z);
       }
       return "the end tag " + zitat("</" + f.str2 + ">") + " on line " + z +
              " closes no open element (" + zitat(o.name) + " opened on line " +
@@ -462,10 +463,10 @@ class StueckParser {
   // encoding (UTF-8 without one) does not define, or npos.
   std::size_t findeUngueltigesByte() const {
     const std::string& t = stueck_.text;
-    const std::size_t von = vonProlog_ && erledigt_ == ersterFall_
-                                ? 0
-                                : (erledigt_ < stueck_.faelle.size() ? stueck_.faelle[erledigt_].anfang
-                                                                     : bisOffset_);
+    const std::size_t von =
+        vonProlog_ && erledigt_ == ersterFall_
+            ? 0
+            : (erledigt_ < stueck_.faelle.size() ? stueck_.faelle[erledigt_].anfang : bisOffset_);
     if (istUtf8()) {
       const std::size_t i = findeKeinUtf8(t, von);
       return i < bisOffset_ ? i : std::string::npos;
@@ -482,12 +483,14 @@ class StueckParser {
 
   std::string kodierungsText(std::size_t x) const {
     const unsigned char c = static_cast<unsigned char>(stueck_.text[x]);
-    const std::string wo = "the byte " + hexByte(c) + " on line " + std::to_string(zeileVonOffset(x));
+    const std::string wo =
+        "the byte " + hexByte(c) + " on line " + std::to_string(zeileVonOffset(x));
     if (!istUtf8()) return wo + " has no character in " + zitat(latin9ToUtf8(stueck_.kodierung));
     std::string text = wo + " is not valid UTF-8";
     if (c >= 0xA0) {
-      text += "; the text looks like Latin-1: declare encoding=\"ISO-8859-15\" in the XML "
-              "declaration";
+      text +=
+          "; the text looks like Latin-1: declare encoding=\"ISO-8859-15\" in the XML "
+          "declaration";
     }
     return text;
   }
@@ -569,8 +572,8 @@ class StueckParser {
     fehler_.fatal = true;
     fehler_.code = fehler->code;
     fehler_.zeile = basisZeile_ + (fehler->line > 0 ? fehler->line - 1 : 0);
-    fehler_.kodierung = kodierungsFehler_ || fehler->domain == XML_FROM_I18N ||
-                        fehler->domain == XML_FROM_IO;
+    fehler_.kodierung =
+        kodierungsFehler_ || fehler->domain == XML_FROM_I18N || fehler->domain == XML_FROM_IO;
     std::string text = fehler->message != nullptr ? fehler->message : "";
     while (!text.empty() && istLeer(text.back())) text.pop_back();
     for (char& c : text) {
@@ -945,11 +948,11 @@ class StueckParser {
   std::size_t startTag_ = 0;
   std::size_t fallIndex_ = 0;  // cases of the piece begun so far
   std::size_t ersterFall_ = 0;
-  std::size_t erledigt_ = 0;     // the first case this run has not delivered
-  bool vonProlog_ = false;       // the run began at the piece's start
-  std::size_t kopfLaenge_ = 0;   // bytes put before the piece's in this run
-  std::size_t vonOffset_ = 0;    // the run's first byte of the piece
-  std::size_t bisOffset_ = 0;    // the run ends before this byte of the piece
+  std::size_t erledigt_ = 0;    // the first case this run has not delivered
+  bool vonProlog_ = false;      // the run began at the piece's start
+  std::size_t kopfLaenge_ = 0;  // bytes put before the piece's in this run
+  std::size_t vonOffset_ = 0;   // the run's first byte of the piece
+  std::size_t bisOffset_ = 0;   // the run ends before this byte of the piece
   bool synthetischeWurzel_ = false;
   Wurzel wurzel_ = Wurzel::kKeine;
   int tiefe_ = 0;
@@ -1042,8 +1045,7 @@ FallLeser::FallLeser(std::unique_ptr<FallZerleger> zerleger) : zerleger_(std::mo
 
 FallLeser::FallLeser(const std::string& pfad) : zerleger_(new FallZerleger(pfad)) {}
 
-std::unique_ptr<FallLeser> FallLeser::ausText(const std::string& inhalt,
-                                              std::size_t stueckBytes) {
+std::unique_ptr<FallLeser> FallLeser::ausText(const std::string& inhalt, std::size_t stueckBytes) {
   return std::unique_ptr<FallLeser>(new FallLeser(FallZerleger::ausText(inhalt, stueckBytes)));
 }
 

@@ -71,9 +71,10 @@ std::string beschreibe(const std::vector<FallEintrag>& eintraege) {
 std::string fuenfFaelle(int nummer, const std::string& kaputt) {
   std::string text = "<?xml version=\"1.0\"?>\n<Steuerfaelle>\n";
   for (int i = 1; i <= 5; ++i) {
-    text += "  <Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
-            "    <Feld name=\"35\">" +
-            (i == nummer ? kaputt : std::to_string(i)) + "</Feld>\n  </Steuerfall>\n";
+    text +=
+        "  <Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
+        "    <Feld name=\"35\">" +
+        (i == nummer ? kaputt : std::to_string(i)) + "</Feld>\n  </Steuerfall>\n";
   }
   return text + "</Steuerfaelle>\n";
 }
@@ -89,7 +90,6 @@ const struct {
     {"unclosed tag", "1<Feld name=\"x\">2", "is not closed before the end tag"},
     {"stray end tag", "1</Feld></Feld><Feld name=\"y\">2", "closes no open element"},
 };
-
 
 TEST_F(FallLeserTest, ReadsCasesWithTheirAttributesAndFieldsInDocumentOrder) {
   const auto e = lies(
@@ -479,7 +479,8 @@ TEST_F(FallLeserTest, PiecesReadExactlyAsTheWholeFile) {
       std::string("<Steuerfaelle>") + kGut + fall + viele + "/>" + kGut + "</Steuerfaelle>",
       std::string("<Steuerfaelle>") + kGut + "<x" + viele + "/>" + kGut + "</Steuerfaelle>",
       std::string("<Steuerfaelle>") + kGut + "Text & mehr" + kGut + kGut + "</Steuerfaelle>",
-      std::string("<Steuerfaelle>") + kGut + "<Fremd>" + kGut + "</Fremd>" + kGut + "</Steuerfaelle>",
+      std::string("<Steuerfaelle>") + kGut + "<Fremd>" + kGut + "</Fremd>" + kGut +
+          "</Steuerfaelle>",
       std::string("<Steuerfaelle>") + kGut + kGut + "<!-- offen " + kGut,
       std::string("<Steuerfaelle>") + kGut + "</Steuerfaelle>" + kGut,
       std::string(fall) + "><Feld name=\"1\">a</Feld></Steuerfall>",

@@ -82,8 +82,8 @@ struct FallZerleger::Impl {
   std::size_t eingabePos = 0;
   std::vector<char> puffer;
   bool eof = false;
-  bool fertig = false;   // the last piece has been made
-  bool zaehlt = false;   // after a fault of the file: only counts the cases left
+  bool fertig = false;  // the last piece has been made
+  bool zaehlt = false;  // after a fault of the file: only counts the cases left
   long gezaehlt = 0;
 
   std::deque<FallStueck> bereit;
@@ -550,8 +550,7 @@ struct FallZerleger::Impl {
       case Ebene::kFall:
         if (istFall) ++verschachtelt;
         break;
-      case Ebene::kEpilog:
-        break;
+      case Ebene::kEpilog: break;
     }
     if (!fallAbgelehnt && !zaehlt && !verwirft) stueck.startZeilen.push_back(ltZeile);
   }
@@ -632,9 +631,9 @@ struct FallZerleger::Impl {
   void zaehleAusserhalb(char c) {
     if (ebene != Ebene::kSammlung || zaehlt) return;
     if (++ausserhalb > kMaxAusserhalb && !nurLeer) {
-      dateiFehler("more than " + std::to_string(kMaxAusserhalb) +
-                      " bytes outside any Steuerfall element",
-                  zeile);
+      dateiFehler(
+          "more than " + std::to_string(kMaxAusserhalb) + " bytes outside any Steuerfall element",
+          zeile);
       return;
     }
     if (!istLeer(c)) nurLeer = false;
@@ -753,9 +752,7 @@ struct FallZerleger::Impl {
         zustand = Zustand::kStartTag;
         scanneStartTag(c);
         break;
-      case Zustand::kStartTag:
-        scanneStartTag(c);
-        break;
+      case Zustand::kStartTag: scanneStartTag(c); break;
       case Zustand::kWert:
         if (c == quote) {
           zustand = Zustand::kStartTag;
@@ -884,7 +881,7 @@ struct FallZerleger::Impl {
   const char* block_ = nullptr;  // the block being scanned
   std::size_t pos_ = 0;          // the current byte's index in it
   std::size_t kopierAb_ = 0;     // the first byte of it not yet copied or left out
-  std::size_t fallEnde = 0;   // stueck.text's size after its last complete case
+  std::size_t fallEnde = 0;      // stueck.text's size after its last complete case
   std::size_t startZeilenEnde = 0;
   std::unique_ptr<FallEintrag> fehler;  // the fault that ends the file
 };
@@ -900,7 +897,7 @@ FallZerleger::FallZerleger(const std::string& pfad) : impl_(new Impl) {
 }
 
 std::unique_ptr<FallZerleger> FallZerleger::ausText(const std::string& inhalt,
-                                                   std::size_t stueckBytes) {
+                                                    std::size_t stueckBytes) {
   std::unique_ptr<FallZerleger> z(new FallZerleger());
   z->impl_->vonText = true;
   z->impl_->stueckBytes = stueckBytes;

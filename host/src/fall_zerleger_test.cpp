@@ -19,11 +19,11 @@ using Art = FallEintrag::Art;
 
 // What the pre-scan made of one text, its pieces taken together.
 struct Schnitt {
-  std::string text;                   // the pieces' texts joined
-  std::vector<std::size_t> anfaenge;  // each case's offset in `text`; npos: rejected
-  std::vector<long> zeilen;           // each case's line
-  std::vector<int> nummern;           // each case's number
-  std::vector<long> startZeilen;      // every start tag's line
+  std::string text;                    // the pieces' texts joined
+  std::vector<std::size_t> anfaenge;   // each case's offset in `text`; npos: rejected
+  std::vector<long> zeilen;            // each case's line
+  std::vector<int> nummern;            // each case's number
+  std::vector<long> startZeilen;       // every start tag's line
   std::vector<FallEintrag> eintraege;  // the entries made in place of bytes
   std::string kodierung;
   std::string kopf;  // the head of the last piece
@@ -39,7 +39,8 @@ struct Schnitt {
   // The start of each case as the original text shows it.
   std::vector<std::string> koepfe(std::size_t laenge) const {
     std::vector<std::string> k;
-    for (std::size_t a : anfaenge) k.push_back(a == std::string::npos ? "-" : text.substr(a, laenge));
+    for (std::size_t a : anfaenge)
+      k.push_back(a == std::string::npos ? "-" : text.substr(a, laenge));
     return k;
   }
   // Everything, to compare cuts of one text.
@@ -52,8 +53,8 @@ struct Schnitt {
     }
     for (long z : startZeilen) b += std::to_string(z) + " ";
     for (const FallEintrag& e : eintraege) {
-      b += "\n" + std::to_string(static_cast<int>(e.art)) + " #" + std::to_string(e.nummer) +
-           " @" + std::to_string(e.zeile) + " !" + std::to_string(e.fehlerZeile) + " -" +
+      b += "\n" + std::to_string(static_cast<int>(e.art)) + " #" + std::to_string(e.nummer) + " @" +
+           std::to_string(e.zeile) + " !" + std::to_string(e.fehlerZeile) + " -" +
            std::to_string(e.nichtGelesen) + " " + e.fehler;
     }
     return b + "\n" + text;
@@ -122,13 +123,15 @@ const std::vector<std::string> kDreiKoepfe = {"<Steuerfall n=\"1\"", "<Steuerfal
 // between cases 1 and 2: never a cut.
 TEST(FallZerlegerTest, NoBoundaryInsideCommentsCdataPisValuesOrOtherElements) {
   const struct {
-    const char* zwischen;  // between case 1 and case 2
+    const char* zwischen;   // between case 1 and case 2
     const char* attribute;  // in case 2's start tag
-    const char* innen;     // the content of case 2
+    const char* innen;      // the content of case 2
   } kFaelle[] = {
       {"<!-- </Steuerfall><Steuerfall n=\"x\"> -- -> --->", "", ""},
       {"", "", "<!-- </Steuerfall>\n<Steuerfall n=\"x\"> -->"},
-      {"<?p </Steuerfall><Steuerfall n='x'> ? > ?" "?>", "", ""},
+      {"<?p </Steuerfall><Steuerfall n='x'> ? > ?"
+       "?>",
+       "", ""},
       {"", "", "<?p </Steuerfall><Steuerfall n='x'>?>"},
       {"", "", "<![CDATA[</Steuerfall><Steuerfall n=\"x\"> ]] ]>]]]>"},
       {"", " a=\"x>/Steuerfall>'\" b='y>\"/>\"'", ""},

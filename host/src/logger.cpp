@@ -1,12 +1,12 @@
 #include "tavo/logger.h"
 #include "tavo/testing/log_mitschnitt.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>

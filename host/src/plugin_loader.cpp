@@ -45,9 +45,10 @@ std::vector<const PluginLoader*>& registrierteLoader() {
 
 tavo::service::FeldInfoQuelle quelleVon(const PluginLoader* loader) {
   if (loader == nullptr) return tavo::service::FeldInfoQuelle();
-  return tavo::service::FeldInfoQuelle{
-      &loader->getRegistrierung(),
-      [loader](const std::string& factoryName) { return loader->erzeugeService(factoryName, nullptr); }};
+  return tavo::service::FeldInfoQuelle{&loader->getRegistrierung(),
+                                       [loader](const std::string& factoryName) {
+                                         return loader->erzeugeService(factoryName, nullptr);
+                                       }};
 }
 
 // Takes `loader` out of the list; true when it was the source.

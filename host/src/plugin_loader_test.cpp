@@ -14,8 +14,8 @@ namespace tavo {
 namespace host {
 namespace {
 
-using testing::HasSubstr;
 using tavo::testhilfe::Umgebung;
+using testing::HasSubstr;
 
 TEST(PluginLoaderTest, MissingFileNamesPathAndLoaderError) {
   PluginLoader loader;

@@ -47,9 +47,10 @@ std::uint64_t hashVon(const Schluessel& s) {
     std::memcpy(&wort, s.name + i, s.laenge - i);
     h = (h ^ wort) * kFaktor;
   }
-  const std::uint64_t zahlen = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.index)) << 32) ^
-                               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.nr1)) << 16) ^
-                               static_cast<std::uint32_t>(s.nr2);
+  const std::uint64_t zahlen =
+      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.index)) << 32) ^
+      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.nr1)) << 16) ^
+      static_cast<std::uint32_t>(s.nr2);
   h = (h ^ zahlen) * kFaktor;
   return h ^ (h >> 32);
 }

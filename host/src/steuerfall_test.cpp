@@ -198,11 +198,12 @@ TEST(SteuerFallTest, LargeCaseKeepsKeysThatDifferInOnePartApart) {
   for (int i = 0; i < 30; ++i) {
     EXPECT_TRUE(fall.fuegeFeldHinzu(FeldSchluessel(0, "F" + std::to_string(i), 1, 1), "x"));
   }
-  const FeldSchluessel nahe[] = {FeldSchluessel(0, "X", 1, 1), FeldSchluessel(0, "X", 2, 1),
-                                 FeldSchluessel(0, "X", 1, 2), FeldSchluessel(3, "X", 1, 1),
+  const FeldSchluessel nahe[] = {FeldSchluessel(0, "X", 1, 1),  FeldSchluessel(0, "X", 2, 1),
+                                 FeldSchluessel(0, "X", 1, 2),  FeldSchluessel(3, "X", 1, 1),
                                  FeldSchluessel(0, "XX", 1, 1), FeldSchluessel(0, "", 1, 1)};
-  for (const FeldSchluessel& k : nahe) EXPECT_TRUE(fall.fuegeFeldHinzu(k, k.name + "/" +
-      std::to_string(k.index) + std::to_string(k.nr1) + std::to_string(k.nr2)));
+  for (const FeldSchluessel& k : nahe)
+    EXPECT_TRUE(fall.fuegeFeldHinzu(
+        k, k.name + "/" + std::to_string(k.index) + std::to_string(k.nr1) + std::to_string(k.nr2)));
   EXPECT_FALSE(fall.fuegeFeldHinzu(FeldSchluessel(-1, "X", 1, 1), "doppelt"));
   const TaVoAnmeldeSteuerFall kopie(fall);
   const TaVoAnmeldeSteuerFall* faelle[] = {&fall, &kopie};

@@ -33,8 +33,8 @@ namespace befund {
 inline constexpr Befund kZeitraumFalsch = {"AnmStZeitraum_UStVA_falsch", 10, Befund::kSatzTeil,
                                            Befund::kFeldListe};
 // The version attribute does not fit the year, period and Kennzahlen.
-inline constexpr Befund kVersionUngueltig = {"AnmSt_Version_ungueltig", 170,
-                                             Befund::kKennzahlTeil, Befund::kFeldListe};
+inline constexpr Befund kVersionUngueltig = {"AnmSt_Version_ungueltig", 170, Befund::kKennzahlTeil,
+                                             Befund::kFeldListe};
 // Kennzahl 09 is not five characters long and an address field is given.
 inline constexpr Befund kKz09Ungueltig = {"KZ09_ungueltig", 115, Befund::kSatzTeil,
                                           Befund::kFeldListe};
@@ -55,19 +55,17 @@ inline constexpr Befund kPflichtFehlt = {"Kennzahl_Pflicht_fehlt", 90, Befund::k
 inline constexpr Befund kPaarUnvollstaendig = {"Kennzahl_Paar_unvollstaendig", 92,
                                                Befund::kSatzTeil, Befund::kFeldListe};
 
-
 // The Kennzahl checks' findings, from the Kennzahl part, naming the Kennzahl
 // as a field-key list; the number is the check's result code.
 // The Kennzahl is not valid in this period for the federal state.
-inline constexpr Befund kLandSpez102 = {"Kennzahl_UStVA_Land_spez102", 102,
-                                        Befund::kKennzahlTeil, Befund::kFeldListe};
+inline constexpr Befund kLandSpez102 = {"Kennzahl_UStVA_Land_spez102", 102, Befund::kKennzahlTeil,
+                                        Befund::kFeldListe};
 // Kennzahl 68, 78 or 79 in a period before July 2011.
 inline constexpr Befund kUngueltigerZeitraum = {"Kennzahl_UStVA_Ungueltiger_Zeitraum", 160,
                                                 Befund::kKennzahlTeil, Befund::kFeldListe};
 // A '+' sign where none is allowed.
-inline constexpr Befund kPositivesVorzeichen = {
-    "Kennzahl_UStVA_Unzulaessiges_Positives_Vorzeichen", 198, Befund::kKennzahlTeil,
-    Befund::kFeldListe};
+inline constexpr Befund kPositivesVorzeichen = {"Kennzahl_UStVA_Unzulaessiges_Positives_Vorzeichen",
+                                                198, Befund::kKennzahlTeil, Befund::kFeldListe};
 // A leading zero.
 inline constexpr Befund kFuehrendeNull = {"Kennzahl_UStVA_Unzulaessige_Fuehrende_Null", 199,
                                           Befund::kKennzahlTeil, Befund::kFeldListe};
@@ -87,14 +85,14 @@ inline constexpr Befund kNichtNumerisch = {"Kennzahl_UStVA_Nicht_Numerisch", 208
 inline constexpr Befund kWertGroesserMax = {"Kennzahl_UStVA_Wert_Groesser_Max", 209,
                                             Befund::kKennzahlTeil, Befund::kFeldListe};
 // More characters than the field holds.
-inline constexpr Befund kWertZulang2 = {"Kennzahl_UStVA_Wert_Zulang2", 210,
-                                        Befund::kKennzahlTeil, Befund::kFeldListe};
+inline constexpr Befund kWertZulang2 = {"Kennzahl_UStVA_Wert_Zulang2", 210, Befund::kKennzahlTeil,
+                                        Befund::kFeldListe};
 // Allowed only in the SVZ registration.
-inline constexpr Befund kLandSpez211 = {"Kennzahl_UStVA_Land_spez211", 211,
-                                        Befund::kKennzahlTeil, Befund::kFeldListe};
+inline constexpr Befund kLandSpez211 = {"Kennzahl_UStVA_Land_spez211", 211, Befund::kKennzahlTeil,
+                                        Befund::kFeldListe};
 // Not allowed in the SVZ registration.
-inline constexpr Befund kLandSpez212 = {"Kennzahl_UStVA_Land_spez212", 212,
-                                        Befund::kKennzahlTeil, Befund::kFeldListe};
+inline constexpr Befund kLandSpez212 = {"Kennzahl_UStVA_Land_spez212", 212, Befund::kKennzahlTeil,
+                                        Befund::kFeldListe};
 
 }  // namespace befund
 

@@ -6,16 +6,11 @@ namespace zeitraumregel {
 int monatVon(int code) {
   if (code >= 0 && code <= 12) return code;
   switch (code) {
-    case 41:
-      return 3;
-    case 42:
-      return 6;
-    case 43:
-      return 9;
-    case 44:
-      return 12;
-    default:
-      return -1;
+    case 41: return 3;
+    case 42: return 6;
+    case 43: return 9;
+    case 44: return 12;
+    default: return -1;
   }
 }
 

@@ -59,13 +59,9 @@ bool isErstesHalbjahr(const Veranlagungszeitraum& zeitraum) {
   switch (zeitraum.getArt()) {
     case 1:
     case 2:
-    case 4:
-      return zeitraum.getMonat() >= 1 && zeitraum.getMonat() <= 6;
-    case 3:
-      return zeitraum.getQuartal() == 41 || zeitraum.getQuartal() == 42;
-    default:
-      meldeUnerwartetenTyp(zeitraum.getArt());
-      return false;
+    case 4: return zeitraum.getMonat() >= 1 && zeitraum.getMonat() <= 6;
+    case 3: return zeitraum.getQuartal() == 41 || zeitraum.getQuartal() == 42;
+    default: meldeUnerwartetenTyp(zeitraum.getArt()); return false;
   }
 }
 

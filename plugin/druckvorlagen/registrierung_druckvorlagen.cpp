@@ -19,8 +19,8 @@ void registriereDruckvorlagen(tavo::tavoplugin::TavoPlugin& plugin) {
       erweiterung.addUnterstuetzteUnterfallArt(Unterfallart(datenart),
                                                Veranlagungszeitraum(jahr, "YYYY"));
       erweiterung.setzeFlag(TAVO_ERWEITERUNG_FLAG_STANDARD, true);
-      erweiterung.setServiceFactoryName(fabrik::kDruckvorlagenPraefix +
-                                        util::toString(datenart) + "_" + util::toString(jahr));
+      erweiterung.setServiceFactoryName(fabrik::kDruckvorlagenPraefix + util::toString(datenart) +
+                                        "_" + util::toString(jahr));
       plugin.addErweiterung(erweiterung);
     }
   }

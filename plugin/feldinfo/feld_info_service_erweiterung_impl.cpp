@@ -30,23 +30,12 @@ tavo::common::Formular hostFormular(const Formular& f, int zusatzwert1, int zusa
 // leaves the host's code as it was.
 void setzeEingefKZ(tavo::data::KennzahlMetaInformation& info, char buchstabe) {
   switch (buchstabe) {
-    case ' ':
-      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefLeer);
-      break;
-    case 'P':
-      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefP);
-      break;
-    case 'J':
-      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefJ);
-      break;
-    case 'E':
-      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefE);
-      break;
-    case 'S':
-      info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefS);
-      break;
-    default:
-      break;  // no code for it: the host keeps what it had
+    case ' ': info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefLeer); break;
+    case 'P': info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefP); break;
+    case 'J': info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefJ); break;
+    case 'E': info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefE); break;
+    case 'S': info.setEingefKZ(tavo::data::KennzahlMetaInformation::kEingefS); break;
+    default: break;  // no code for it: the host keeps what it had
   }
 }
 

@@ -207,8 +207,7 @@ std::vector<FeldKennzahl> KennzahlTabelle::findAllByJahrFeldLfdNrVordruck(
             1, static_cast<char>(std::toupper(static_cast<unsigned char>(r.eingefKZ))));
         ergebnis.emplace_back(vz, v.feldName, r.zeilenindex, static_cast<std::uint32_t>(lfdNr),
                               v.sachbereich, v.untersachbereich, v.kennzahl, v.format,
-                              r.hatFuehrende0 == 1, v.sonderDruck, v.maxLaenge, eingefKZ,
-                              v.maxMZI);
+                              r.hatFuehrende0 == 1, v.sonderDruck, v.maxLaenge, eingefKZ, v.maxMZI);
       },
       [&ergebnis] { ergebnis.clear(); });
   return ergebnis;
@@ -307,8 +306,7 @@ void KennzahlTabelle::schreibeFormatFehler(const KennzahlDataContainer& record) 
   // The line ends in the fixed text " (99, 99)": it names no value of the
   // record, but readers of the trace match the line as a whole.
   zeile << kFormatName << "   "
-        << "falscher Feldtypenname in KennzahlDataContainer: " << formatTyp(record)
-        << " (99, 99)";
+        << "falscher Feldtypenname in KennzahlDataContainer: " << formatTyp(record) << " (99, 99)";
   protokolliere(2, zeile.str());
 }
 
@@ -318,8 +316,7 @@ FeldKennzahl::FormatPtr KennzahlTabelle::baueFeldFormat(const KennzahlDataContai
   if (record.format != nullptr) {
     const FeldFormatDataContainer& f = *record.format;
     switch (typ) {
-      case kDatum:
-        return FeldKennzahl::FormatPtr(new FeldFormatDatum(text(f.datumsformat), t));
+      case kDatum: return FeldKennzahl::FormatPtr(new FeldFormatDatum(text(f.datumsformat), t));
       case kDatumBereich:
         return FeldKennzahl::FormatPtr(new FeldFormatDatumBereich(text(f.datumsformat), t));
       case kZahl:
@@ -334,8 +331,7 @@ FeldKennzahl::FormatPtr KennzahlTabelle::baueFeldFormat(const KennzahlDataContai
         return FeldKennzahl::FormatPtr(new FeldFormatGeldOhneCent(
             f.laenge, text(f.vorzeichenregel), f.nachkommastellen, f.zusatzzahl1, f.zusatzzahl2,
             f.kennzeichen1, f.kennzeichen2, t));
-      case kJa:
-        return FeldKennzahl::FormatPtr(new FeldFormatJa(text(f.jaWert), t));
+      case kJa: return FeldKennzahl::FormatPtr(new FeldFormatJa(text(f.jaWert), t));
       case kJaNein:
         return FeldKennzahl::FormatPtr(new FeldFormatJaNein(text(f.jaWert), text(f.neinWert), t));
       case kString:
@@ -352,8 +348,7 @@ FeldKennzahl::FormatPtr KennzahlTabelle::baueFeldFormat(const KennzahlDataContai
         }
         return FeldKennzahl::FormatPtr(new FeldFormatEnumeration(werte, t));
       }
-      default:
-        break;
+      default: break;
     }
   }
   return FeldKennzahl::FormatPtr();

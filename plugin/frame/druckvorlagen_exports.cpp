@@ -5,10 +5,9 @@
 #include "frame/plausa_export.h"
 #include "tavo/iface/service.h"
 
-#define PLAUSA_DRUCKVORLAGEN_FACTORY(datenart, jahr)                          \
-  PLAUSA_EXPORT tavo::tavoplugin::iface::IService*                            \
-      PLAUSA_FABRIK_DRUCKVORLAGEN(datenart, jahr)() {                         \
-    return plausa::intern::erzeugeDruckvorlagenService(datenart, jahr); \
+#define PLAUSA_DRUCKVORLAGEN_FACTORY(datenart, jahr)                                               \
+  PLAUSA_EXPORT tavo::tavoplugin::iface::IService* PLAUSA_FABRIK_DRUCKVORLAGEN(datenart, jahr)() { \
+    return plausa::intern::erzeugeDruckvorlagenService(datenart, jahr);                            \
   }
 
 extern "C" {

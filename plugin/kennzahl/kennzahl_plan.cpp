@@ -60,34 +60,20 @@ const TypGruppen& gruppenVon(char typ) {
 // The finding a check result stands for; null for KZ_OK.
 const Befund* befundVon(KennzahlPlan::KennzahlError fehler) {
   switch (fehler) {
-    case KennzahlPlan::KZ_UNGUELTIG:
-      return &befund::kKennzahlUngueltig;
-    case KennzahlPlan::KZ_LAND_SPEZ102:
-      return &befund::kLandSpez102;
-    case KennzahlPlan::KZ_UNGUELTIGER_ZEITRAUM:
-      return &befund::kUngueltigerZeitraum;
-    case KennzahlPlan::KZ_POSITIVES_VORZEICHEN:
-      return &befund::kPositivesVorzeichen;
-    case KennzahlPlan::KZ_FUEHRENDE_NULL:
-      return &befund::kFuehrendeNull;
-    case KennzahlPlan::KZ_NEGATIV:
-      return &befund::kNegativ;
-    case KennzahlPlan::KZ_WERT_KLEINER_MIN:
-      return &befund::kWertKleinerMin;
-    case KennzahlPlan::KZ_NULL:
-      return &befund::kNull;
-    case KennzahlPlan::KZ_NICHT_NUMERISCH:
-      return &befund::kNichtNumerisch;
-    case KennzahlPlan::KZ_WERT_GROESSER_MAX:
-      return &befund::kWertGroesserMax;
-    case KennzahlPlan::KZ_WERT_ZULANG2:
-      return &befund::kWertZulang2;
-    case KennzahlPlan::KZ_LAND_SPEZ211:
-      return &befund::kLandSpez211;
-    case KennzahlPlan::KZ_LAND_SPEZ212:
-      return &befund::kLandSpez212;
-    case KennzahlPlan::KZ_OK:
-      break;
+    case KennzahlPlan::KZ_UNGUELTIG: return &befund::kKennzahlUngueltig;
+    case KennzahlPlan::KZ_LAND_SPEZ102: return &befund::kLandSpez102;
+    case KennzahlPlan::KZ_UNGUELTIGER_ZEITRAUM: return &befund::kUngueltigerZeitraum;
+    case KennzahlPlan::KZ_POSITIVES_VORZEICHEN: return &befund::kPositivesVorzeichen;
+    case KennzahlPlan::KZ_FUEHRENDE_NULL: return &befund::kFuehrendeNull;
+    case KennzahlPlan::KZ_NEGATIV: return &befund::kNegativ;
+    case KennzahlPlan::KZ_WERT_KLEINER_MIN: return &befund::kWertKleinerMin;
+    case KennzahlPlan::KZ_NULL: return &befund::kNull;
+    case KennzahlPlan::KZ_NICHT_NUMERISCH: return &befund::kNichtNumerisch;
+    case KennzahlPlan::KZ_WERT_GROESSER_MAX: return &befund::kWertGroesserMax;
+    case KennzahlPlan::KZ_WERT_ZULANG2: return &befund::kWertZulang2;
+    case KennzahlPlan::KZ_LAND_SPEZ211: return &befund::kLandSpez211;
+    case KennzahlPlan::KZ_LAND_SPEZ212: return &befund::kLandSpez212;
+    case KennzahlPlan::KZ_OK: break;
   }
   return nullptr;
 }
@@ -145,8 +131,7 @@ KennzahlPlan::KennzahlError pruefeLaenderSpezifika(
       if (verboten) return melde(K::KZ_LAND_SPEZ211, kennzahl, fehlerKatalog, ergebnis);
       return K::KZ_OK;
     }
-    default:
-      return K::KZ_OK;
+    default: return K::KZ_OK;
   }
 }
 

@@ -101,18 +101,18 @@ TEST_F(KennzahlPlanTest, ValueTestsFollowTheLetterGroups) {
     int codes[13];
   } kFaelle[] = {
       //          %    F    G    J    M    N    O    P    R    S    U    V    Y
-      {"+5",   {198, 198, 198,   0, 198, 198, 198, 198, 198, 198, 198, 198,   0}},
-      {"+",    {208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208}},
-      {"-500", {201, 201, 201, 201,   0,   0, 201,   0, 201,   0, 201,   0, 201}},
-      {"-0",   {201, 201, 201, 201, 207,   0, 201, 202, 201, 207, 201, 202, 201}},
-      {"",     {208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208}},
-      {"1a",   {208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208}},
-      {"050",  {  0,   0, 199,   0, 199, 199, 199,   0,   0,   0, 199,   0,   0}},
-      {"0500", {199,   0, 199,   0, 199, 199, 199, 199, 199, 199, 199,   0,   0}},
-      {"0",    {202, 202, 207, 207, 207,   0,   0, 202, 207, 207,   0, 202,   0}},
-      {"000",  {  0,   0, 199, 207, 199, 199, 199,   0, 207, 207, 199,   0,   0}},
-      {"12",   {202, 202,   0,   0,   0,   0,   0, 202, 202, 202,   0, 202,   0}},
-      {"123",  {  0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0}},
+      {"+5", {198, 198, 198, 0, 198, 198, 198, 198, 198, 198, 198, 198, 0}},
+      {"+", {208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208}},
+      {"-500", {201, 201, 201, 201, 0, 0, 201, 0, 201, 0, 201, 0, 201}},
+      {"-0", {201, 201, 201, 201, 207, 0, 201, 202, 201, 207, 201, 202, 201}},
+      {"", {208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208}},
+      {"1a", {208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208, 208}},
+      {"050", {0, 0, 199, 0, 199, 199, 199, 0, 0, 0, 199, 0, 0}},
+      {"0500", {199, 0, 199, 0, 199, 199, 199, 199, 199, 199, 199, 0, 0}},
+      {"0", {202, 202, 207, 207, 207, 0, 0, 202, 207, 207, 0, 202, 0}},
+      {"000", {0, 0, 199, 207, 199, 199, 199, 0, 207, 207, 199, 0, 0}},
+      {"12", {202, 202, 0, 0, 0, 0, 0, 202, 202, 202, 0, 202, 0}},
+      {"123", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const auto& f : kFaelle) {
     for (int i = 0; i < 13; ++i) {
@@ -135,18 +135,18 @@ TEST_F(KennzahlPlanTest, ValueTestsOfTheNamedCases) {
       {"35", "0", 'N', 13, 0},
       {"35", "0", 'M', 13, 207},
       {"35", "-100", 'R', 13, 201},
-      {"35", "-100", 'S', 13, 0},    // the minus sign does not count: 3 characters
-      {"35", "005", 'R', 13, 0},     // too short for the leading-zero test
+      {"35", "-100", 'S', 13, 0},  // the minus sign does not count: 3 characters
+      {"35", "005", 'R', 13, 0},   // too short for the leading-zero test
       {"35", "0005", 'R', 13, 199},
-      {"35", "-005", 'S', 13, 0},    // likewise
+      {"35", "-005", 'S', 13, 0},  // likewise
       {"35", "-0005", 'S', 13, 199},
       {"35", "-1005", 'S', 13, 0},
       {"35", "12345678901234", 'N', 13, 210},
       {"35", "-1234567890123", 'S', 13, 0},
       {"35", "12345678901234", 'S', 13, 210},
-      {"35", " 5", 'N', 13, 0},     // blanks pass the integer test ...
-      {"35", " 5", 'N', 1, 210},    // ... but count in the length
-      {"35", " 05", 'N', 13, 0},    // and hide a leading zero
+      {"35", " 5", 'N', 13, 0},   // blanks pass the integer test ...
+      {"35", " 5", 'N', 1, 210},  // ... but count in the length
+      {"35", " 05", 'N', 13, 0},  // and hide a leading zero
       {"35", "5 ", 'M', 13, 0},
       {"35", "+ 5", 'N', 13, 198},
       {"35", "- 5", 'R', 13, 201},
@@ -176,22 +176,33 @@ TEST_F(KennzahlPlanTest, UpperBoundComesFromTheTable) {
     int maxLaenge;
     int code;
   } kFaelle[] = {
-      {"10", "1", 'J', 1, 0},        {"10", "0", 'J', 1, 207},
-      {"10", "2", 'J', 1, 209},      {"10", "-1", 'J', 1, 201},
-      {"10", "11", 'J', 1, 210},     {"22", "1", 'N', 13, 0},
-      {"22", "2", 'N', 13, 209},     {"38", "-100", 'U', 13, 201},
-      {"38", "0100", 'U', 13, 199},  {"83", "-12345", 'P', 13, 0},
-      {"83", "000", 'P', 13, 0},     {"83", "0000", 'P', 13, 199},
+      {"10", "1", 'J', 1, 0},
+      {"10", "0", 'J', 1, 207},
+      {"10", "2", 'J', 1, 209},
+      {"10", "-1", 'J', 1, 201},
+      {"10", "11", 'J', 1, 210},
+      {"22", "1", 'N', 13, 0},
+      {"22", "2", 'N', 13, 209},
+      {"38", "-100", 'U', 13, 201},
+      {"38", "0100", 'U', 13, 199},
+      {"83", "-12345", 'P', 13, 0},
+      {"83", "000", 'P', 13, 0},
+      {"83", "0000", 'P', 13, 199},
       {"83", "9999999999999", 'P', 13, 0},
       {"83", "99999999999999", 'P', 14, 209},
       {"83", "99999999999999999999999", 'P', 30, 209},  // beyond 64 bits
-      {"09", "1234", 'C', 95, 202},  {"09", "12345", 'C', 95, 0},
+      {"09", "1234", 'C', 95, 202},
+      {"09", "12345", 'C', 95, 0},
       // 09 has the bound -1, which only a numeric letter applies.
-      {"09", "-1", 'N', 95, 0},      {"09", "0", 'N', 95, 209},
+      {"09", "-1", 'N', 95, 0},
+      {"09", "0", 'N', 95, 209},
       // Numbers without rules have the bound 0.
-      {"1", "5", 'N', 13, 209},      {"1", "0", 'N', 13, 0},
-      {"15", "-7", 'N', 13, 0},      {"99", "1", 'P', 13, 202},
-      {"99", "100", 'P', 13, 209},   {"1", "abcde", 'C', 95, 0},
+      {"1", "5", 'N', 13, 209},
+      {"1", "0", 'N', 13, 0},
+      {"15", "-7", 'N', 13, 0},
+      {"99", "1", 'P', 13, 202},
+      {"99", "100", 'P', 13, 209},
+      {"1", "abcde", 'C', 95, 0},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(std::string(f.kennzahl) + " '" + f.wert + "' " + f.typ);
@@ -205,12 +216,13 @@ TEST_F(KennzahlPlanTest, KennzahlTextIsReadLikeAtoi) {
     const char* wert;
     int code;
   } kFaelle[] = {
-      {"100", "5", 100},  {"-1", "5", 100},  {"12345", "5", 100},
-      {"99999999999999999999", "5", 100},     // no overflow
-      {"100", "x", 100},                      // the number is checked before the value
-      {"abc", "5", 209},                      // reads as 0, a number without rules
-      {"abc", "0", 0},    {"", "0", 0},       {"  35", "5", 0},
-      {"35abc", "5", 0},  {"+35", "5", 0},    {"035", "5", 0},
+      {"100", "5", 100},   {"-1", "5", 100},
+      {"12345", "5", 100}, {"99999999999999999999", "5", 100},  // no overflow
+      {"100", "x", 100},  // the number is checked before the value
+      {"abc", "5", 209},  // reads as 0, a number without rules
+      {"abc", "0", 0},     {"", "0", 0},
+      {"  35", "5", 0},    {"35abc", "5", 0},
+      {"+35", "5", 0},     {"035", "5", 0},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(std::string("'") + f.kennzahl + "'");
@@ -225,13 +237,13 @@ TEST_F(KennzahlPlanTest, FirstFailedTestWins) {
     int maxLaenge;
     int code;
   } kFaelle[] = {
-      {"+05", 'N', 13, 198},              // plus before leading zero
-      {"-x", 'R', 13, 201},               // sign before digits
+      {"+05", 'N', 13, 198},  // plus before leading zero
+      {"-x", 'R', 13, 201},   // sign before digits
       {"+x", 'N', 13, 198},
-      {"00000000000000", 'M', 13, 199},   // leading zero before zero and length
-      {"00", 'G', 13, 199},               // leading zero before zero
-      {"0", 'S', 13, 207},                // zero before the minimum length
-      {"99999999999999", 'N', 13, 210},   // length before the bound
+      {"00000000000000", 'M', 13, 199},  // leading zero before zero and length
+      {"00", 'G', 13, 199},              // leading zero before zero
+      {"0", 'S', 13, 207},               // zero before the minimum length
+      {"99999999999999", 'N', 13, 210},  // length before the bound
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(std::string(f.wert) + " " + f.typ);
@@ -246,12 +258,12 @@ TEST_F(KennzahlPlanTest, Kennzahlen68To79BeforeJuly2011) {
     int zeitraum;
     int code;
   } kFaelle[] = {
-      {"68", 2011, 6, 160},  {"68", 2011, 41, 160}, {"68", 2011, 42, 160},
-      {"68", 2011, 1, 160},  {"78", 2011, 3, 160},  {"79", 2011, 5, 160},
-      {"68", 11, 2, 160},    // two-digit year
-      {"68", 2011, 7, 0},    {"68", 2011, 43, 0},   {"68", 2011, 12, 0},
-      {"68", 2012, 3, 0},    {"68", 2010, 3, 0},    {"68", 2011, 13, 0},  // unknown code
-      {"68", 2011, -3, 0},   {"068", 2011, 3, 0},   {"69", 2011, 3, 0},
+      {"68", 2011, 6, 160}, {"68", 2011, 41, 160}, {"68", 2011, 42, 160},
+      {"68", 2011, 1, 160}, {"78", 2011, 3, 160},  {"79", 2011, 5, 160},
+      {"68", 11, 2, 160},  // two-digit year
+      {"68", 2011, 7, 0},   {"68", 2011, 43, 0},   {"68", 2011, 12, 0},
+      {"68", 2012, 3, 0},   {"68", 2010, 3, 0},    {"68", 2011, 13, 0},  // unknown code
+      {"68", 2011, -3, 0},  {"068", 2011, 3, 0},   {"69", 2011, 3, 0},
       {"68", 2011, 0, 212},  // an SVZ registration goes on to its own rule
   };
   for (const auto& f : kFaelle) {
@@ -280,31 +292,55 @@ TEST_F(KennzahlPlanTest, RulesOfTheKindOfReturn) {
     int code;
   } kFaelle[] = {
       // SVZ registration ("S"), case of kind 58.
-      {0, f58, "35", 212}, {0, f58, "83", 212}, {0, f58, "97", 212}, {0, f58, "22", 212},
-      {0, f58, "09", 0},   {0, f58, "9", 0},    {0, f58, "10", 0},   {0, f58, "26", 0},
-      {0, f58, "29", 0},   {0, f58, "38", 0},
+      {0, f58, "35", 212},
+      {0, f58, "83", 212},
+      {0, f58, "97", 212},
+      {0, f58, "22", 212},
+      {0, f58, "09", 0},
+      {0, f58, "9", 0},
+      {0, f58, "10", 0},
+      {0, f58, "26", 0},
+      {0, f58, "29", 0},
+      {0, f58, "38", 0},
       // "S", kind 57 without the SVZ flag: only the text "09" is exempt.
-      {0, &ohneSvz57, "10", 211}, {0, &ohneSvz57, "26", 211}, {0, &ohneSvz57, "09", 0},
-      {0, &ohneSvz57, "9", 211},  {0, &ohneSvz57, "38", 211}, {0, &ohneSvz57, "35", 212},
-      {0, &basis57, "10", 211},   {0, &basis57, "38", 211},   {0, &basis57, "09", 0},
+      {0, &ohneSvz57, "10", 211},
+      {0, &ohneSvz57, "26", 211},
+      {0, &ohneSvz57, "09", 0},
+      {0, &ohneSvz57, "9", 211},
+      {0, &ohneSvz57, "38", 211},
+      {0, &ohneSvz57, "35", 212},
+      {0, &basis57, "10", 211},
+      {0, &basis57, "38", 211},
+      {0, &basis57, "09", 0},
       // "S", kind 57 with the SVZ flag.
-      {0, &mitSvz57, "10", 0}, {0, &mitSvz57, "09", 0}, {0, &mitSvz57, "9", 0},
+      {0, &mitSvz57, "10", 0},
+      {0, &mitSvz57, "09", 0},
+      {0, &mitSvz57, "9", 0},
       {0, &mitSvz57, "38", 0},
       // Advance return ("U"): 38 is always refused.
-      {3, f58, "38", 211},        {3, &mitSvz57, "38", 211}, {3, &ohneSvz57, "38", 211},
-      {3, &mitSvz58, "38", 211},  {3, f58, "10", 0},         {3, &mitSvz58, "10", 0},
-      {3, &ohneSvz57, "10", 211}, {3, &mitSvz57, "10", 0},   {3, &ohneSvz57, "09", 0},
-      {3, &ohneSvz57, "35", 0},   {3, &basis57, "29", 211},
+      {3, f58, "38", 211},
+      {3, &mitSvz57, "38", 211},
+      {3, &ohneSvz57, "38", 211},
+      {3, &mitSvz58, "38", 211},
+      {3, f58, "10", 0},
+      {3, &mitSvz58, "10", 0},
+      {3, &ohneSvz57, "10", 211},
+      {3, &mitSvz57, "10", 0},
+      {3, &ohneSvz57, "09", 0},
+      {3, &ohneSvz57, "35", 0},
+      {3, &basis57, "29", 211},
       // Kennzahl 97 has no period rule of its own.
-      {1, f58, "97", 0},          {3, f58, "97", 0},          {44, f58, "97", 0},
+      {1, f58, "97", 0},
+      {3, f58, "97", 0},
+      {44, f58, "97", 0},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(std::string(f.kennzahl) + " period " + std::to_string(f.zeitraum) + " kind " +
                  f.fall->getUnterfallart().getText());
     KennzahlPlan plan(2011, f.zeitraum, 28);
     const bool kennzeichen = std::string(f.kennzahl) == "09" || std::string(f.kennzahl) == "9";
-    EXPECT_EQ(f.code, pruefe(plan, f.kennzahl, kennzeichen ? "12345" : "1",
-                             kennzeichen ? 'C' : 'N', kennzeichen ? 95 : 13, *f.fall));
+    EXPECT_EQ(f.code, pruefe(plan, f.kennzahl, kennzeichen ? "12345" : "1", kennzeichen ? 'C' : 'N',
+                             kennzeichen ? 95 : 13, *f.fall));
   }
 }
 
@@ -384,9 +420,9 @@ TEST_F(KennzahlPlanTest, ConstructionReadsYearPeriodAndState) {
     int erwartetesJahr, monat;
     const char* art;
   } kFaelle[] = {
-      {2011, 3, 2011, 3, "U"}, {11, 0, 2011, 0, "S"},  {61, 41, 1961, 3, "U"},
-      {60, 42, 2060, 6, "U"},  {0, 43, 2000, 9, "U"},   {99, 44, 1999, 12, "U"},
-      {100, 12, 100, 12, "U"}, {2011, 13, 2011, -1, "U"}, {2011, 19, 2011, -1, "U"},
+      {2011, 3, 2011, 3, "U"},   {11, 0, 2011, 0, "S"},     {61, 41, 1961, 3, "U"},
+      {60, 42, 2060, 6, "U"},    {0, 43, 2000, 9, "U"},     {99, 44, 1999, 12, "U"},
+      {100, 12, 100, 12, "U"},   {2011, 13, 2011, -1, "U"}, {2011, 19, 2011, -1, "U"},
       {2011, -1, 2011, -1, "U"}, {2011, 45, 2011, -1, "U"},
   };
   for (const auto& f : kFaelle) {
@@ -482,19 +518,17 @@ TEST_F(KennzahlPlanTest, PrivateHelpers) {
     bool trimmen;
     bool numerisch;
   } kNumerisch[] = {
-      {"", false, false},    {"5", false, true},     {"+5", false, true},
-      {"-05", false, true},  {"+", false, false},    {"-", true, false},
-      {" 5 ", false, false}, {" 5 ", true, true},    {"- 5", true, true},
-      {" -5", true, false},  {"5a", true, false},    {"--5", false, false},
+      {"", false, false},        {"5", false, true},   {"+5", false, true},   {"-05", false, true},
+      {"+", false, false},       {"-", true, false},   {" 5 ", false, false}, {" 5 ", true, true},
+      {"- 5", true, true},       {" -5", true, false}, {"5a", true, false},   {"--5", false, false},
       {"\t\r\n7\n", true, true},
   };
   for (const auto& f : kNumerisch) {
     SCOPED_TRACE(std::string("'") + f.s + "'");
     EXPECT_EQ(f.numerisch, KennzahlPlanPeer::isNumeric(voranmeldung_, f.s, f.trimmen));
   }
-  const int kMonate[][2] = {{0, 0},   {1, 1},   {12, 12}, {13, -1}, {19, -1}, {40, -1},
-                            {41, 3},  {42, 6},  {43, 9},  {44, 12}, {45, -1}, {-1, -1},
-                            {-41, -1}};
+  const int kMonate[][2] = {{0, 0},  {1, 1},  {12, 12}, {13, -1}, {19, -1}, {40, -1}, {41, 3},
+                            {42, 6}, {43, 9}, {44, 12}, {45, -1}, {-1, -1}, {-41, -1}};
   for (const auto& m : kMonate) {
     EXPECT_EQ(m[1], KennzahlPlanPeer::zeitraum2Monat(voranmeldung_, m[0])) << m[0];
   }

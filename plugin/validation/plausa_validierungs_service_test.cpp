@@ -4,10 +4,10 @@
 
 #include <thread>
 
+#include "plausa/testing/test_faelle.h"
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/logger.h"
 #include "tavo/testing/log_mitschnitt.h"
-#include "plausa/testing/test_faelle.h"
 
 namespace plausa {
 namespace {

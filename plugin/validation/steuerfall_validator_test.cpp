@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "plausa/testing/test_faelle.h"
 #include "tavo/feld_format.h"
 #include "tavo/logger.h"
 #include "tavo/testing/log_mitschnitt.h"
-#include "plausa/testing/test_faelle.h"
 
 namespace plausa {
 namespace {

@@ -33,22 +33,12 @@ PyObject* kPluginError = nullptr;
 [[noreturn]] void wirf(tavo_status status, const std::string& meldung) {
   PyObject* art = kError;
   switch (status) {
-    case TAVO_E_ARGUMENT:
-      art = kInputError;
-      break;
-    case TAVO_E_UNSUPPORTED:
-      art = kUnsupportedError;
-      break;
-    case TAVO_E_NOT_FOUND:
-      art = kNotFoundError;
-      break;
-    case TAVO_E_PLUGIN:
-      art = kPluginError;
-      break;
-    case TAVO_E_MEMORY:
-      throw std::bad_alloc();
-    default:
-      break;
+    case TAVO_E_ARGUMENT: art = kInputError; break;
+    case TAVO_E_UNSUPPORTED: art = kUnsupportedError; break;
+    case TAVO_E_NOT_FOUND: art = kNotFoundError; break;
+    case TAVO_E_PLUGIN: art = kPluginError; break;
+    case TAVO_E_MEMORY: throw std::bad_alloc();
+    default: break;
   }
   PyErr_SetString(art, meldung.c_str());
   throw py::error_already_set();
@@ -143,8 +133,9 @@ std::vector<FeldWert> leseFelder(const py::object& felder) {
   std::vector<FeldWert> liste;
   if (felder.is_none()) return liste;
   if (!py::isinstance<py::dict>(felder)) {
-    eingabeFehler("fields must be a dict of field name (or a tuple of name, index, nr1, nr2) "
-                  "to its value");
+    eingabeFehler(
+        "fields must be a dict of field name (or a tuple of name, index, nr1, nr2) "
+        "to its value");
   }
   for (const auto& paar : felder.cast<py::dict>()) {
     FeldWert f;
@@ -235,8 +226,7 @@ class Checker {
   }
 
   Result validate(int kind, const std::string& period, const std::string& finanzamt,
-                  const py::object& fields, const std::string& version, bool svz,
-                  bool arithmetic) {
+                  const py::object& fields, const std::string& version, bool svz, bool arithmetic) {
     const std::vector<FeldWert> felder = leseFelder(fields);
     Result e;
     imPlugin([&](Ausgang* a) {
@@ -259,7 +249,8 @@ class Checker {
     std::vector<Auftrag> auftraege;
     for (const py::handle eintrag : returns) {
       const std::string nummer = "return " + std::to_string(auftraege.size()) + ": ";
-      if (!py::isinstance<py::dict>(eintrag)) eingabeFehler(nummer + "not a dict of validate's arguments");
+      if (!py::isinstance<py::dict>(eintrag))
+        eingabeFehler(nummer + "not a dict of validate's arguments");
       const py::dict d = py::reinterpret_borrow<py::dict>(eintrag);
       Auftrag a;
       try {
@@ -336,8 +327,8 @@ class Checker {
     char* daten = nullptr;
     size_t groesse = 0;
     imPlugin([&](Ausgang* a) {
-      a->setze(tavo_template(plugin_, kind, year, period ? period->c_str() : nullptr, &daten,
-                             &groesse));
+      a->setze(
+          tavo_template(plugin_, kind, year, period ? period->c_str() : nullptr, &daten, &groesse));
     });
     py::bytes ergebnis(daten, groesse);
     tavo_free(daten);
@@ -481,10 +472,10 @@ class FileResults {
 std::string findingRepr(const Finding& f) {
   return "Finding(key=" + std::string(py::str(py::repr(py::str(f.key)))) +
          ", number=" + std::to_string(f.number) +
-         ", field=" + std::string(py::str(py::repr(py::str(f.field)))) + ", index=" +
-         std::to_string(f.index) + ", nr1=" + std::to_string(f.nr1) + ", nr2=" +
-         std::to_string(f.nr2) + ", message=" + std::string(py::str(py::repr(py::str(f.message)))) +
-         ")";
+         ", field=" + std::string(py::str(py::repr(py::str(f.field)))) +
+         ", index=" + std::to_string(f.index) + ", nr1=" + std::to_string(f.nr1) +
+         ", nr2=" + std::to_string(f.nr2) +
+         ", message=" + std::string(py::str(py::repr(py::str(f.message)))) + ")";
 }
 
 }  // namespace
@@ -561,9 +552,9 @@ PYBIND11_MODULE(_plausa, m) {
       .def_property_readonly("file_version",
                              [](Checker& c) { return c.version(TAVO_VERSION_FILE); })
       .def_property_readonly("path", [](Checker& c) { return c.version(TAVO_VERSION_PATH); })
-      .def("validate", &Checker::validate, py::kw_only(), py::arg("kind") = 58,
-           py::arg("period"), py::arg("finanzamt"), py::arg("fields") = py::none(),
-           py::arg("version") = "", py::arg("svz") = false, py::arg("arithmetic") = false)
+      .def("validate", &Checker::validate, py::kw_only(), py::arg("kind") = 58, py::arg("period"),
+           py::arg("finanzamt"), py::arg("fields") = py::none(), py::arg("version") = "",
+           py::arg("svz") = false, py::arg("arithmetic") = false)
       .def("validate_many", &Checker::validateMany, py::arg("returns"))
       .def(
           "validate_file",

@@ -98,7 +98,8 @@ class Befehl {
   }
   // The handler of a command that needs the plug-in: it runs only once the
   // plug-in is loaded; else the status is 2, the reason told.
-  BefehlEintrag laufMitPlugin(std::function<int(const O&, const tavo::host::PluginLoader&)> handler) {
+  BefehlEintrag laufMitPlugin(
+      std::function<int(const O&, const tavo::host::PluginLoader&)> handler) {
     return lauf([handler](const O& o, Umgebung& umgebung) {
       const tavo::host::PluginLoader* plugin = umgebung.plugin();
       return plugin != nullptr ? handler(o, *plugin) : 2;
@@ -169,15 +170,15 @@ typename Befehl<O>::Setzer format(bool O::*json) {
   };
 }
 constexpr OptionBeschreibung kFormatOption = {"--format", nullptr, "text|json",
-                                      "text for people (default), or JSON"};
+                                              "text for people (default), or JSON"};
 
 // The parsed command line: what to run, or what went wrong.
 struct Aufruf {
-  std::string plugin;                 // --plugin, before or after the command
+  std::string plugin;                     // --plugin, before or after the command
   const BefehlEintrag* befehl = nullptr;  // null when none was given
-  bool hilfe = false;                 // --help or -h
-  bool version = false;               // --version
-  Ausfuehrung ausfuehrung;            // set when the command line is complete
+  bool hilfe = false;                     // --help or -h
+  bool version = false;                   // --version
+  Ausfuehrung ausfuehrung;                // set when the command line is complete
 };
 
 // Splits and types argv against `befehle`. False with a message for the user

@@ -15,8 +15,7 @@ namespace {
 bool parse(std::vector<const char*> argumente, Aufruf* aufruf, std::string* fehler,
            const std::vector<BefehlEintrag>& befehle = getBefehle()) {
   argumente.insert(argumente.begin(), "tavo");
-  return parseAufruf(static_cast<int>(argumente.size()), argumente.data(), befehle, aufruf,
-                     fehler);
+  return parseAufruf(static_cast<int>(argumente.size()), argumente.data(), befehle, aufruf, fehler);
 }
 
 // A command whose handler hands back the options it was given.
@@ -51,8 +50,8 @@ TEST(ArgumenteTest, TypesOptionsOnceIntoTheCommandsStruct) {
   const std::vector<BefehlEintrag> tabelle = probeTabelle();
   Aufruf a;
   std::string fehler;
-  ASSERT_TRUE(parse({"--plugin", "/p.so", "probe", "--format=json", "a.xml", "-q", "-j", "3",
-                     "-o", "x", "--", "--b.xml", "-"},
+  ASSERT_TRUE(parse({"--plugin", "/p.so", "probe", "--format=json", "a.xml", "-q", "-j", "3", "-o",
+                     "x", "--", "--b.xml", "-"},
                     &a, &fehler, tabelle))
       << fehler;
   EXPECT_EQ("/p.so", a.plugin);
@@ -126,16 +125,24 @@ TEST(ArgumenteTest, RefusesWhatDoesNotFitAndSuggestsTheNearestName) {
 }
 
 TEST(ArgumenteTest, SuggestsOnlyNamesWithinAFewSlips) {
-  const std::vector<std::string> namen = {"validate", "info", "field", "forms", "--format",
-                                          "--jobs"};
+  const std::vector<std::string> namen = {"validate", "info",     "field",
+                                          "forms",    "--format", "--jobs"};
   const struct {
     const char* eingabe;
     const char* vorschlag;
   } kFaelle[] = {
-      {"validat", "validate"}, {"valdiate", "validate"}, {"vlaidate", "validate"},
-      {"inof", "info"},        {"fild", "field"},        {"--fromat", "--format"},
-      {"--job", "--jobs"},     {"xyz", ""},              {"v", ""},
-      {"", ""},                {"validation", "validate"},       {"finanzmat", ""},
+      {"validat", "validate"},
+      {"valdiate", "validate"},
+      {"vlaidate", "validate"},
+      {"inof", "info"},
+      {"fild", "field"},
+      {"--fromat", "--format"},
+      {"--job", "--jobs"},
+      {"xyz", ""},
+      {"v", ""},
+      {"", ""},
+      {"validation", "validate"},
+      {"finanzmat", ""},
   };
   for (const auto& f : kFaelle) {
     EXPECT_EQ(f.vorschlag, tavo::host::findeAehnlichsten(f.eingabe, namen)) << f.eingabe;

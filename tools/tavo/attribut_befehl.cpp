@@ -58,8 +58,9 @@ BefehlEintrag attributeBefehl() {
                     o.name = p[0];
                     return true;
                   })
-      .beispiele("  tavo attribute isBetaVersion\n"
-                 "  tavo attribute allowNonAuthenticatedTransmission\n")
+      .beispiele(
+          "  tavo attribute isBetaVersion\n"
+          "  tavo attribute allowNonAuthenticatedTransmission\n")
       .laufMitPlugin(befehlAttribute);
 }
 

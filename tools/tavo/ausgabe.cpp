@@ -79,7 +79,8 @@ std::string nameFuerAnzeige(const std::string& bytes) {
     const std::size_t laenge = tavo::host::decodiereUtf8(bytes, i, &z);
     if (laenge == 0 || z < 0x20 || z == 0x7F || (z >= 0x80 && z < 0xA0)) {
       const std::size_t n = laenge == 0 ? 1 : laenge;
-      for (std::size_t k = 0; k < n; ++k) hexAnhaengen(&sichtbar, static_cast<unsigned char>(bytes[i + k]));
+      for (std::size_t k = 0; k < n; ++k)
+        hexAnhaengen(&sichtbar, static_cast<unsigned char>(bytes[i + k]));
       i += n;
     } else {
       sichtbar.append(bytes, i, laenge);

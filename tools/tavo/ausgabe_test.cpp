@@ -15,10 +15,10 @@ TEST(AusgabeTest, NamesShowControlCharactersAndStrayBytesAsHex) {
   } kFaelle[] = {
       {"f\xC3\xA4lle/\xE2\x82\xAC.xml", "f\xC3\xA4lle/\xE2\x82\xAC.xml"},  // UTF-8 kept
       {"e\x1b[31mx.xml", "e\\x1B[31mx.xml"},                               // escape sequence
-      {"a\tb\nc\rd\x7f", "a\\x09b\\x0Ac\\x0Dd\\x7F"},                       // C0 and DEL
-      {"x\xC2\x85y\xC2\x9B", "x\\xC2\\x85y\\xC2\\x9B"},                     // C1 as UTF-8
-      {"x\xFFy\xC3", "x\\xFFy\\xC3"},                                       // not UTF-8
-      {"\xC0\xAF\xED\xA0\x80", "\\xC0\\xAF\\xED\\xA0\\x80"},                // overlong, surrogate
+      {"a\tb\nc\rd\x7f", "a\\x09b\\x0Ac\\x0Dd\\x7F"},                      // C0 and DEL
+      {"x\xC2\x85y\xC2\x9B", "x\\xC2\\x85y\\xC2\\x9B"},                    // C1 as UTF-8
+      {"x\xFFy\xC3", "x\\xFFy\\xC3"},                                      // not UTF-8
+      {"\xC0\xAF\xED\xA0\x80", "\\xC0\\xAF\\xED\\xA0\\x80"},               // overlong, surrogate
       {std::string("a\0b", 3), "a\\x00b"},
   };
   for (const auto& f : kFaelle) EXPECT_EQ(f.sichtbar, nameFuerAnzeige(f.name)) << f.sichtbar;

@@ -18,9 +18,9 @@ namespace cli {
 
 // Exit statuses of tavo.
 enum Status {
-  kStatusOk = 0,       // every case passed; the command did what was asked
-  kStatusBefunde = 1,  // findings, a field not found, an attribute without value
-  kStatusFehler = 2,   // a usage, input or output error
+  kStatusOk = 0,             // every case passed; the command did what was asked
+  kStatusBefunde = 1,        // findings, a field not found, an attribute without value
+  kStatusFehler = 2,         // a usage, input or output error
   kStatusAbgebrochen = 130,  // stopped by SIGINT or SIGTERM
 };
 

@@ -63,7 +63,7 @@ std::string stamm(const std::string& pfad) {
 class Vorlagen {
  public:
   struct Eintrag {
-    std::shared_ptr<const Formular> formular;  // null when the template fails
+    std::shared_ptr<const Formular> formular;      // null when the template fails
     std::shared_ptr<const FormularAufbau> aufbau;  // may be null
     std::string fehler;
   };
@@ -125,7 +125,9 @@ class Druck {
  public:
   Druck(const tavo::host::PluginLoader& plugin, const tavo::druck::Ressourcen& ressourcen,
         bool nurGueltige, PdfDokument* gemeinsam)
-      : plugin_(plugin), ressourcen_(ressourcen), nurGueltige_(nurGueltige),
+      : plugin_(plugin),
+        ressourcen_(ressourcen),
+        nurGueltige_(nurGueltige),
         gemeinsam_(gemeinsam) {}
 
   IValidierungsService* findeService(int art, int jahr, std::string* fehler) {
@@ -174,13 +176,18 @@ class Druck {
       const tavo::rechnung::Nachrechnung nachrechnung =
           tavo::rechnung::rechne(*e.fall, &befunde.getFehler());
       if (nachrechnung.anwendbar) {
-        std::string zeile = "Kz 83 nachgerechnet: " +
-                            tavo::rechnung::formatiereCent(nachrechnung.berechnetCent) + " EUR";
+        std::string zeile =
+            "Kz 83 nachgerechnet: " + tavo::rechnung::formatiereCent(nachrechnung.berechnetCent) +
+            " EUR";
         if (nachrechnung.eingetragenCent) {
-          zeile += ", eingetragen: " +
-                   tavo::rechnung::formatiereCent(*nachrechnung.eingetragenCent) + " EUR";
+          zeile +=
+              ", eingetragen: " + tavo::rechnung::formatiereCent(*nachrechnung.eingetragenCent) +
+              " EUR";
         }
-        if (!nachrechnung.vollstaendig) zeile += " (ohne die zur\xFC" "ckgewiesenen Werte)";
+        if (!nachrechnung.vollstaendig)
+          zeile +=
+              " (ohne die zur\xFC"
+              "ckgewiesenen Werte)";
         p.befunde.push_back(zeile);
       }
       p.ueberschrift = tavo::host::utf8ToLatin9(
@@ -220,18 +227,13 @@ class Druck {
     }
     if (!p.meldung.empty()) meldeFehler(p.meldung);
     switch (p.ergebnis) {
-      case Posten::Ergebnis::kBestanden:
-        ++bestanden_;
-        break;
+      case Posten::Ergebnis::kBestanden: ++bestanden_; break;
       case Posten::Ergebnis::kBefunde:
         ++mitBefunden_;
         if (!p.gedruckt) ++uebersprungen_;
         break;
-      case Posten::Ergebnis::kEingabeFehler:
-        ++eingabeFehler_;
-        break;
-      case Posten::Ergebnis::kKeins:
-        break;
+      case Posten::Ergebnis::kEingabeFehler: ++eingabeFehler_; break;
+      case Posten::Ergebnis::kKeins: break;
     }
     if (p.gedruckt) ++gedruckt_;
   }
@@ -395,17 +397,18 @@ int befehlPrint(const PrintOptionen& o, const tavo::host::PluginLoader& plugin) 
 
 BefehlEintrag printBefehl() {
   using O = PrintOptionen;
-  return Befehl<O>("print", "FILE... -o OUT | --blank UNTERFALLART YEAR -o FILE.pdf",
-                   "Validates every case of the case files and prints it into the plug-in's\n"
-                   "print template of its kind and period, as PDF/A-1b with the fonts embedded.\n"
-                   "-o FILE.pdf puts all cases into one document in input order; -o DIR/ writes\n"
-                   "DIR/NAME_N.pdf per case (NAME the case file's name without extension, N the\n"
-                   "case's number in it). A case with findings carries the mark \"Entwurf - nicht\n"
-                   "plausibel\" on every page and is followed by a page listing its findings.\n"
-                   "A FILE that is a folder means every *.xml below it.\n"
-                   "\n"
-                   "Exit status: 0 when every case passed, 1 when a case received findings, 2 on a\n"
-                   "usage, input or output error (the rest of the input is still printed).\n")
+  return Befehl<O>(
+             "print", "FILE... -o OUT | --blank UNTERFALLART YEAR -o FILE.pdf",
+             "Validates every case of the case files and prints it into the plug-in's\n"
+             "print template of its kind and period, as PDF/A-1b with the fonts embedded.\n"
+             "-o FILE.pdf puts all cases into one document in input order; -o DIR/ writes\n"
+             "DIR/NAME_N.pdf per case (NAME the case file's name without extension, N the\n"
+             "case's number in it). A case with findings carries the mark \"Entwurf - nicht\n"
+             "plausibel\" on every page and is followed by a page listing its findings.\n"
+             "A FILE that is a folder means every *.xml below it.\n"
+             "\n"
+             "Exit status: 0 when every case passed, 1 when a case received findings, 2 on a\n"
+             "usage, input or output error (the rest of the input is still printed).\n")
       .option({"--output", "-o", "OUT", "FILE.pdf for one document, DIR/ for one per case"},
               text(&O::ziel))
       .option({"--jobs", "-j", "N", "threads (default: the usable processors)"},
@@ -423,9 +426,10 @@ BefehlEintrag printBefehl() {
                     o.positionen = p;
                     return true;
                   })
-      .beispiele("  tavo print examples/ustva_monat_2011.xml -o maerz.pdf\n"
-                 "  tavo print --jobs 4 cases/ -o ausdrucke/\n"
-                 "  tavo print --blank 57 2012 -o svz_2012_leer.pdf\n")
+      .beispiele(
+          "  tavo print examples/ustva_monat_2011.xml -o maerz.pdf\n"
+          "  tavo print --jobs 4 cases/ -o ausdrucke/\n"
+          "  tavo print --blank 57 2012 -o svz_2012_leer.pdf\n")
       .laufMitPlugin(befehlPrint);
 }
 

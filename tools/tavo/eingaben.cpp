@@ -21,8 +21,8 @@ bool sammle(const std::string& verzeichnis, std::vector<std::string>* dateien,
             std::vector<Eingabe>* fehler) {
   DIR* dir = ::opendir(verzeichnis.c_str());
   if (dir == nullptr) {
-    fehler->push_back({verzeichnis, verzeichnis,
-                       std::string("cannot list the folder: ") + std::strerror(errno)});
+    fehler->push_back(
+        {verzeichnis, verzeichnis, std::string("cannot list the folder: ") + std::strerror(errno)});
     return false;
   }
   std::vector<std::string> unter;

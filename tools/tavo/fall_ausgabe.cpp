@@ -82,7 +82,6 @@ constexpr const char* kRot = "1;31";
 constexpr const char* kGruen = "32";
 constexpr const char* kGrau = "2";
 
-
 // One finding as the output shows it: the plug-in's, or the host's own of
 // validate --arithmetic (those have no number and name a Kennzahl of the case).
 struct Sicht {

@@ -28,7 +28,8 @@ namespace cli {
 // `befunde`, then the host's of `nachrechnung` (either may be null), each with
 // the members of a case line's finding ("source" when `nachrechnung` is set).
 void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintrag,
-                         const PruefErgebnis* befunde, const tavo::rechnung::Nachrechnung* nachrechnung,
+                         const PruefErgebnis* befunde,
+                         const tavo::rechnung::Nachrechnung* nachrechnung,
                          const FormularAufbau* aufbau);
 
 // The members "file" (and "file_bytes" for a name that is not UTF-8) with

@@ -58,7 +58,8 @@ TEST_F(FallAusgabeTest, JsonLineCarriesEveryMemberInOrder) {
   // file_bytes.
   const std::string mitFeldern =
       formatiereFallJson("f\xFF.xml", eintrag(1), 1, befunde_, true, nullptr);
-  EXPECT_EQ(0u, mitFeldern.find("{\"file\":\"f\xEF\xBF\xBD.xml\",\"file_bytes\":\"Zv8ueG1s\",")) << mitFeldern;
+  EXPECT_EQ(0u, mitFeldern.find("{\"file\":\"f\xEF\xBF\xBD.xml\",\"file_bytes\":\"Zv8ueG1s\","))
+      << mitFeldern;
   EXPECT_NE(std::string::npos,
             mitFeldern.find("}],\"fields\":[{\"name\":\"35\",\"index\":0,\"nr1\":1,\"nr2\":1,"
                             "\"value\":\"-1000\"},{\"name\":\"BERATER_ORT\",\"index\":-1,"
@@ -130,8 +131,8 @@ TEST_F(FallAusgabeTest, TextLinesNameCaseFieldLabelValueAndKey) {
        "    BERATER_ORT[index -1, nr1 2, nr2 1] = \"K\xC3\xB6ln\\x1A\"\n"},
   };
   for (const auto& f : kFaelle) {
-    EXPECT_EQ(f.erwartet, formatiereFallText(f.datei, eintrag(7), f.ergebnis, f.befunde, f.art,
-                                             nullptr))
+    EXPECT_EQ(f.erwartet,
+              formatiereFallText(f.datei, eintrag(7), f.ergebnis, f.befunde, f.art, nullptr))
         << f.name;
   }
 }
@@ -154,8 +155,9 @@ TEST_F(FallAusgabeTest, TextTakesTheLabelFromTheFormLayout) {
                           "Steuers\xC3\xA4tzen\" = \"-1000\": Kennzahl_UStVA_Negativ 201: "))
       << text;
   const std::string json = formatiereFallJson("f.xml", eintrag(2), 1, befunde_, false, &aufbau);
-  EXPECT_NE(std::string::npos,
-            json.find("\"label\":\"Steuerpflichtige Ums\xC3\xA4tze: zu anderen Steuers\xC3\xA4tzen\""))
+  EXPECT_NE(
+      std::string::npos,
+      json.find("\"label\":\"Steuerpflichtige Ums\xC3\xA4tze: zu anderen Steuers\xC3\xA4tzen\""))
       << json;
 }
 
@@ -217,9 +219,8 @@ TEST_F(FallAusgabeTest, BilanzCountsCasesFindingsAndErrors) {
   zaehleBefunde(noch, nullptr, &b);
   b.eingabeFehler = 1;
   b.dateien = 2;
-  EXPECT_EQ(
-      "3 cases validated in 2 files: 2 passed, 1 with findings (3 findings), 1 input error\n",
-      formatiereBilanz(b, false));
+  EXPECT_EQ("3 cases validated in 2 files: 2 passed, 1 with findings (3 findings), 1 input error\n",
+            formatiereBilanz(b, false));
   EXPECT_EQ(
       "3 cases validated in 2 files: 2 passed, 1 with findings (3 findings), 1 input error\n"
       "Findings by message key:\n"

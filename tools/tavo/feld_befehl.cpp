@@ -31,7 +31,8 @@ namespace {
 // "FeldFormatZahl (N): laenge 13, ..." for the text output.
 std::string formatText(const IFeldFormat& format) {
   Mitglieder m = getFormatMitglieder(format);
-  std::string text = fuerAnzeige(format.getKlasse()) + " (" + fuerAnzeige(std::get<std::string>(m[1].wert)) + ")";
+  std::string text =
+      fuerAnzeige(format.getKlasse()) + " (" + fuerAnzeige(std::get<std::string>(m[1].wert)) + ")";
   m.erase(m.begin(), m.begin() + 2);
   return m.empty() ? text : text + ": " + mitgliederAlsZeile(m);
 }
@@ -62,7 +63,6 @@ const IFeldInfoDatenService* holeFeldInfo(const tavo::host::PluginLoader& plugin
   }
   return feldInfo;
 }
-
 
 struct FieldOptionen {
   bool json = false;
@@ -105,8 +105,8 @@ int befehlField(const FieldOptionen& o, const tavo::host::PluginLoader& plugin) 
     schreibeAus("Field " + fuerAnzeige(name) + " not found for Unterfallart " +
                 std::to_string(ufa) + " and year " + std::to_string(jahr) + "\n");
   } else {
-    schreibeAus("Field " + fuerAnzeige(name) + " (Unterfallart " + std::to_string(ufa) +
-                ", year " + std::to_string(jahr) + ", nr1 " + std::to_string(nr1) + ", nr2 " +
+    schreibeAus("Field " + fuerAnzeige(name) + " (Unterfallart " + std::to_string(ufa) + ", year " +
+                std::to_string(jahr) + ", nr1 " + std::to_string(nr1) + ", nr2 " +
                 std::to_string(nr2) + ")\n" + mitgliederAlsZeilen(mitglieder) +
                 "  format:           " +
                 (info.getFormat() != nullptr ? formatText(*info.getFormat()) : "none") + "\n");
@@ -166,8 +166,9 @@ BefehlEintrag fieldBefehl() {
                     o.name = p[2];
                     return leseArtUndJahr(p, &o.artJahr, fehler);
                   })
-      .beispiele("  tavo field 58 2011 35\n"
-                 "  tavo field 57 2010 BERATER_ORT --format json\n")
+      .beispiele(
+          "  tavo field 58 2011 35\n"
+          "  tavo field 57 2010 BERATER_ORT --format json\n")
       .laufMitPlugin(befehlField);
 }
 
@@ -180,8 +181,9 @@ BefehlEintrag formsBefehl() {
                   [](O& o, const std::vector<std::string>& p, std::string* fehler) {
                     return leseArtUndJahr(p, &o.artJahr, fehler);
                   })
-      .beispiele("  tavo forms 58 2012\n"
-                 "  tavo forms 57 2010 --format json\n")
+      .beispiele(
+          "  tavo forms 58 2012\n"
+          "  tavo forms 57 2010 --format json\n")
       .laufMitPlugin(befehlForms);
 }
 

@@ -98,7 +98,8 @@ std::string ohneAnmerkungen(const std::string& text) {
     }
     ergebnis += kurz[i];
   }
-  while (!ergebnis.empty() && (ergebnis.back() == ':' || ergebnis.back() == ' ')) ergebnis.pop_back();
+  while (!ergebnis.empty() && (ergebnis.back() == ':' || ergebnis.back() == ' '))
+    ergebnis.pop_back();
   return ergebnis.empty() ? text : ergebnis;
 }
 
@@ -200,8 +201,8 @@ class FormularBauer {
     } else if (e.name == "kennzahl") {
       const std::string nummer = e.attribut("nummer", "");
       if (!istZiffernfolge(nummer)) return;
-      trageEin(aktuelleZeile(), {FormularEintrag::Art::kKennzahl, ohneFuehrendeNullen(nummer),
-                                 e.name, e.zeile});
+      trageEin(aktuelleZeile(),
+               {FormularEintrag::Art::kKennzahl, ohneFuehrendeNullen(nummer), e.name, e.zeile});
     } else if (e.name == "rahmen" || e.name == "kaestchen") {
       // A box belongs to the row it follows; boxes to tick, and boxes
       // before any row, to their section.
@@ -351,10 +352,10 @@ bool FormularAufbau::hole(const tavo::host::PluginLoader& plugin, int unterfalla
 }
 
 const FormularAufbau::Ort* FormularAufbau::finde(const std::string& feldName) const {
-  const auto it = istZiffernfolge(feldName)
-                      ? orte_.find(schluessel(FormularEintrag::Art::kKennzahl,
-                                              ohneFuehrendeNullen(feldName)))
-                      : orte_.find(schluessel(FormularEintrag::Art::kFeld, feldName));
+  const auto it =
+      istZiffernfolge(feldName)
+          ? orte_.find(schluessel(FormularEintrag::Art::kKennzahl, ohneFuehrendeNullen(feldName)))
+          : orte_.find(schluessel(FormularEintrag::Art::kFeld, feldName));
   return it == orte_.end() ? nullptr : &it->second;
 }
 

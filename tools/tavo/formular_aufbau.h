@@ -61,8 +61,7 @@ class FormularAufbau {
  public:
   // Builds the layout from a template's root element (`tavoprint`). False
   // with a message when the tree is not a print template.
-  static bool baue(const tavo::druck::Element& wurzel, FormularAufbau* aufbau,
-                   std::string* fehler);
+  static bool baue(const tavo::druck::Element& wurzel, FormularAufbau* aufbau, std::string* fehler);
   // Fetches the template of the kind and period through the plug-in and
   // builds its layout.
   static bool hole(const tavo::host::PluginLoader& plugin, int unterfallart,

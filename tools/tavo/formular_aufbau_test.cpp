@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-
 namespace tavo {
 namespace cli {
 namespace {
@@ -41,15 +40,19 @@ TEST(FormularAufbauTest, LabelsKennzahlenAndFieldsOf2011) {
       {"35", "Steuerpflichtige Ums\xE4tze: zu anderen Steuers\xE4tzen"},
       {"36", "Steuerpflichtige Ums\xE4tze: zu anderen Steuers\xE4tzen"},
       {"89", "Steuerpflichtige innergemeinschaftliche Erwerbe: zum Steuersatz von 19 %"},
-      {"44", "Steuerfreie Ums\xE4tze mit Vorsteuerabzug: neuer Fahrzeuge an Abnehmer ohne "
-             "USt-IdNr."},
+      {"44",
+       "Steuerfreie Ums\xE4tze mit Vorsteuerabzug: neuer Fahrzeuge an Abnehmer ohne "
+       "USt-IdNr."},
       // A row that says enough stands alone, without its remarks; a remark
       // below it is not a row.
       {"10", "Berichtigte Anmeldung"},
-      {"29", "Verrechnung des Erstattungsbetrags erw\xFCnscht / Erstattungsbetrag ist "
-             "abgetreten"},
+      {"29",
+       "Verrechnung des Erstattungsbetrags erw\xFCnscht / Erstattungsbetrag ist "
+       "abgetreten"},
       {"41", "Innergemeinschaftliche Lieferungen an Abnehmer mit USt-IdNr."},
-      {"83", "Verbleibende Umsatzsteuer-Vorauszahlung bzw. Verbleibender \xDC" "berschuss"},
+      {"83",
+       "Verbleibende Umsatzsteuer-Vorauszahlung bzw. Verbleibender \xDC"
+       "berschuss"},
       {"09", "Angaben zu Kennzahl 9"},
       {"9", "Angaben zu Kennzahl 9"},
       // Fields of the running part: the row with fewest names, colon dropped.
@@ -79,8 +82,8 @@ TEST(FormularAufbauTest, LabelsKennzahlenAndFieldsOf2011) {
 TEST(FormularAufbauTest, EveryTemplateHasEveryKennzahlInARowInLayoutOrder) {
   for (const char* datei :
        {"2008_57.xml", "2008_58.xml", "2009_57.xml", "2009_58.xml", "2010_57.xml", "2010_58.xml",
-        "2011HJ1_58.xml", "2011_57.xml", "2011_58.xml", "2012_57.xml", "2012_58.xml",
-        "2013_57.xml", "2013_58.xml", "2014_57.xml", "2014_58.xml"}) {
+        "2011HJ1_58.xml", "2011_57.xml", "2011_58.xml", "2012_57.xml", "2012_58.xml", "2013_57.xml",
+        "2013_58.xml", "2014_57.xml", "2014_58.xml"}) {
     SCOPED_TRACE(datei);
     const FormularAufbau a = baueVorlage(datei);
     const std::string xml = liesDatei(std::string(TAVO_VORLAGEN) + "/" + datei);
@@ -149,7 +152,7 @@ TEST(FormularAufbauTest, PlacesRunningElementsByKennzahlBoxAndMarking) {
   EXPECT_EQ("zum Satz von 19 %", abschnitte[1].zeilen[0].text);  // the layout keeps it all
   EXPECT_EQ("Name", a.getBezeichnung("VORNAME"));
   EXPECT_EQ("Zeitraum", a.getBezeichnung("ZEITRAUM"));  // a box without row: the heading
-  EXPECT_EQ(0, abschnitte[2].seite);                     // drawn outside every box
+  EXPECT_EQ(0, abschnitte[2].seite);                    // drawn outside every box
   EXPECT_EQ("IRGENDWO", abschnitte[2].zeilen[0].eintraege[0].name);
   EXPECT_EQ("IRGENDWO", a.getBezeichnung("IRGENDWO"));
 

@@ -65,8 +65,8 @@ Mitglieder erweiterungMitglieder(const TaVoErweiterung& e) {
   } else if (const auto* d = dynamic_cast<const TaVoDruckvorlagenServiceErweiterung*>(&e)) {
     std::vector<Mitglieder> arten;
     for (const auto& paar : d->getUnterstuetzteUnterfallArten()) {
-      arten.push_back({{"unterfallart", long{paar.first.getCode()}},
-                       {"zeitraum", paar.second.getWert()}});
+      arten.push_back(
+          {{"unterfallart", long{paar.first.getCode()}}, {"zeitraum", paar.second.getWert()}});
     }
     m.push_back({"unterfallarten", std::move(arten)});
   } else if (const auto* f = dynamic_cast<const TaVoFeldInfoDatenServiceErweiterung*>(&e)) {
@@ -108,8 +108,7 @@ int befehlInfo(const InfoOptionen& o, const tavo::host::PluginLoader& plugin) {
     j.endeObjekt();
     schreibeAus(j.text() + "\n");
   } else {
-    schreibeAus("Plug-in: " + nameFuerAnzeige(plugin.getPfad()) + "\n" +
-                mitgliederAlsZeilen(info));
+    schreibeAus("Plug-in: " + nameFuerAnzeige(plugin.getPfad()) + "\n" + mitgliederAlsZeilen(info));
   }
   return beendeAusgabe() ? kStatusOk : kStatusFehler;
 }
@@ -126,8 +125,9 @@ BefehlEintrag infoBefehl() {
                               "Shows the plug-in's versions, its types and the extensions it "
                               "registered, in\nregistration order.\n")
       .option(kFormatOption, format(&InfoOptionen::json))
-      .beispiele("  tavo info\n"
-                 "  tavo --plugin build/plugin/libplausa.so info --format json\n")
+      .beispiele(
+          "  tavo info\n"
+          "  tavo --plugin build/plugin/libplausa.so info --format json\n")
       .laufMitPlugin(befehlInfo);
 }
 

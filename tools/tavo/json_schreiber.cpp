@@ -219,21 +219,11 @@ void JsonSchreiber::haengeZitatAn(std::string* ziel, const std::string& utf8) {
     }
     ++pos;
     switch (c) {
-      case '"':
-        *ziel += "\\\"";
-        break;
-      case '\\':
-        *ziel += "\\\\";
-        break;
-      case '\n':
-        *ziel += "\\n";
-        break;
-      case '\r':
-        *ziel += "\\r";
-        break;
-      case '\t':
-        *ziel += "\\t";
-        break;
+      case '"': *ziel += "\\\""; break;
+      case '\\': *ziel += "\\\\"; break;
+      case '\n': *ziel += "\\n"; break;
+      case '\r': *ziel += "\\r"; break;
+      case '\t': *ziel += "\\t"; break;
       default:
         if (b < 0x20) {
           *ziel += "\\u00";

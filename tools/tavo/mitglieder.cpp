@@ -107,8 +107,7 @@ class Gliederung {
   }
 
   // The objects of a list as blocks numbered " 1.", " 2.", ... at `einzug`.
-  std::string nummerierteBloecke(const std::vector<Mitglieder>& objekte,
-                                 std::size_t einzug) const {
+  std::string nummerierteBloecke(const std::vector<Mitglieder>& objekte, std::size_t einzug) const {
     std::string text;
     for (std::size_t i = 0; i < objekte.size(); ++i) {
       std::string block = schreibe(objekte[i], einzug + 4);

@@ -17,9 +17,9 @@ Mitglieder beispiel() {
           {"flags", Mitglieder{}},
           {"zeitraeume", Mitglieder{{"57", std::vector<std::string>{"2008", "2009"}}}},
           {"faelle", std::vector<Mitglieder>{{{"ufa", 58L}, {"zeitraum", std::string("2008")}}}},
-          {"teile", std::vector<Mitglieder>{{{"name", std::string("a")},
-                                             {"an", Mitglieder{{"0", true}}}},
-                                            {{"name", std::string("b\xE4")}}}}};
+          {"teile",
+           std::vector<Mitglieder>{{{"name", std::string("a")}, {"an", Mitglieder{{"0", true}}}},
+                                   {{"name", std::string("b\xE4")}}}}};
 }
 
 TEST(MitgliederTest, JsonAndTextComeFromTheSameList) {

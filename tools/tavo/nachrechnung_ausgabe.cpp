@@ -1,6 +1,5 @@
 #include "nachrechnung_ausgabe.h"
 
-
 namespace tavo {
 namespace cli {
 

@@ -185,7 +185,8 @@ bool pruefeArtUndJahr(const TavoPlugin& registrierung, Dienst dienst, int unterf
   std::map<int, std::set<int>> jahre;
   const auto nimm = [&jahre](const ZeitraeumeNachUnterfallart& zeitraeume) {
     for (const auto& paar : zeitraeume) {
-      for (const Veranlagungszeitraum& z : paar.second) jahre[paar.first.getCode()].insert(z.getJahr());
+      for (const Veranlagungszeitraum& z : paar.second)
+        jahre[paar.first.getCode()].insert(z.getJahr());
     }
   };
   for (const auto& e : registrierung.getErweiterungen()) {
@@ -239,8 +240,8 @@ const tavo::tavoplugin::TaVoVerarbeitungsinformationserweiterung* findeVerarbeit
 }
 
 tavo::tavoplugin::iface::IValidierungsService* ValidierungsDienste::finde(int unterfallart,
-                                                                         int jahr,
-                                                                         std::string* fehler) {
+                                                                          int jahr,
+                                                                          std::string* fehler) {
   using tavo::tavoplugin::iface::IValidierungsService;
   const std::pair<int, int> schluessel(unterfallart, jahr);
   const auto it = ziele_.find(schluessel);
@@ -250,7 +251,8 @@ tavo::tavoplugin::iface::IValidierungsService* ValidierungsDienste::finde(int un
   }
   IValidierungsService* service = nullptr;
   std::string text;
-  const std::string fabrik = findeValidierungsFabrik(plugin_.getRegistrierung(), unterfallart, jahr);
+  const std::string fabrik =
+      findeValidierungsFabrik(plugin_.getRegistrierung(), unterfallart, jahr);
   if (fabrik.empty()) {
     pruefeArtUndJahr(plugin_.getRegistrierung(), Dienst::kValidierung, unterfallart, jahr, &text);
   } else {
@@ -270,7 +272,8 @@ bool validiereFall(tavo::tavoplugin::iface::IValidierungsService* service,
                    int* ergebnis, std::string* fehler) {
   befunde->setSteuerFall(fall);
   try {
-    *ergebnis = service->validate(fall, fall.getUnterfallart(), 0, *befunde, std::string(), nullptr);
+    *ergebnis =
+        service->validate(fall, fall.getUnterfallart(), 0, *befunde, std::string(), nullptr);
     return true;
   } catch (const std::exception& ex) {
     *fehler = "the validation failed: " + tavo::host::latin9ToUtf8(ex.what());

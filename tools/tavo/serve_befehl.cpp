@@ -81,8 +81,9 @@ BefehlEintrag serveBefehl() {
               ganzzahl("--port", &ServeOptionen::port, 0, 65535))
       .option({"--open", nullptr, nullptr, "open the page in the browser (xdg-open)"},
               schalter(&ServeOptionen::oeffnen))
-      .beispiele("  tavo serve --open\n"
-                 "  tavo serve --port 8058\n")
+      .beispiele(
+          "  tavo serve --open\n"
+          "  tavo serve --port 8058\n")
       .laufMitPlugin(befehlServe);
 }
 

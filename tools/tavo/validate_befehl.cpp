@@ -84,10 +84,10 @@ struct Posten {
 
   // Filled by the work.
   enum class Ergebnis { kBestanden, kBefunde, kEingabeFehler, kKeins } ergebnis = Ergebnis::kKeins;
-  std::string ausgabe;  // for standard output, until it joins its piece's
+  std::string ausgabe;         // for standard output, until it joins its piece's
   std::size_t ausgabeBis = 0;  // where its output ends in its piece's
-  std::string meldung;  // for standard error
-  Bilanz befunde;       // the findings, counted
+  std::string meldung;         // for standard error
+  Bilanz befunde;              // the findings, counted
 };
 
 // A piece of a file and what became of its entries.
@@ -165,8 +165,8 @@ class Pruefung {
     Ziel ziel;
     // A few cases at a time are read and validated, while their blocks are
     // still in the cache, and the next ones reuse them.
-    c.stueck.leseInLaeufen(kFaelleJeLauf,
-                           [&](std::vector<FallEintrag>& eintraege) { arbeite(c, eintraege, ziel); });
+    c.stueck.leseInLaeufen(
+        kFaelleJeLauf, [&](std::vector<FallEintrag>& eintraege) { arbeite(c, eintraege, ziel); });
     c.stueck = FallStueck();
     // The fields of a big case were many small blocks of this thread's heap:
     // given back, so that every thread does not keep a big case's worth.
@@ -248,10 +248,9 @@ class Pruefung {
       const FallEintrag& e = p.eintrag;
       std::string text = e.fehler;
       if (e.nichtGelesen > 0) {
-        text += "; " + std::to_string(e.nichtGelesen) +
-                (e.nichtGelesen == 1 ? " case" : " cases") + " after line " +
-                std::to_string(e.fehlerZeile) + (e.nichtGelesen == 1 ? " was" : " were") +
-                " not read";
+        text += "; " + std::to_string(e.nichtGelesen) + (e.nichtGelesen == 1 ? " case" : " cases") +
+                " after line " + std::to_string(e.fehlerZeile) +
+                (e.nichtGelesen == 1 ? " was" : " were") + " not read";
         bilanz_.verluste.push_back(Bilanz::Verlust{*p.datei, e.fehlerZeile, e.nichtGelesen});
       }
       meldeEingabeFehler(p, 0, e.fehlerZeile, text);
@@ -261,7 +260,6 @@ class Pruefung {
   }
 
  private:
-
   // Validates and formats one case, then lets it go.
   void arbeite(Posten& p) const {
     FallEintrag& e = p.eintrag;
@@ -288,8 +286,9 @@ class Pruefung {
     p.ergebnis = ergebnis == 0 && !befunde.hatFehler() && !hostBefunde
                      ? Posten::Ergebnis::kBestanden
                      : Posten::Ergebnis::kBefunde;
-    p.ausgabe = json_ ? formatiereFallJson(*p.jsonDatei, e, ergebnis, befunde, mitFeldern_, p.aufbau, nr)
-                      : formatiereFallText(*p.datei, e, ergebnis, befunde, textArt_, p.aufbau, nr);
+    p.ausgabe =
+        json_ ? formatiereFallJson(*p.jsonDatei, e, ergebnis, befunde, mitFeldern_, p.aufbau, nr)
+              : formatiereFallText(*p.datei, e, ergebnis, befunde, textArt_, p.aufbau, nr);
     zaehleBefunde(befunde, nr, &p.befunde);
     e.fall.reset();
   }
@@ -315,19 +314,16 @@ class Pruefung {
         ++bilanz_.mitBefunden;
         bilanz_.befunde += p.befunde.befunde;
         if (statistik_) {
-          for (const auto& paar : p.befunde.jeSchluessel) bilanz_.jeSchluessel[paar.first] += paar.second;
+          for (const auto& paar : p.befunde.jeSchluessel)
+            bilanz_.jeSchluessel[paar.first] += paar.second;
         }
         break;
-      case Posten::Ergebnis::kEingabeFehler:
-        ++bilanz_.eingabeFehler;
-        break;
-      case Posten::Ergebnis::kKeins:
-        break;
+      case Posten::Ergebnis::kEingabeFehler: ++bilanz_.eingabeFehler; break;
+      case Posten::Ergebnis::kKeins: break;
     }
     fortschritt_.melde(bilanz_.geprueft, *p.datei, gesamt_.load(std::memory_order_relaxed),
                        !gesamtGenau_.load(std::memory_order_relaxed));
   }
-
 
  public:
   Bilanz& bilanz() { return bilanz_; }
@@ -409,8 +405,7 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
     if (arbeit == nullptr) {
       arbeit.reset(new GeordneteArbeit<Charge>(static_cast<int>(jobs),
                                                kChargenJeThread * static_cast<std::size_t>(jobs),
-                                               arbeiteCharge, gibChargeWeiter,
-                                               kMaxBytesUnterwegs));
+                                               arbeiteCharge, gibChargeWeiter, kMaxBytesUnterwegs));
     }
     const std::size_t bytes = c->stueck.groesse() * kFaktor;
     arbeit->gib(std::move(c), bytes);
@@ -447,10 +442,10 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
       gefunden += c->stueck.anzahlFaelle();
       gelesen += c->stueck.text.size();
       if (alleBytes > 0 && gelesen > 0) {
-        pruefung.setzeGesamt(static_cast<long>(static_cast<double>(gefunden) *
-                                               static_cast<double>(alleBytes) /
-                                               static_cast<double>(gelesen)),
-                             false);
+        pruefung.setzeGesamt(
+            static_cast<long>(static_cast<double>(gefunden) * static_cast<double>(alleBytes) /
+                              static_cast<double>(gelesen)),
+            false);
       }
       if (wartend != nullptr) gib(std::move(wartend));
       wartend = std::move(c);

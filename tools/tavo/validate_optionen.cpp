@@ -24,15 +24,16 @@ constexpr long kMaxJobs = 256;
 
 BefehlEintrag validateBefehl() {
   using O = ValidateOptionen;
-  return Befehl<O>("validate", "FILE...",
-                   "Validates every case of every case file, in file and document order, through\n"
-                   "the plug-in's validation service. Prints each finding and input error as\n"
-                   "FILE:LINE: case N, Kz 83 \"label\" = \"value\": KEY NUMBER: message, then a\n"
-                   "summary. A FILE that is a folder means every *.xml below it; - is standard\n"
-                   "input. Ctrl-C stops after the cases in flight (exit status 130).\n"
-                   "\n"
-                   "Exit status: 0 when every case passed, 1 when a case received findings, 2 on a\n"
-                   "usage or input error (the rest of the input is still processed).\n")
+  return Befehl<O>(
+             "validate", "FILE...",
+             "Validates every case of every case file, in file and document order, through\n"
+             "the plug-in's validation service. Prints each finding and input error as\n"
+             "FILE:LINE: case N, Kz 83 \"label\" = \"value\": KEY NUMBER: message, then a\n"
+             "summary. A FILE that is a folder means every *.xml below it; - is standard\n"
+             "input. Ctrl-C stops after the cases in flight (exit status 130).\n"
+             "\n"
+             "Exit status: 0 when every case passed, 1 when a case received findings, 2 on a\n"
+             "usage or input error (the rest of the input is still processed).\n")
       .option(kFormatOption, format(&O::json))
       .option({"--show-fields", nullptr, nullptr,
                "also list each case's fields as the plug-in left them"},
@@ -69,10 +70,11 @@ BefehlEintrag validateBefehl() {
                     o.dateien = p;
                     return true;
                   })
-      .beispiele("  tavo validate examples/ustva_monat_2011.xml\n"
-                 "  tavo validate --statistics -q cases/\n"
-                 "  generate-cases | tavo validate --stdin-filename batch.xml -\n"
-                 "  tavo validate --format json --jobs 4 cases/*.xml > results.jsonl\n")
+      .beispiele(
+          "  tavo validate examples/ustva_monat_2011.xml\n"
+          "  tavo validate --statistics -q cases/\n"
+          "  generate-cases | tavo validate --stdin-filename batch.xml -\n"
+          "  tavo validate --format json --jobs 4 cases/*.xml > results.jsonl\n")
       .laufMitPlugin(befehlValidate);
 }
 

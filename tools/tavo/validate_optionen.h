@@ -12,14 +12,14 @@ namespace cli {
 // The options of `tavo validate`, typed once from the command line.
 struct ValidateOptionen {
   bool json = false;
-  bool mitFeldern = false;  // --show-fields
+  bool mitFeldern = false;    // --show-fields
   bool nachrechnung = false;  // --arithmetic: the host's arithmetic checks as well
-  long jobs = 0;            // 0: the usable processors
-  bool bestandene = false;  // --show-passed
-  bool leise = false;       // --quiet: findings and errors, no summary
-  bool statistik = false;   // --statistics: findings per message key
-  std::string ziel;         // -o FILE; empty: standard output
-  std::string stdinName;    // --stdin-filename: what "-" is called
+  long jobs = 0;              // 0: the usable processors
+  bool bestandene = false;    // --show-passed
+  bool leise = false;         // --quiet: findings and errors, no summary
+  bool statistik = false;     // --statistics: findings per message key
+  std::string ziel;           // -o FILE; empty: standard output
+  std::string stdinName;      // --stdin-filename: what "-" is called
   enum class Farbe { kAuto, kImmer, kNie } farbe = Farbe::kAuto;
   std::vector<std::string> dateien;
 };

@@ -32,7 +32,6 @@ bool schreibeDatei(const std::string& pfad, const std::string& inhalt, std::stri
   return true;
 }
 
-
 struct TemplateOptionen {
   ArtUndJahr artJahr;
   std::string periode;  // six digits YYYYZZ of the year, or empty
@@ -99,8 +98,9 @@ BefehlEintrag templateBefehl() {
                     }
                     return true;
                   })
-      .beispiele("  tavo template 57 2008 -o 2008_57.xml\n"
-                 "  tavo template 58 2011 --period 201105 | head\n")
+      .beispiele(
+          "  tavo template 57 2008 -o 2008_57.xml\n"
+          "  tavo template 58 2011 --period 201105 | head\n")
       .laufMitPlugin(befehlTemplate);
 }
 

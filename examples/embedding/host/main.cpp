@@ -49,8 +49,8 @@ int validiere(tavo::tavoplugin::iface::IValidierungsService& service, const std:
             << ergebnis.getFehler().size() << " finding(s)\n";
   for (const PruefErgebnis::Fehler& befund : ergebnis.getFehler()) {
     // The message text is ISO 8859-15 and printed as it is.
-    std::cout << "  " << befund.schluessel << " " << befund.nummerText << " field "
-              << befund.feld << ": " << befund.text << "\n";
+    std::cout << "  " << befund.schluessel << " " << befund.nummerText << " field " << befund.feld
+              << ": " << befund.text << "\n";
   }
   return resultat;
 }
@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
   }
   const tavo::tavoplugin::TavoPluginV1& registrierung = loader.getRegistrierung();
   std::cout << "plug-in " << loader.getPfad() << ", product version "
-            << registrierung.getProduktVersion() << ", "
-            << registrierung.getErweiterungen().size() << " extensions\n";
+            << registrierung.getProduktVersion() << ", " << registrierung.getErweiterungen().size()
+            << " extensions\n";
 
   const std::string factory = validierungsFactory(registrierung);
   if (factory.empty()) {
@@ -90,18 +90,16 @@ int main(int argc, char** argv) {
   auto* service = dynamic_cast<tavo::tavoplugin::iface::IValidierungsService*>(
       loader.erzeugeService(factory, &fehler));
   if (service == nullptr) {
-    std::cerr << "eigener_host: " << (fehler.empty() ? factory + " is no validation service"
-                                                     : fehler)
-              << "\n";
+    std::cerr << "eigener_host: "
+              << (fehler.empty() ? factory + " is no validation service" : fehler) << "\n";
     return 2;
   }
 
   PruefErgebnis gut;
   const bool gutOk = validiere(*service, "1000", gut) == 0 && !gut.hatFehler();
   PruefErgebnis nullVorne;
-  const bool nullVorneOk =
-      validiere(*service, "01000", nullVorne) == 1 &&
-      hatBefund(nullVorne, "Kennzahl_UStVA_Unzulaessige_Fuehrende_Null", "35");
+  const bool nullVorneOk = validiere(*service, "01000", nullVorne) == 1 &&
+                           hatBefund(nullVorne, "Kennzahl_UStVA_Unzulaessige_Fuehrende_Null", "35");
   if (!gutOk || !nullVorneOk) {
     std::cerr << "eigener_host: the plug-in did not answer as expected\n";
     return 1;

@@ -19,8 +19,8 @@ namespace {
 // format with the given type letter and at most 13 characters.
 tavo::data::KennzahlMetaInformation zahlFeld(char typ) {
   tavo::data::KennzahlMetaInformation info;
-  info.setFormat(tavo::tavobasis::FeldFormatZahl(13, "NurMinusVorzeichen", 0, -1, -1, 'Y', 'N',
-                                                 typ));
+  info.setFormat(
+      tavo::tavobasis::FeldFormatZahl(13, "NurMinusVorzeichen", 0, -1, -1, 'Y', 'N', typ));
   info.setMaxLaenge(13);
   return info;
 }
@@ -53,8 +53,8 @@ int main() {
     PruefErgebnis ergebnis;
     const plausa::KennzahlPlan::KennzahlError fehler =
         plan.checkKennzahl(f.kennzahl, f.wert, info, ergebnis, fall);
-    std::cout << "Kennzahl " << f.kennzahl << " value \"" << f.wert << "\" format letter "
-              << f.typ << ": " << static_cast<int>(fehler);
+    std::cout << "Kennzahl " << f.kennzahl << " value \"" << f.wert << "\" format letter " << f.typ
+              << ": " << static_cast<int>(fehler);
     if (fehler == plausa::KennzahlPlan::KZ_OK) {
       std::cout << " (admissible)";
     }

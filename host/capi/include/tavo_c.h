@@ -53,13 +53,13 @@ extern "C" {
 
 typedef enum tavo_status {
   TAVO_OK = 0,
-  TAVO_E_ARGUMENT = 1,  /* an argument is null or malformed */
-  TAVO_E_HANDLE = 2,    /* a handle is null, ended, or of another kind */
-  TAVO_E_NOT_FOUND = 3, /* the plug-in file, a service or a template is not there */
-  TAVO_E_PLUGIN = 4,    /* the plug-in cannot be loaded or a service failed */
+  TAVO_E_ARGUMENT = 1,    /* an argument is null or malformed */
+  TAVO_E_HANDLE = 2,      /* a handle is null, ended, or of another kind */
+  TAVO_E_NOT_FOUND = 3,   /* the plug-in file, a service or a template is not there */
+  TAVO_E_PLUGIN = 4,      /* the plug-in cannot be loaded or a service failed */
   TAVO_E_UNSUPPORTED = 5, /* no service is registered for the data kind and year */
-  TAVO_E_MEMORY = 6,    /* memory ran out */
-  TAVO_E_INTERNAL = 7   /* anything else; the message says what */
+  TAVO_E_MEMORY = 6,      /* memory ran out */
+  TAVO_E_INTERNAL = 7     /* anything else; the message says what */
 } tavo_status;
 
 typedef struct tavo_plugin tavo_plugin;
@@ -183,10 +183,10 @@ TAVO_C_API tavo_status tavo_result_get_info(const tavo_result* result, tavo_resu
 /* One finding. The texts belong to the result and stay valid until
  * tavo_result_free(). */
 typedef struct tavo_finding {
-  const char* key;     /* message key, "Kennzahl_UStVA_Negativ" */
-  int number;          /* error number */
-  const char* text;    /* error number's text, "201" */
-  const char* field;   /* the field designation */
+  const char* key;   /* message key, "Kennzahl_UStVA_Negativ" */
+  int number;        /* error number */
+  const char* text;  /* error number's text, "201" */
+  const char* field; /* the field designation */
   int index;
   int nr1;
   int nr2;
@@ -214,15 +214,15 @@ TAVO_C_API tavo_status tavo_arithmetic_free(tavo_arithmetic* arithmetic);
 TAVO_C_API const char* tavo_arithmetic_error(const tavo_arithmetic* arithmetic);
 
 typedef struct tavo_arithmetic_info {
-  int applicable;           /* 0: nothing to compute (not kind 58, period 00, year outside
-                               the table); then everything else is 0 */
-  long long computed_cent;  /* Kennzahl 83 as computed */
-  int has_entered;          /* Kennzahl 83 was entered and could be read */
+  int applicable;          /* 0: nothing to compute (not kind 58, period 00, year outside
+                              the table); then everything else is 0 */
+  long long computed_cent; /* Kennzahl 83 as computed */
+  int has_entered;         /* Kennzahl 83 was entered and could be read */
   long long entered_cent;
-  int has_difference;       /* entered and nothing was left out of the sum */
+  int has_difference;        /* entered and nothing was left out of the sum */
   long long difference_cent; /* entered minus computed */
-  long long tolerance_cent; /* the largest difference that is no finding */
-  int complete;             /* 0 when a line was left out of the sum */
+  long long tolerance_cent;  /* the largest difference that is no finding */
+  int complete;              /* 0 when a line was left out of the sum */
   size_t finding_count;
 } tavo_arithmetic_info;
 
@@ -239,8 +239,7 @@ typedef struct tavo_arithmetic_finding {
 } tavo_arithmetic_finding;
 
 TAVO_C_API tavo_status tavo_arithmetic_get_finding(const tavo_arithmetic* arithmetic,
-                                                   size_t position,
-                                                   tavo_arithmetic_finding* out);
+                                                   size_t position, tavo_arithmetic_finding* out);
 
 /* --- Case files ----------------------------------------------------------- */
 
@@ -256,10 +255,10 @@ TAVO_C_API tavo_status tavo_reader_free(tavo_reader* reader);
 TAVO_C_API const char* tavo_reader_error(const tavo_reader* reader);
 
 typedef enum tavo_entry_kind {
-  TAVO_ENTRY_END = 0,        /* the file is done; nothing else is set */
-  TAVO_ENTRY_CASE = 1,       /* a case: `c` is set, or `error` says why it was rejected */
-  TAVO_ENTRY_ERROR = 2,      /* an input error outside any case; reading goes on */
-  TAVO_ENTRY_FILE_ERROR = 3  /* the file cannot be read (further); the last entry */
+  TAVO_ENTRY_END = 0,       /* the file is done; nothing else is set */
+  TAVO_ENTRY_CASE = 1,      /* a case: `c` is set, or `error` says why it was rejected */
+  TAVO_ENTRY_ERROR = 2,     /* an input error outside any case; reading goes on */
+  TAVO_ENTRY_FILE_ERROR = 3 /* the file cannot be read (further); the last entry */
 } tavo_entry_kind;
 
 typedef struct tavo_entry {
@@ -287,8 +286,7 @@ TAVO_C_API tavo_status tavo_field_info_json(const tavo_plugin* plugin, int kind,
 
 /* The forms of the data kind and year, as the JSON list that
  * `tavo forms --format json` prints; released with tavo_free(). */
-TAVO_C_API tavo_status tavo_forms_json(const tavo_plugin* plugin, int kind, int year,
-                                       char** json);
+TAVO_C_API tavo_status tavo_forms_json(const tavo_plugin* plugin, int kind, int year, char** json);
 
 /* The print template of the data kind and year, inflated: an XML document in
  * its own encoding (its declaration names it). `period` null asks with the

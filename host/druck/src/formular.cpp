@@ -96,9 +96,9 @@ class Vorbereitung {
     const Element* formatvorlagen = nullptr;
     for (const Element& k : wurzel_.kinder) {
       if (k.name == "registrierklasse") {
-        static const std::set<std::string> kBekannt = {
-            "seite",     "bereich",  "text", "absatz", "linie",     "rahmen",
-            "kaestchen", "kennzahl", "feld", "betrag", "markierung"};
+        static const std::set<std::string> kBekannt = {"seite", "bereich", "text",      "absatz",
+                                                       "linie", "rahmen",  "kaestchen", "kennzahl",
+                                                       "feld",  "betrag",  "markierung"};
         const std::string& element = pflicht(k, "elementname");
         if (kBekannt.count(element) == 0) {
           wirf(k, "registers the unknown element " + zitat(element));
@@ -148,12 +148,9 @@ class Vorbereitung {
     }
     // The entries the engine depends on must say what it does.
     const std::map<std::string, std::set<std::string>> kErlaubt = {
-        {"masseinheit", {"mm"}},
-        {"ursprung", {"oben-links"}},
-        {"zeichensatz", {"ISO-8859-15"}},
-        {"felder.leer", {"ausblenden", "drucken"}},
-        {"felder.ueberlauf", {"kuerzen"}},
-        {"betraege.null", {"drucken", "ausblenden"}},
+        {"masseinheit", {"mm"}},           {"ursprung", {"oben-links"}},
+        {"zeichensatz", {"ISO-8859-15"}},  {"felder.leer", {"ausblenden", "drucken"}},
+        {"felder.ueberlauf", {"kuerzen"}}, {"betraege.null", {"drucken", "ausblenden"}},
     };
     for (const auto& [schluessel, werte] : kErlaubt) {
       const auto it = konfiguration_.find(schluessel);
@@ -312,8 +309,7 @@ class Vorbereitung {
                 double hoehe) const {
     constexpr double kSpiel = 0.01;
     if (breite < 0 || hoehe < 0) wirf(e, "a negative width or height");
-    if (x < 0 || y < 0 || x + breite > seite.breite + kSpiel ||
-        y + hoehe > seite.hoehe + kSpiel) {
+    if (x < 0 || y < 0 || x + breite > seite.breite + kSpiel || y + hoehe > seite.hoehe + kSpiel) {
       char text[200];
       std::snprintf(text, sizeof(text),
                     "lies off the page (x %.1f, y %.1f, %.1f x %.1f mm on a page of %.1f x %.1f "
@@ -417,8 +413,7 @@ class Vorbereitung {
   void leseLaufbereich(const Element& b) {
     if (b.name != "bereich") wirf(b, "unknown element");
     const double seitenNr = zahl(b, "seite");
-    if (seitenNr < 1 || seitenNr > formular_->seiten.size() ||
-        seitenNr != std::floor(seitenNr)) {
+    if (seitenNr < 1 || seitenNr > formular_->seiten.size() || seitenNr != std::floor(seitenNr)) {
       wirf(b, "names a page the template does not have");
     }
     Seite& seite = formular_->seiten[static_cast<std::size_t>(seitenNr) - 1];
@@ -463,8 +458,7 @@ class Vorbereitung {
           if (e.attribut("datumsformat") != nullptr) {
             const std::string& name = *e.attribut("datumsformat");
             const auto it = stilIndex_.find(name);
-            if (it == stilIndex_.end() ||
-                formular_->stile[it->second].art != Stil::Art::kDatum) {
+            if (it == stilIndex_.end() || formular_->stile[it->second].art != Stil::Art::kDatum) {
               wirf(e, "names the unknown date style " + zitat(name));
             }
             s.datumStil = it->second;
@@ -492,7 +486,8 @@ class Vorbereitung {
         s.art = Schritt::Art::kMarkierung;
         s.stil = stil(e, "markierung", Stil::Art::kText);
         s.quelle = pflicht(e, "quelle");
-        if (e.attribut("vergleich", "text") != "zahl" && e.attribut("vergleich", "text") != "text") {
+        if (e.attribut("vergleich", "text") != "zahl" &&
+            e.attribut("vergleich", "text") != "text") {
           wirf(e, "unknown vergleich " + zitat(e.attribut("vergleich", "")));
         }
         s.text = e.attribut("vergleich", "text");

@@ -51,8 +51,8 @@ struct Stil {
 
 struct Berechnung {
   enum class Art { kKeine, kProzent, kSumme } art = Art::kKeine;
-  int basis = -1;           // amount index (kProzent)
-  long satzHundertstel = 0;  // the rate in hundredths of a per cent
+  int basis = -1;                              // amount index (kProzent)
+  long satzHundertstel = 0;                    // the rate in hundredths of a per cent
   std::vector<std::pair<int, int>> summanden;  // (+1 or -1, amount index)
 };
 
@@ -72,21 +72,21 @@ struct Schritt {
   long zeile = 0;
   double x = 0, y = 0, breite = 0, hoehe = 0;  // x2/y2 of a line in breite/hoehe
   int stil = -1;
-  std::string text;      // fixed text; a Kennzahl's number
-  double teilung = 0;    // rahmen: divider this far from the right edge
+  std::string text;    // fixed text; a Kennzahl's number
+  double teilung = 0;  // rahmen: divider this far from the right edge
   // Fields.
-  std::string kennzahl;  // the value of this Kennzahl ...
-  std::string quelle;    // ... or of this source
+  std::string kennzahl;                                    // the value of this Kennzahl ...
+  std::string quelle;                                      // ... or of this source
   std::vector<std::pair<std::string, std::string>> teile;  // ... or joined: (source, prefix)
   long maxLaenge = 0;
-  int ersatz = -1;          // step drawn in its place when it is empty
+  int ersatz = -1;  // step drawn in its place when it is empty
   bool nurAlsErsatz = false;
   bool leerzeileEntfernen = false;
   int datumStil = -1;
-  int gruppe = -1;          // fields that close up when one is empty share a group
+  int gruppe = -1;  // fields that close up when one is empty share a group
   // Amounts.
-  int betrag = -1;          // amount index of this step
-  int bezug = -1;           // shows another amount
+  int betrag = -1;  // amount index of this step
+  int bezug = -1;   // shows another amount
   Berechnung berechnung;
   bool ohneVorzeichen = false;
   // Marks: (value, box index) and the boxes.

@@ -42,7 +42,10 @@ TEST(Formular, TheFixtureIsSoundAndKeepsItsParts) {
   ASSERT_NE(nullptr, formular) << fehler;
   ASSERT_EQ(1u, formular->seiten.size());
   EXPECT_EQ(10u, formular->seiten[0].schritte.size());
-  EXPECT_EQ("Stra\xDF" "e \xA4 \xBD", formular->seiten[0].schritte[0].text);
+  EXPECT_EQ(
+      "Stra\xDF"
+      "e \xA4 \xBD",
+      formular->seiten[0].schritte[0].text);
   EXPECT_EQ(2, formular->anzahlBetraege);
 }
 
@@ -102,14 +105,13 @@ TEST(Formular, FaultsNameTemplateElementAndLine) {
 // an amount outside the box keeps its width.
 TEST(Formular, WholeEuroAmountsEndBeforeTheCentColumn) {
   std::string fehler;
-  const auto formular = bereite(
-      ersetze(mini(), "<rahmen x=\"10\" y=\"50\" breite=\"40\"",
-              "<rahmen x=\"29\" y=\"79.5\" breite=\"32\""),
-      &fehler);
+  const auto formular = bereite(ersetze(mini(), "<rahmen x=\"10\" y=\"50\" breite=\"40\"",
+                                        "<rahmen x=\"29\" y=\"79.5\" breite=\"32\""),
+                                &fehler);
   ASSERT_NE(nullptr, formular) << fehler;
   const auto& schritte = formular->seiten[0].schritte;
   EXPECT_DOUBLE_EQ(29 + 32 - 8 - 0.5 - 30, schritte[7].breite);  // kz81, euro
-  EXPECT_DOUBLE_EQ(30, schritte[8].breite);                       // the tax, outside
+  EXPECT_DOUBLE_EQ(30, schritte[8].breite);                      // the tax, outside
 }
 
 TEST(Formular, DrawsBlankAndFilledIntoOnePdfA) {

@@ -68,8 +68,7 @@ std::string winAnsi(const std::string& latin9) {
       case 0xBC: ziel += '\x8C'; break;  // OE
       case 0xBD: ziel += '\x9C'; break;  // oe
       case 0xBE: ziel += '\x9F'; break;  // Y diaeresis
-      default:
-        ziel += (b < 0x20 || b == 0x7F || (b >= 0x80 && b < 0xA0)) ? '?' : c;
+      default: ziel += (b < 0x20 || b == 0x7F || (b >= 0x80 && b < 0xA0)) ? '?' : c;
     }
   }
   return ziel;
@@ -164,9 +163,10 @@ bool Ressourcen::finde(Ressourcen* r, std::string* fehler) {
     }
   }
   if (r->schriftenOrdner.empty()) {
-    *fehler = "the Liberation fonts (LiberationSans-*.ttf, LiberationMono-*.ttf) are not found in " +
-              ordner.front() + (ordner.size() > 1 ? " or the usual places" : "") +
-              " (Debian package fonts-liberation2)";
+    *fehler =
+        "the Liberation fonts (LiberationSans-*.ttf, LiberationMono-*.ttf) are not found in " +
+        ordner.front() + (ordner.size() > 1 ? " or the usual places" : "") +
+        " (Debian package fonts-liberation2)";
     return false;
   }
   std::vector<std::string> profile;
@@ -237,8 +237,8 @@ struct PdfDokument::Impl {
   double breite(HPDF_Font f, double groesse, const std::string& text) {
     if (text.empty() || f == nullptr) return 0;
     const std::size_t laenge = std::min<std::size_t>(text.size(), HPDF_LIMIT_MAX_STRING_LEN);
-    const HPDF_TextWidth b = HPDF_Font_TextWidth(
-        f, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(laenge));
+    const HPDF_TextWidth b = HPDF_Font_TextWidth(f, reinterpret_cast<const HPDF_BYTE*>(text.data()),
+                                                 static_cast<HPDF_UINT>(laenge));
     return b.width * groesse / 1000.0 / kPunkteJeMm;  // millimetres
   }
 
@@ -246,8 +246,7 @@ struct PdfDokument::Impl {
   std::size_t passt(HPDF_Font f, double groesse, const std::string& text, double b,
                     std::size_t ab = 0) {
     if (text.size() <= ab || f == nullptr) return 0;
-    const std::size_t laenge =
-        std::min<std::size_t>(text.size() - ab, HPDF_LIMIT_MAX_STRING_LEN);
+    const std::size_t laenge = std::min<std::size_t>(text.size() - ab, HPDF_LIMIT_MAX_STRING_LEN);
     return HPDF_Font_MeasureText(f, reinterpret_cast<const HPDF_BYTE*>(text.data() + ab),
                                  static_cast<HPDF_UINT>(laenge),
                                  static_cast<HPDF_REAL>(px(b + 0.01)),
@@ -256,8 +255,8 @@ struct PdfDokument::Impl {
 
   // One line of text (WinAnsi bytes) in the box, vertically centred, aligned
   // as the style says, cut at the right when `kuerzen` and it is too wide.
-  void zeile(const Stil& st, double x, double y, double b, double h, std::string text,
-             bool kuerzen, Ausrichtung ausrichtung, double wortabstand = 0) {
+  void zeile(const Stil& st, double x, double y, double b, double h, std::string text, bool kuerzen,
+             Ausrichtung ausrichtung, double wortabstand = 0) {
     HPDF_Font f = schrift(st.schrift, st.schnitt);
     if (f == nullptr || text.empty()) return;
     // No line on any page holds more; the PDF library takes no longer text.
@@ -436,10 +435,10 @@ struct PdfDokument::Impl {
     const HPDF_UINT32 groesse = HPDF_Stream_Size(inhalt);
     std::string bytes(groesse, '\0');
     HPDF_UINT gelesen = groesse;
-    if (groesse > 0 && (HPDF_Stream_Seek(inhalt, 0, HPDF_SEEK_SET) != HPDF_OK ||
-                        HPDF_Stream_Read(inhalt, reinterpret_cast<HPDF_BYTE*>(&bytes[0]),
-                                         &gelesen) != HPDF_OK ||
-                        gelesen != groesse)) {
+    if (groesse > 0 &&
+        (HPDF_Stream_Seek(inhalt, 0, HPDF_SEEK_SET) != HPDF_OK ||
+         HPDF_Stream_Read(inhalt, reinterpret_cast<HPDF_BYTE*>(&bytes[0]), &gelesen) != HPDF_OK ||
+         gelesen != groesse)) {
       return nullptr;
     }
     HPDF_Dict teil = HPDF_DictStream_New(pdf->mmgr, pdf->xref);
@@ -522,7 +521,7 @@ std::vector<Cent> rechne(const Formular& formular, const Werte& werte,
 
 std::string feldWert(const Schritt& s, const Werte& werte) {
   auto hole = [](const std::map<std::string, std::string>& quelle,
-                       const std::string& name) -> std::string {
+                 const std::string& name) -> std::string {
     const auto it = quelle.find(name);
     return it == quelle.end() ? std::string() : it->second;
   };
@@ -580,110 +579,106 @@ void PdfDokument::Impl::zeichne(const Formular& formular, const Werte* werte, bo
       HPDF_Page_ExecuteXObject(seite, vorhanden->second);
     }
     for (int durchgang = festZeichnen ? 0 : 1; durchgang < 2; ++durchgang) {
-    if (durchgang == 1 && festZeichnen) {
-      HPDF_Dict teil = alsFormObjekt(s);
-      festeTeile[schluessel] = teil;
-      if (teil != nullptr) HPDF_Page_ExecuteXObject(seite, teil);
-    }
-    for (const Schritt& t : s.schritte) {
-      const bool fest = t.art != Schritt::Art::kFeld && t.art != Schritt::Art::kBetrag &&
-                        t.art != Schritt::Art::kMarkierung;
-      if (fest != (durchgang == 0)) continue;
-      const Stil& st = formular.stile[t.stil];
-      switch (t.art) {
-        case Schritt::Art::kText:
-          hintergrund(st, t.x, t.y, t.breite, t.hoehe);
-          zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(t.text), false,
-                st.ausrichtung == Ausrichtung::kBlock ? Ausrichtung::kLinks : st.ausrichtung);
-          break;
-        case Schritt::Art::kAbsatz:
-          hintergrund(st, t.x, t.y, t.breite, t.hoehe);
-          absatz(st, t.x, t.y, t.breite, winAnsi(t.text));
-          break;
-        case Schritt::Art::kLinie:
-          linie(st, t.x, t.y, t.breite, t.hoehe);
-          break;
-        case Schritt::Art::kRahmen:
-        case Schritt::Art::kKaestchen:
-          kasten(st, t.x, t.y, t.breite, t.hoehe, t.teilung);
-          break;
-        case Schritt::Art::kKennzahl:
-          hintergrund(st, t.x, t.y, t.breite, t.hoehe);
-          zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(t.text), true, Ausrichtung::kMitte);
-          break;
-        case Schritt::Art::kFeld: {
-          if (werte == nullptr || t.nurAlsErsatz) break;
-          const Schritt* quelle = &t;
-          std::string wert = feldWert(t, *werte);
-          if (wert.empty() && t.ersatz >= 0) {
-            quelle = &s.schritte[t.ersatz];
-            wert = feldWert(*quelle, *werte);
-          }
-          if (wert.empty()) break;
-          if (quelle->maxLaenge > 0 && static_cast<long>(wert.size()) > quelle->maxLaenge) {
-            wert.resize(static_cast<std::size_t>(quelle->maxLaenge));
-          }
-          if (quelle->datumStil >= 0) wert = datum(formular.stile[quelle->datumStil], wert);
-          double y = quelle->y;
-          if (t.gruppe >= 0) y = plaetze[t.gruppe][naechster[t.gruppe]++];
-          const Stil& qs = formular.stile[quelle->stil];
-          zeile(qs, quelle->x, y, quelle->breite, quelle->hoehe, winAnsi(wert), true,
-                qs.ausrichtung == Ausrichtung::kBlock ? Ausrichtung::kLinks : qs.ausrichtung);
-          break;
-        }
-        case Schritt::Art::kBetrag: {
-          if (werte == nullptr) break;
-          if (!roh[t.betrag].empty() && !betraege[t.betrag]) {
-            zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(roh[t.betrag]), true,
-                  Ausrichtung::kRechts);
+      if (durchgang == 1 && festZeichnen) {
+        HPDF_Dict teil = alsFormObjekt(s);
+        festeTeile[schluessel] = teil;
+        if (teil != nullptr) HPDF_Page_ExecuteXObject(seite, teil);
+      }
+      for (const Schritt& t : s.schritte) {
+        const bool fest = t.art != Schritt::Art::kFeld && t.art != Schritt::Art::kBetrag &&
+                          t.art != Schritt::Art::kMarkierung;
+        if (fest != (durchgang == 0)) continue;
+        const Stil& st = formular.stile[t.stil];
+        switch (t.art) {
+          case Schritt::Art::kText:
+            hintergrund(st, t.x, t.y, t.breite, t.hoehe);
+            zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(t.text), false,
+                  st.ausrichtung == Ausrichtung::kBlock ? Ausrichtung::kLinks : st.ausrichtung);
+            break;
+          case Schritt::Art::kAbsatz:
+            hintergrund(st, t.x, t.y, t.breite, t.hoehe);
+            absatz(st, t.x, t.y, t.breite, winAnsi(t.text));
+            break;
+          case Schritt::Art::kLinie: linie(st, t.x, t.y, t.breite, t.hoehe); break;
+          case Schritt::Art::kRahmen:
+          case Schritt::Art::kKaestchen: kasten(st, t.x, t.y, t.breite, t.hoehe, t.teilung); break;
+          case Schritt::Art::kKennzahl:
+            hintergrund(st, t.x, t.y, t.breite, t.hoehe);
+            zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(t.text), true, Ausrichtung::kMitte);
+            break;
+          case Schritt::Art::kFeld: {
+            if (werte == nullptr || t.nurAlsErsatz) break;
+            const Schritt* quelle = &t;
+            std::string wert = feldWert(t, *werte);
+            if (wert.empty() && t.ersatz >= 0) {
+              quelle = &s.schritte[t.ersatz];
+              wert = feldWert(*quelle, *werte);
+            }
+            if (wert.empty()) break;
+            if (quelle->maxLaenge > 0 && static_cast<long>(wert.size()) > quelle->maxLaenge) {
+              wert.resize(static_cast<std::size_t>(quelle->maxLaenge));
+            }
+            if (quelle->datumStil >= 0) wert = datum(formular.stile[quelle->datumStil], wert);
+            double y = quelle->y;
+            if (t.gruppe >= 0) y = plaetze[t.gruppe][naechster[t.gruppe]++];
+            const Stil& qs = formular.stile[quelle->stil];
+            zeile(qs, quelle->x, y, quelle->breite, quelle->hoehe, winAnsi(wert), true,
+                  qs.ausrichtung == Ausrichtung::kBlock ? Ausrichtung::kLinks : qs.ausrichtung);
             break;
           }
-          if (!betraege[t.betrag]) break;
-          long long cent = *betraege[t.betrag];
-          if (t.ohneVorzeichen) cent = std::llabs(cent);
-          if (cent == 0 && !formular.nullDrucken) break;
-          const bool negativ = cent < 0;
-          const long long betrag = std::llabs(cent);
-          std::string euro = gruppiere(betrag / 100, st.tausendertrenner);
-          if (negativ) euro = st.minusVoran ? "-" + euro : euro + "-";
-          char centText[4];
-          std::snprintf(centText, sizeof(centText), "%02lld", betrag % 100);
-          if (st.nachkommastellen == 0) {
-            zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(euro), true, Ausrichtung::kRechts);
-          } else if (st.centbreite > 0 && st.centbreite < t.breite) {
-            zeile(st, t.x, t.y, t.breite - st.centbreite - 0.5, t.hoehe, winAnsi(euro), true,
-                  Ausrichtung::kRechts);
-            zeile(st, t.x + t.breite - st.centbreite, t.y, st.centbreite, t.hoehe, centText,
-                  true, Ausrichtung::kMitte);
-          } else {
-            zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(euro + st.dezimaltrenner + centText),
-                  true, Ausrichtung::kRechts);
-          }
-          break;
-        }
-        case Schritt::Art::kMarkierung: {
-          if (werte == nullptr) break;
-          const auto it = werte->quellen.find(t.quelle);
-          if (it == werte->quellen.end()) break;
-          for (const auto& [wert, kasten] : t.auswahl) {
-            bool gleich = wert == it->second;
-            if (t.text == "zahl") {
-              char* e1 = nullptr;
-              char* e2 = nullptr;
-              const long a = std::strtol(wert.c_str(), &e1, 10);
-              const long b = std::strtol(it->second.c_str(), &e2, 10);
-              gleich = !wert.empty() && !it->second.empty() && *e1 == '\0' && *e2 == '\0' &&
-                       a == b;
+          case Schritt::Art::kBetrag: {
+            if (werte == nullptr) break;
+            if (!roh[t.betrag].empty() && !betraege[t.betrag]) {
+              zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(roh[t.betrag]), true,
+                    Ausrichtung::kRechts);
+              break;
             }
-            if (!gleich) continue;
-            const Kasten& k = formular.kaestchen[kasten];
-            zeile(st, k.x, k.y, k.breite, k.hoehe, winAnsi(formular.markierungsZeichen), true,
-                  Ausrichtung::kMitte);
+            if (!betraege[t.betrag]) break;
+            long long cent = *betraege[t.betrag];
+            if (t.ohneVorzeichen) cent = std::llabs(cent);
+            if (cent == 0 && !formular.nullDrucken) break;
+            const bool negativ = cent < 0;
+            const long long betrag = std::llabs(cent);
+            std::string euro = gruppiere(betrag / 100, st.tausendertrenner);
+            if (negativ) euro = st.minusVoran ? "-" + euro : euro + "-";
+            char centText[4];
+            std::snprintf(centText, sizeof(centText), "%02lld", betrag % 100);
+            if (st.nachkommastellen == 0) {
+              zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(euro), true, Ausrichtung::kRechts);
+            } else if (st.centbreite > 0 && st.centbreite < t.breite) {
+              zeile(st, t.x, t.y, t.breite - st.centbreite - 0.5, t.hoehe, winAnsi(euro), true,
+                    Ausrichtung::kRechts);
+              zeile(st, t.x + t.breite - st.centbreite, t.y, st.centbreite, t.hoehe, centText, true,
+                    Ausrichtung::kMitte);
+            } else {
+              zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(euro + st.dezimaltrenner + centText),
+                    true, Ausrichtung::kRechts);
+            }
+            break;
           }
-          break;
+          case Schritt::Art::kMarkierung: {
+            if (werte == nullptr) break;
+            const auto it = werte->quellen.find(t.quelle);
+            if (it == werte->quellen.end()) break;
+            for (const auto& [wert, kasten] : t.auswahl) {
+              bool gleich = wert == it->second;
+              if (t.text == "zahl") {
+                char* e1 = nullptr;
+                char* e2 = nullptr;
+                const long a = std::strtol(wert.c_str(), &e1, 10);
+                const long b = std::strtol(it->second.c_str(), &e2, 10);
+                gleich =
+                    !wert.empty() && !it->second.empty() && *e1 == '\0' && *e2 == '\0' && a == b;
+              }
+              if (!gleich) continue;
+              const Kasten& k = formular.kaestchen[kasten];
+              zeile(st, k.x, k.y, k.breite, k.hoehe, winAnsi(formular.markierungsZeichen), true,
+                    Ausrichtung::kMitte);
+            }
+            break;
+          }
         }
       }
-    }
     }
     if (mitEntwurf) entwurf();
   }
@@ -894,7 +889,8 @@ Werte werteAus(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall) {
   for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
     const std::string& name = fall.getFeldSchluessel(i).getName();
     const std::string& wert = fall.getFeldWertAn(i);
-    const bool kennzahl = !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
+    const bool kennzahl =
+        !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
     auto& ziel = kennzahl ? w.kennzahlen : w.quellen;
     ziel.emplace(name, wert);
   }

@@ -168,7 +168,7 @@ bool leseVorlage(const std::string& bytes, const std::string& name, Element* wur
     return false;
   }
   std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> kontext(xmlNewParserCtxt(),
-                                                                      xmlFreeParserCtxt);
+                                                                     xmlFreeParserCtxt);
   if (kontext == nullptr) {
     *fehler = kopf + "the XML parser cannot be started";
     return false;

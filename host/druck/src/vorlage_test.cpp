@@ -14,8 +14,8 @@ using tavo::druck::leseVorlage;
 std::string packe(const std::string& text) {
   uLongf laenge = compressBound(text.size());
   std::string ziel(laenge, '\0');
-  compress(reinterpret_cast<Bytef*>(&ziel[0]), &laenge,
-           reinterpret_cast<const Bytef*>(text.data()), text.size());
+  compress(reinterpret_cast<Bytef*>(&ziel[0]), &laenge, reinterpret_cast<const Bytef*>(text.data()),
+           text.size());
   ziel.resize(laenge);
   return ziel;
 }
@@ -25,7 +25,8 @@ TEST(Vorlage, TreeKeepsNamesAttributesInOrderLatin9TextAndLines) {
       "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n"
       "<tavoprint b=\"2\" a=\"1\">\n"
       "  <!-- skipped -->\n"
-      "  <text x=\"1.5\" titel=\"Gr\xFC\xDF" "e\">Betrag in \xA4 &amp; Cent</text>\n"
+      "  <text x=\"1.5\" titel=\"Gr\xFC\xDF"
+      "e\">Betrag in \xA4 &amp; Cent</text>\n"
       "  <leer/>\n"
       "</tavoprint>\n";
   Element wurzel;
@@ -39,7 +40,10 @@ TEST(Vorlage, TreeKeepsNamesAttributesInOrderLatin9TextAndLines) {
   const Element& text = wurzel.kinder[0];
   EXPECT_EQ(4, text.zeile);
   EXPECT_EQ("Betrag in \xA4 & Cent", text.text);  // the euro sign stays one byte
-  EXPECT_EQ("Gr\xFC\xDF" "e", text.attribut("titel", ""));
+  EXPECT_EQ(
+      "Gr\xFC\xDF"
+      "e",
+      text.attribut("titel", ""));
   EXPECT_EQ(nullptr, text.attribut("y"));
   EXPECT_EQ("0", text.attribut("y", "0"));
   EXPECT_EQ(5, wurzel.kinder[1].zeile);
@@ -56,8 +60,8 @@ TEST(Vorlage, RefusesWhatItMustNotReadWithTheTemplateName) {
       {"unclosed", "<a><b></a>", "not well-formed"},
       {"undeclared entity", "<a>&x;</a>", "not well-formed"},
       {"internal entity", "<!DOCTYPE a [<!ENTITY x \"y\">]><a>&x;</a>", "document type"},
-      {"external entity",
-       "<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>", "document type"},
+      {"external entity", "<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>",
+       "document type"},
       {"external DTD", "<!DOCTYPE a SYSTEM \"http://127.0.0.1:1/x.dtd\"><a/>", "document type"},
       {"billion laughs",
        "<!DOCTYPE a [<!ENTITY b \"bbbbbbbbbb\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">"

@@ -15,9 +15,9 @@ namespace iface {
 class TAVO_HOST_API IFeldFormat {
  public:
   virtual ~IFeldFormat();
-  virtual char getTyp() const = 0;           // the type letter ('N', 'P', 'C', ...)
+  virtual char getTyp() const = 0;            // the type letter ('N', 'P', 'C', ...)
   virtual const char* getKlasse() const = 0;  // the class name, "FeldFormatZahl"
-  virtual IFeldFormat* clone() const = 0;    // a new copy, owned by the caller
+  virtual IFeldFormat* clone() const = 0;     // a new copy, owned by the caller
 };
 
 }  // namespace iface
@@ -60,8 +60,7 @@ class TAVO_HOST_API FeldFormatDatumBereich : public IFeldFormat {
 class TAVO_HOST_API FeldFormatZahl : public IFeldFormat {
  public:
   FeldFormatZahl(int laenge, const std::string& vorzeichenregel, int nachkommastellen,
-                 int zusatzzahl1, int zusatzzahl2, char kennzeichen1, char kennzeichen2,
-                 char typ);
+                 int zusatzzahl1, int zusatzzahl2, char kennzeichen1, char kennzeichen2, char typ);
   ~FeldFormatZahl() override;
   char getTyp() const override;
   const char* getKlasse() const override;

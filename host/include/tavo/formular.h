@@ -15,8 +15,7 @@ class TAVO_HOST_API Formular {
  public:
   Formular();  // empty period and name, Unterfallart without code, numbers 0
   Formular(const Veranlagungszeitraum& zeitraum, const Unterfallart& unterfallart,
-           const std::string& vordruckName, unsigned long sortId, int zusatzwert1,
-           int zusatzwert2);
+           const std::string& vordruckName, unsigned long sortId, int zusatzwert1, int zusatzwert2);
   virtual ~Formular();
   Formular(const Formular&) = default;
   Formular& operator=(const Formular&) = default;

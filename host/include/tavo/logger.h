@@ -21,8 +21,8 @@ namespace tools {
 class TAVO_HOST_API Logger {
  public:
   // Receives every line written, with its category and level.
-  using Sink = std::function<void(const std::string& kategorie, int level,
-                                  const std::string& zeile)>;
+  using Sink =
+      std::function<void(const std::string& kategorie, int level, const std::string& zeile)>;
 
   static Logger* getInstance(const std::string& kategorie);
   // True while no category is switched on, so that no line can be written;

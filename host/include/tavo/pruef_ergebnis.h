@@ -42,11 +42,11 @@ class TAVO_HOST_API PruefErgebnis {
     std::string schluessel;  // message key
     int nummer;
     std::string nummerText;
-    std::string feld;        // the list's text, or the field name
+    std::string feld;  // the list's text, or the field name
     int index;
     int nr1;
     int nr2;
-    std::string text;        // the message, ISO 8859-15
+    std::string text;  // the message, ISO 8859-15
   };
 
   PruefErgebnis();

@@ -50,8 +50,7 @@ class TAVO_HOST_API TaVoSteuerFallBase {
 
   // The field's value; `gefunden` tells whether the field exists (the empty
   // text is returned when it does not).
-  const std::string& getFeldWert(bool& gefunden, const std::string& name, int nr1,
-                                 int nr2) const;
+  const std::string& getFeldWert(bool& gefunden, const std::string& name, int nr1, int nr2) const;
   const std::string& getFeldWert(bool& gefunden, int index, const std::string& name, int nr1,
                                  int nr2) const;
 

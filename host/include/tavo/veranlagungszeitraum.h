@@ -29,16 +29,15 @@ class TAVO_HOST_API IVeranlagungszeitraum {
 // separator ('-', '/', '\'). A failed parse is recorded in isUngueltig; the
 // constructors never throw for bad input. Compared by year, quarter, month and
 // day. A copyable value; its code is compiled into both host and plug-in.
-class TAVO_VALUE_API Veranlagungszeitraum
-    : public tavo::tavoplugin::iface::IVeranlagungszeitraum {
+class TAVO_VALUE_API Veranlagungszeitraum : public tavo::tavoplugin::iface::IVeranlagungszeitraum {
  public:
   // Kinds of period set by the parse.
   enum Art {
-    kJahr = 0,      // whole year (month 0 or 19, no day)
-    kTag = 1,       // a day
-    kMonat = 2,     // a month or any other period code
-    kQuartal = 3,   // quarter codes 41 to 44
-    kSechs = 6,     // codes 51 to 54
+    kJahr = 0,     // whole year (month 0 or 19, no day)
+    kTag = 1,      // a day
+    kMonat = 2,    // a month or any other period code
+    kQuartal = 3,  // quarter codes 41 to 44
+    kSechs = 6,    // codes 51 to 54
   };
 
   // An empty period: every member at its initial value, empty period string.

@@ -21,7 +21,8 @@ TEST(FallJsonTest, WritesTheCaseFileTheReaderReadsBack) {
       R"({"name":"BERATER_ORT","value":"M\u00fcnchen \u20ac","index":-1}]})",
       &xml, &fehler))
       << fehler;
-  EXPECT_NE(std::string::npos, xml.find("<Feld name=\"09\">A&amp;B &lt;&quot;x&quot;&gt;&#10;&#9;z&#13;</Feld>"));
+  EXPECT_NE(std::string::npos,
+            xml.find("<Feld name=\"09\">A&amp;B &lt;&quot;x&quot;&gt;&#10;&#9;z&#13;</Feld>"));
 
   FallLeser::initialisiere();
   const std::unique_ptr<FallLeser> leser = FallLeser::ausText(xml);
@@ -61,11 +62,13 @@ TEST(FallJsonTest, RefusesWhatIsNoCase) {
       {"{\"unterfallart\":1e99,\"zeitraum\":\"201103\",\"finanzamt\":\"1\"}", "whole number"},
       {"{\"unterfallart\":58,\"finanzamt\":\"1\"}", "no 'zeitraum'"},
       {"{\"unterfallart\":58,\"zeitraum\":201103,\"finanzamt\":\"1\"}", "must be a string"},
-      {"{\"unterfallart\":58,\"zeitraum\":\"201103\",\"finanzamt\":\"1\",\"svz\":1}", "true or false"},
+      {"{\"unterfallart\":58,\"zeitraum\":\"201103\",\"finanzamt\":\"1\",\"svz\":1}",
+       "true or false"},
       {"{\"unterfallart\":58,\"zeitraum\":\"201103\",\"finanzamt\":\"1\",\"fields\":{}}", "list"},
       {"{\"unterfallart\":58,\"zeitraum\":\"201103\",\"finanzamt\":\"1\",\"fields\":[3]}",
        "field 1 is not an object"},
-      {"{\"unterfallart\":58,\"zeitraum\":\"201103\",\"finanzamt\":\"1\",\"fields\":[{\"name\":\"83\"}]}",
+      {"{\"unterfallart\":58,\"zeitraum\":\"201103\",\"finanzamt\":\"1\",\"fields\":[{\"name\":"
+       "\"83\"}]}",
        "field 1: the case has no 'value'"},
       {"{\"unterfallart\":58,\"zeitraum\":\"\xFF\",\"finanzamt\":\"1\"}", "not valid JSON"},
   };

@@ -39,9 +39,9 @@ namespace {
 // an advance return, the code 00 of the application with the special
 // prepayment.
 const std::vector<std::string>& getZeitraumCodes(int unterfallart) {
-  static const std::vector<std::string> kVoranmeldung = {
-      "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12",
-      "41", "42", "43", "44"};
+  static const std::vector<std::string> kVoranmeldung = {"01", "02", "03", "04", "05", "06",
+                                                         "07", "08", "09", "10", "11", "12",
+                                                         "41", "42", "43", "44"};
   static const std::vector<std::string> kDauerfrist = {"00"};
   static const std::vector<std::string> kKeine;
   return unterfallart == 58 ? kVoranmeldung : unterfallart == 57 ? kDauerfrist : kKeine;
@@ -78,8 +78,8 @@ std::string ohneZeilenende(std::string zeile) {
 FormularApi::FormularApi(const tavo::host::PluginLoader& plugin) : plugin_(plugin) {}
 
 std::shared_ptr<const cli::FormularAufbau> FormularApi::getAufbau(int unterfallart,
-                                                                 const std::string& zeitraum,
-                                                                 std::string* text) const {
+                                                                  const std::string& zeitraum,
+                                                                  std::string* text) const {
   const auto schluessel = std::make_pair(unterfallart, zeitraum);
   {
     std::lock_guard<std::mutex> sperre(mutex_);
@@ -114,8 +114,8 @@ IValidierungsService* FormularApi::getValidierung(int unterfallart, int jahr,
   const std::string fabrik =
       cli::findeValidierungsFabrik(plugin_.getRegistrierung(), unterfallart, jahr);
   if (fabrik.empty()) {
-    *text = "no validation service is registered for Unterfallart " +
-            std::to_string(unterfallart) + " and year " + std::to_string(jahr);
+    *text = "no validation service is registered for Unterfallart " + std::to_string(unterfallart) +
+            " and year " + std::to_string(jahr);
     return nullptr;
   }
   std::string grund;
@@ -177,8 +177,8 @@ Antwort FormularApi::getFormular(const std::string& artText, const std::string& 
   std::string text;
   if (std::find(codes.begin(), codes.end(), zeitraum.substr(4)) == codes.end() ||
       getValidierung(art, jahr, &text) == nullptr) {
-    return fehler(404, "Unterfallart " + artText + " with the period " + zeitraum +
-                           " is not supported");
+    return fehler(404,
+                  "Unterfallart " + artText + " with the period " + zeitraum + " is not supported");
   }
   const IFeldInfoDatenService* feldInfo = getFeldInfo(art, jahr, &text);
   if (feldInfo == nullptr) return fehler(500, text);
@@ -268,8 +268,8 @@ bool FormularApi::pruefeFall(const std::string& json, Pruefung* p, Antwort* antw
   if (!leseFall(json, &datei, &p->eintrag, antwort)) return false;
   const auto& fall = *p->eintrag.fall;
   std::string text;
-  IValidierungsService* service =
-      getValidierung(fall.getUnterfallart().getCode(), fall.getVeranlagungszeitraum().getJahr(), &text);
+  IValidierungsService* service = getValidierung(fall.getUnterfallart().getCode(),
+                                                 fall.getVeranlagungszeitraum().getJahr(), &text);
   if (service == nullptr) {
     *antwort = fehler(400, text);
     return false;
@@ -282,8 +282,8 @@ bool FormularApi::pruefeFall(const std::string& json, Pruefung* p, Antwort* antw
     *antwort = fehler(500, "the validation failed: " + latin9ToUtf8(ex.what()));
     return false;
   }
-  p->aufbau = getAufbau(fall.getUnterfallart().getCode(), fall.getVeranlagungszeitraum().getWert(),
-                        &text);
+  p->aufbau =
+      getAufbau(fall.getUnterfallart().getCode(), fall.getVeranlagungszeitraum().getWert(), &text);
   return true;
 }
 
@@ -326,7 +326,8 @@ Antwort FormularApi::ladeDatei(const std::string& dateiname, const std::string& 
     // A file that is no case file at all is refused as a whole; one that
     // breaks off keeps the results of the cases before the fault.
     if (e.art == FallEintrag::Art::kDateiFehler && faelle == 0) {
-      const std::string wo = e.fehlerZeile > 0 ? "line " + std::to_string(e.fehlerZeile) + ": " : "";
+      const std::string wo =
+          e.fehlerZeile > 0 ? "line " + std::to_string(e.fehlerZeile) + ": " : "";
       return fehler(400, dateiname + ": " + wo + e.fehler);
     }
     const bool istFall = e.art == FallEintrag::Art::kFall;

@@ -55,8 +55,8 @@ class FormularApi {
   Antwort ladeDatei(const std::string& dateiname, const std::string& inhalt) const;
   // POST /api/fall: a JSON case as a case file to download.
   Antwort getFallDatei(const std::string& json) const;
-  // GET /api/print?fall=JSON or POST /api/print: the PDF of a JSON case through the print engine; a case
-  // with findings as a draft with a page of its findings.
+  // GET /api/print?fall=JSON or POST /api/print: the PDF of a JSON case through the print engine; a
+  // case with findings as a draft with a page of its findings.
   Antwort drucke(const std::string& json) const;
 
   // A 4xx answer {"error": text}.
@@ -70,7 +70,8 @@ class FormularApi {
                                                                     std::string* text) const;
   // The layout of the form of a kind and period (shared, built once), or
   // null with a message.
-  std::shared_ptr<const cli::FormularAufbau> getAufbau(int unterfallart, const std::string& zeitraum,
+  std::shared_ptr<const cli::FormularAufbau> getAufbau(int unterfallart,
+                                                       const std::string& zeitraum,
                                                        std::string* text) const;
   // A JSON case read and validated.
   struct Pruefung {

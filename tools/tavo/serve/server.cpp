@@ -83,7 +83,7 @@ void Server::richteEin(httplib::Server& server) {
   // Answers of the library itself (413, 404, a malformed request) get a
   // JSON body, like every other refusal.
   const httplib::Server::HandlerWithResponse fehlerText = [](const httplib::Request&,
-                                                              httplib::Response& res) {
+                                                             httplib::Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
     setzeAntwort(res, FormularApi::fehler(res.status, getKoerperText(res.status)));
     return httplib::Server::HandlerResponse::Handled;
@@ -109,7 +109,8 @@ void Server::richteEin(httplib::Server& server) {
   };
   server.Get("/", datei);
   // Browsers ask for it; the page has none.
-  server.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+  server.Get("/favicon.ico",
+             [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
   server.Get(R"(/[a-z_]+\.(html|css|js))", datei);
 
   server.Get("/api/arten", [this](const httplib::Request&, httplib::Response& res) {

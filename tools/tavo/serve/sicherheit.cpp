@@ -24,8 +24,9 @@ bool Wache::istEigenerHost(const std::string& host) const {
 
 Abweisung Wache::pruefe(const Anfrage& a) const {
   if (!istEigenerHost(a.host)) {
-    return {403, "this server answers only requests addressed to 127.0.0.1, [::1] or "
-                 "localhost with its port"};
+    return {403,
+            "this server answers only requests addressed to 127.0.0.1, [::1] or "
+            "localhost with its port"};
   }
   if (a.fetchSite == "cross-site" || a.fetchSite == "same-site") {
     return {403, "requests from other sites are refused"};
@@ -34,8 +35,7 @@ Abweisung Wache::pruefe(const Anfrage& a) const {
   if (a.methode != "POST") return {405, "method not allowed"};
   const std::string prefix = "http://";
   if (a.origin.compare(0, prefix.size(), prefix) != 0 ||
-      !istEigenerHost(a.origin.substr(prefix.size())) ||
-      a.origin.substr(prefix.size()) != a.host) {
+      !istEigenerHost(a.origin.substr(prefix.size())) || a.origin.substr(prefix.size()) != a.host) {
     return {403, "a request that changes state needs the Origin of this server"};
   }
   if (token_.empty() || !gleichKonstant(a.token, token_)) {

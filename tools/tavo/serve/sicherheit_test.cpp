@@ -14,8 +14,8 @@ TEST(WacheTest, AcceptsOnlyItsOwnLoopbackHost) {
     const char* host;
     bool eigen;
   } kFaelle[] = {
-      {"127.0.0.1:8058", true},   {"[::1]:8058", true},      {"localhost:8058", true},
-      {"127.0.0.1:8059", false},  {"127.0.0.1", false},      {"evil.example:8058", false},
+      {"127.0.0.1:8058", true},   {"[::1]:8058", true},       {"localhost:8058", true},
+      {"127.0.0.1:8059", false},  {"127.0.0.1", false},       {"evil.example:8058", false},
       {"127.0.0.2:8058", false},  {"localhost.:8058", false}, {"", false},
       {"127.0.0.1:80580", false}, {"LOCALHOST:8058", false},
   };

@@ -14,7 +14,7 @@ struct DruckvorlagenInfo {
   std::string datenart;              // "57" or "58"
   std::string veranlagungszeitraum;  // the year, four digits
   std::string dateiname;
-  int laenge = 0;                    // length of the uncompressed document
+  int laenge = 0;  // length of the uncompressed document
 };
 
 namespace tavo {
@@ -27,8 +27,8 @@ class TAVO_HOST_API IDruckvorlagenService : public virtual IService {
  public:
   ~IDruckvorlagenService() override;
   virtual bool getDruckvorlage(const Unterfallart& unterfallart,
-                               const Veranlagungszeitraum& zeitraum,
-                               const unsigned char*& daten, int& laenge) = 0;
+                               const Veranlagungszeitraum& zeitraum, const unsigned char*& daten,
+                               int& laenge) = 0;
   virtual bool getDruckvorlagenInfo(const Unterfallart& unterfallart,
                                     const Veranlagungszeitraum& zeitraum,
                                     DruckvorlagenInfo& info) = 0;

@@ -59,11 +59,11 @@ struct TAVO_HOST_API FallStueck {
   std::shared_ptr<const std::string> kopf;  // XML declaration and root start tag
   std::string kodierung;                    // the declared encoding; empty: none
   std::string text;                         // the piece's bytes
-  bool mitProlog = false;  // `text` begins the file (no `kopf` before it)
-  bool letztes = false;    // `text` ends the file (no root end tag after it)
-  long ersteZeile = 1;     // line of text's first byte
-  long offenSeit = 0;      // letztes: the line of the markup the file ends in, or 0
-  int ersteNummer = 1;     // number of the first case in `text`
+  bool mitProlog = false;                   // `text` begins the file (no `kopf` before it)
+  bool letztes = false;                     // `text` ends the file (no root end tag after it)
+  long ersteZeile = 1;                      // line of text's first byte
+  long offenSeit = 0;             // letztes: the line of the markup the file ends in, or 0
+  int ersteNummer = 1;            // number of the first case in `text`
   std::vector<Fall> faelle;       // the cases the pre-scan found, in order
   std::vector<long> startZeilen;  // line of every start tag in `text`
   // An entry the pre-scan made in place of bytes: a case it rejected, or
@@ -147,8 +147,8 @@ class TAVO_HOST_API FallLeser {
   explicit FallLeser(const std::string& pfad);
   // Reads `inhalt` as if it were a file's content, cut into pieces as
   // FallZerleger::ausText does.
-  static std::unique_ptr<FallLeser> ausText(
-      const std::string& inhalt, std::size_t stueckBytes = FallZerleger::kStueckBytes);
+  static std::unique_ptr<FallLeser> ausText(const std::string& inhalt,
+                                            std::size_t stueckBytes = FallZerleger::kStueckBytes);
 
   ~FallLeser();
   FallLeser(const FallLeser&) = delete;
