@@ -186,7 +186,7 @@ TEST(TavoValidateTest, TextOutputForPeople) {
   const Lauf lauf = tavo({"validate", "typische_fehler.xml"});
   EXPECT_EQ(2, lauf.status);
   const std::vector<std::string> z = zeilen(lauf.aus);
-  ASSERT_EQ(11u, z.size()) << lauf.aus;
+  ASSERT_EQ(10u, z.size()) << lauf.aus;
   EXPECT_EQ(
       "typische_fehler.xml:8: case 1, Kz 83 \"Verbleibende Umsatzsteuer-Vorauszahlung bzw. "
       "Verbleibender \xC3\x9C"
@@ -250,6 +250,58 @@ TEST(TavoValidateTest, TextOutputForPeople) {
                        "      2  Kennzahl_UStVA_Ungueltiger_Zeitraum\n"
                        "      1  AnmStZeitraum_UStVA_falsch\n"))
       << statistik.aus;
+}
+
+// --statistics: the table after the summary, alone with -q, and in JSON a
+// line of its own after the case lines; combinations that cannot apply are
+// usage errors.
+TEST(TavoValidateTest, StatisticsInTextQuietAndJson) {
+  const char kTabelle[] =
+      "Findings by message key:\n"
+      "      2  Kennzahl_Pflicht_fehlt\n"
+      "      2  Kennzahl_UStVA_Ungueltiger_Zeitraum\n"
+      "      1  AnmStZeitraum_UStVA_falsch\n";
+  Lauf lauf = tavo({"validate", "--statistics", "-q", "typische_fehler.xml"});
+  EXPECT_EQ(2, lauf.status);
+  EXPECT_EQ(0u, lauf.aus.find(kTabelle)) << lauf.aus;
+  EXPECT_EQ(9u, zeilen(lauf.aus).size()) << lauf.aus;  // the table and nothing else
+  EXPECT_TRUE(enthaelt(lauf.fehler, "appears twice")) << lauf.fehler;
+
+  lauf = tavo({"validate", "--format", "json", "--statistics", "typische_fehler.xml",
+               "ustva_monat_2011.xml"});
+  std::vector<std::string> z = zeilen(lauf.aus);
+  ASSERT_EQ(10u, z.size()) << lauf.aus;
+  EXPECT_EQ(0u, z[0].find("{\"file\":\"typische_fehler.xml\",\"case\":1,")) << z[0];
+  EXPECT_EQ(
+      "{\"summary\":{\"files\":2,\"files_not_read\":0,\"cases\":7,\"passed\":1,"
+      "\"with_findings\":6,\"findings\":10,\"input_errors\":2,\"cases_not_read\":0,"
+      "\"by_key\":[{\"key\":\"Kennzahl_Pflicht_fehlt\",\"count\":2},",
+      z.back().substr(0, z.back().find("count\":2}") + 10));
+  lauf = tavo({"validate", "--format", "json", "--statistics", "-q", "typische_fehler.xml"});
+  ASSERT_EQ(1u, zeilen(lauf.aus).size()) << lauf.aus;
+  EXPECT_EQ(0u, lauf.aus.find("{\"summary\":{\"files\":1,")) << lauf.aus;
+
+  // A file that cannot be opened is no file read.
+  lauf = tavo({"validate", "fehlt.xml", "ustva_monat_2011.xml"});
+  EXPECT_EQ(
+      "1 case validated in 1 file (1 file could not be read): 1 passed, 0 with findings, 1 input "
+      "error\n",
+      lauf.aus);
+
+  const struct {
+    std::vector<std::string> argumente;
+    const char* meldung;
+  } kNutzung[] = {
+      {{"validate", "--statistics", "-q", "--show-passed", "a.xml"}, "--show-passed cannot apply"},
+      {{"validate", "-q", "--show-fields", "--statistics", "a.xml"}, "--show-fields cannot apply"},
+      {{"validate", "--stdin-filename", "b.xml", "a.xml"}, "but no FILE is -"},
+  };
+  for (const auto& f : kNutzung) {
+    lauf = tavo(f.argumente);
+    EXPECT_EQ(2, lauf.status);
+    EXPECT_EQ("", lauf.aus);
+    EXPECT_TRUE(enthaelt(lauf.fehler, f.meldung)) << lauf.fehler;
+  }
 }
 
 TEST(TavoValidateTest, ABrokenCaseCostsOnlyItself) {

@@ -44,108 +44,140 @@ const BefehlEintrag* findeBefehl(const std::vector<BefehlEintrag>& befehle,
   return nullptr;
 }
 
+namespace {
+
+std::vector<std::string> getBefehlsNamen(const std::vector<BefehlEintrag>& befehle) {
+  std::vector<std::string> namen;
+  for (const BefehlEintrag& b : befehle) namen.push_back(b.name);
+  return namen;
+}
+
+// A word that is not an option: the command's name first, then its
+// positional arguments.
+bool lesePosition(const std::string& arg, const std::vector<BefehlEintrag>& befehle, Aufruf* aufruf,
+                  RohAufruf* roh, std::string* fehler) {
+  if (aufruf->befehl != nullptr) {
+    roh->positionen.push_back(arg);
+    return true;
+  }
+  aufruf->befehl = findeBefehl(befehle, arg);
+  if (aufruf->befehl != nullptr) return true;
+  *fehler = "unknown command '" + nameFuerAnzeige(arg) + "'" +
+            getVorschlag(arg, getBefehlsNamen(befehle));
+  return false;
+}
+
+const OptionBeschreibung kPluginOption = {"--plugin", nullptr, "PATH", nullptr};
+
+// The option called `name` ("--format" or its alias "-o"): --plugin, or one
+// of the command's with its index; null when there is none.
+const OptionBeschreibung* findeOption(const std::string& name, const BefehlEintrag* befehl,
+                                      std::size_t* index) {
+  if (name == kPluginOption.name) return &kPluginOption;
+  if (befehl == nullptr) return nullptr;
+  for (std::size_t k = 0; k < befehl->optionen.size(); ++k) {
+    const OptionBeschreibung& o = befehl->optionen[k];
+    if (name == o.name || (o.kurz != nullptr && name == o.kurz)) {
+      *index = k;
+      return &o;
+    }
+  }
+  return nullptr;
+}
+
+std::string unbekannteOption(const std::string& name, const BefehlEintrag* befehl) {
+  std::vector<std::string> namen(std::begin(kGlobaleOptionen), std::end(kGlobaleOptionen));
+  if (befehl != nullptr) {
+    for (const OptionBeschreibung& o : befehl->optionen) namen.push_back(o.name);
+  }
+  return "unknown option '" + nameFuerAnzeige(name) + "'" +
+         (befehl == nullptr ? std::string() : " for " + befehl->name) + getVorschlag(name, namen);
+}
+
+// The option at argv[*i] and its value (after "=" or in the next word, which
+// *i then moves on to).
+bool leseOption(int argc, const char* const* argv, int* i, Aufruf* aufruf, RohAufruf* roh,
+                std::string* fehler) {
+  const std::string arg = argv[*i];
+  std::string name = arg;
+  std::string wert;
+  const auto gleich = arg.find('=');
+  const bool wertGegeben = arg.compare(0, 2, "--") == 0 && gleich != std::string::npos;
+  if (wertGegeben) {
+    name = arg.substr(0, gleich);
+    wert = arg.substr(gleich + 1);
+  }
+  std::size_t index = 0;
+  const OptionBeschreibung* option = findeOption(name, aufruf->befehl, &index);
+  if (option == nullptr) {
+    *fehler = unbekannteOption(name, aufruf->befehl);
+    return false;
+  }
+  if (option->wertName == nullptr && wertGegeben) {
+    *fehler = "option " + std::string(option->name) + " takes no value";
+    return false;
+  }
+  if (option->wertName != nullptr && !wertGegeben) {
+    if (*i + 1 >= argc) {
+      *fehler = "option " + nameFuerAnzeige(name) + " needs a value";
+      return false;
+    }
+    wert = argv[++*i];
+  }
+  if (option == &kPluginOption) {
+    aufruf->plugin = wert;
+  } else {
+    roh->optionen.emplace_back(index, wert);
+  }
+  return true;
+}
+
+// Whether the number of positional arguments fits the command.
+bool pruefePositionen(const BefehlEintrag& befehl, const RohAufruf& roh, std::string* fehler) {
+  const int anzahl = static_cast<int>(roh.positionen.size());
+  if (anzahl < befehl.minPositionen) {
+    *fehler = befehl.name + " needs more arguments";
+    return false;
+  }
+  if (befehl.maxPositionen >= 0 && anzahl > befehl.maxPositionen) {
+    *fehler = "unexpected argument '" +
+              nameFuerAnzeige(roh.positionen[static_cast<std::size_t>(befehl.maxPositionen)]) +
+              "' for " + befehl.name;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool parseAufruf(int argc, const char* const* argv, const std::vector<BefehlEintrag>& befehle,
                  Aufruf* aufruf, std::string* fehler) {
   *aufruf = Aufruf();
-  const BefehlEintrag* befehl = nullptr;
   RohAufruf roh;
   bool nurPositionen = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    bool gut = true;
     if (nurPositionen || arg.empty() || arg[0] != '-' || arg == "-") {
-      if (befehl == nullptr) {
-        befehl = findeBefehl(befehle, arg);
-        if (befehl == nullptr) {
-          std::vector<std::string> namen;
-          for (const BefehlEintrag& b : befehle) namen.push_back(b.name);
-          *fehler = "unknown command '" + nameFuerAnzeige(arg) + "'" + getVorschlag(arg, namen);
-          return false;
-        }
-        aufruf->befehl = befehl;
-      } else {
-        roh.positionen.push_back(arg);
-      }
-      continue;
-    }
-    if (arg == "--") {
+      gut = lesePosition(arg, befehle, aufruf, &roh, fehler);
+    } else if (arg == "--") {
       nurPositionen = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
+    } else if (arg == "--help" || arg == "-h") {
       aufruf->hilfe = true;
-      continue;
-    }
-    if (arg == "--version") {
+    } else if (arg == "--version") {
       aufruf->version = true;
-      continue;
-    }
-    std::string name = arg;
-    std::string wert;
-    bool wertGegeben = false;
-    const auto gleich = arg.find('=');
-    if (arg.compare(0, 2, "--") == 0 && gleich != std::string::npos) {
-      name = arg.substr(0, gleich);
-      wert = arg.substr(gleich + 1);
-      wertGegeben = true;
-    }
-    static const OptionBeschreibung kPlugin = {"--plugin", nullptr, "PATH", nullptr};
-    const OptionBeschreibung* option = nullptr;
-    std::size_t index = 0;
-    if (name == kPlugin.name) option = &kPlugin;
-    if (befehl != nullptr) {
-      for (std::size_t k = 0; k < befehl->optionen.size(); ++k) {
-        const OptionBeschreibung& o = befehl->optionen[k];
-        if (name == o.name || (o.kurz != nullptr && name == o.kurz)) {
-          option = &o;
-          index = k;
-        }
-      }
-    }
-    if (option == nullptr) {
-      std::vector<std::string> namen(std::begin(kGlobaleOptionen), std::end(kGlobaleOptionen));
-      if (befehl != nullptr) {
-        for (const OptionBeschreibung& o : befehl->optionen) namen.push_back(o.name);
-      }
-      *fehler = "unknown option '" + nameFuerAnzeige(name) + "'" +
-                (befehl == nullptr ? std::string() : " for " + befehl->name) +
-                getVorschlag(name, namen);
-      return false;
-    }
-    if (option->wertName == nullptr) {
-      if (wertGegeben) {
-        *fehler = "option " + std::string(option->name) + " takes no value";
-        return false;
-      }
-    } else if (!wertGegeben) {
-      if (i + 1 >= argc) {
-        *fehler = "option " + nameFuerAnzeige(name) + " needs a value";
-        return false;
-      }
-      wert = argv[++i];
-    }
-    if (option == &kPlugin) {
-      aufruf->plugin = wert;
     } else {
-      roh.optionen.emplace_back(index, wert);
+      gut = leseOption(argc, argv, &i, aufruf, &roh, fehler);
     }
+    if (!gut) return false;
   }
   if (aufruf->hilfe || aufruf->version) return true;
-  if (befehl == nullptr) {
+  if (aufruf->befehl == nullptr) {
     *fehler = "no command given";
     return false;
   }
-  const int anzahl = static_cast<int>(roh.positionen.size());
-  if (anzahl < befehl->minPositionen) {
-    *fehler = befehl->name + " needs more arguments";
-    return false;
-  }
-  if (befehl->maxPositionen >= 0 && anzahl > befehl->maxPositionen) {
-    *fehler = "unexpected argument '" +
-              nameFuerAnzeige(roh.positionen[static_cast<std::size_t>(befehl->maxPositionen)]) +
-              "' for " + befehl->name;
-    return false;
-  }
-  return befehl->binde(roh, &aufruf->ausfuehrung, fehler);
+  return pruefePositionen(*aufruf->befehl, roh, fehler) &&
+         aufruf->befehl->binde(roh, &aufruf->ausfuehrung, fehler);
 }
 
 std::string getNutzung(const BefehlEintrag& befehl) {
@@ -162,10 +194,13 @@ std::string getAllgemeineHilfe(const std::vector<BefehlEintrag>& befehle) {
       "Loads the plug-in the way a host does and drives its services.\n"
       "\n"
       "Commands:\n";
+  std::size_t breite = 0;
+  for (const BefehlEintrag& b : befehle) breite = std::max(breite, b.name.size());
   for (const BefehlEintrag& b : befehle) {
-    std::string zeile = "  " + b.name;
-    if (!b.argumente.empty()) zeile += " " + b.argumente;
-    text += zeile + "\n";
+    // Without a line of its own, the first line of the description.
+    const std::string zweck =
+        !b.zweck.empty() ? b.zweck : b.beschreibung.substr(0, b.beschreibung.find('\n'));
+    text += "  " + b.name + std::string(breite + 3 - b.name.size(), ' ') + zweck + "\n";
   }
   text +=
       "\n"

@@ -58,6 +58,7 @@ struct RohAufruf {
 struct BefehlEintrag {
   std::string name;
   std::string argumente;     // the positional part of the usage line ("FILE...")
+  std::string zweck;         // what it does, in one line of the general help
   std::string beschreibung;  // the help text between usage and options
   std::string beispiele;     // the help text after the options
   std::vector<OptionBeschreibung> optionen;
@@ -90,6 +91,10 @@ class Befehl {
     eintrag_.minPositionen = minimum;
     eintrag_.maxPositionen = maximum;
     positionsSetzer_ = std::move(setze);
+    return *this;
+  }
+  Befehl& zweck(const char* text) {
+    eintrag_.zweck = text;
     return *this;
   }
   Befehl& beispiele(const char* text) {
@@ -191,7 +196,7 @@ bool parseAufruf(int argc, const char* const* argv, const std::vector<BefehlEint
 const BefehlEintrag* findeBefehl(const std::vector<BefehlEintrag>& befehle,
                                  const std::string& name);
 
-// The general help: usage of every command.
+// The general help: every command with what it does, one line each.
 std::string getAllgemeineHilfe(const std::vector<BefehlEintrag>& befehle);
 // The usage line of one command, "tavo [--plugin PATH] NAME [OPTION...] ARGS".
 std::string getNutzung(const BefehlEintrag& befehl);

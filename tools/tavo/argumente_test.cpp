@@ -150,8 +150,12 @@ TEST(ArgumenteTest, SuggestsOnlyNamesWithinAFewSlips) {
 }
 
 TEST(ArgumenteTest, EveryCommandHasHelpWithExamples) {
-  EXPECT_NE(std::string::npos, getAllgemeineHilfe(getBefehle()).find("  validate FILE..."));
+  const std::string allgemein = getAllgemeineHilfe(getBefehle());
   for (const BefehlEintrag& b : getBefehle()) {
+    // One line per command in the general help: its name, then what it does.
+    EXPECT_FALSE(b.zweck.empty()) << b.name;
+    EXPECT_NE(std::string::npos, allgemein.find("\n  " + b.name + " ")) << allgemein;
+    EXPECT_NE(std::string::npos, allgemein.find(" " + b.zweck + "\n")) << allgemein;
     const std::string hilfe = getBefehlsHilfe(b);
     EXPECT_EQ(0u, hilfe.find("Usage: tavo [--plugin PATH] " + b.name)) << hilfe;
     EXPECT_NE(std::string::npos, hilfe.find("Examples:\n  tavo " + b.name)) << hilfe;

@@ -53,6 +53,7 @@ BefehlEintrag attributeBefehl() {
   return Befehl<AttributOptionen>("attribute", "NAME",
                                   "Prints the value of a processing-information attribute; exit "
                                   "status 1 when the\nattribute has no value.\n")
+      .zweck("print a processing-information attribute")
       .positionen(1, 1,
                   [](AttributOptionen& o, const std::vector<std::string>& p, std::string*) {
                     o.name = p[0];

@@ -65,6 +65,7 @@ int zeigeHilfe(const HilfeOptionen& o, Umgebung&) {
 BefehlEintrag helpBefehl() {
   return Befehl<HilfeOptionen>("help", "[COMMAND]",
                                "Shows the commands, or the options and examples of one command.\n")
+      .zweck("show the commands, or one command's options and examples")
       .positionen(0, 1,
                   [](HilfeOptionen& o, const std::vector<std::string>& p, std::string*) {
                     if (!p.empty()) o.befehl = p[0];

@@ -409,6 +409,7 @@ BefehlEintrag printBefehl() {
              "\n"
              "Exit status: 0 when every case passed, 1 when a case received findings, 2 on a\n"
              "usage, input or output error (the rest of the input is still printed).\n")
+      .zweck("print cases into their forms as PDF, or a blank form")
       .option({"--output", "-o", "OUT", "FILE.pdf for one document, DIR/ for one per case"},
               text(&O::ziel))
       .option({"--jobs", "-j", "N", "threads (default: the usable processors)"},

@@ -17,6 +17,15 @@ using tavo::host::latin9ToUtf8;
 
 namespace {
 
+// The counts per message key, most frequent first (keys in byte order where
+// equal).
+std::vector<std::pair<std::string, long>> getNachHaeufigkeit(const Bilanz& b) {
+  std::vector<std::pair<std::string, long>> liste(b.jeSchluessel.begin(), b.jeSchluessel.end());
+  std::stable_sort(liste.begin(), liste.end(),
+                   [](const auto& x, const auto& y) { return x.second > y.second; });
+  return liste;
+}
+
 std::string mehrzahl(long n, const char* einzahl, const char* mehrzahl) {
   return std::to_string(n) + " " + (n == 1 ? einzahl : mehrzahl);
 }
@@ -378,8 +387,12 @@ void zaehleBefunde(const PruefErgebnis& befunde, const tavo::rechnung::Nachrechn
 
 std::string formatiereBilanz(const Bilanz& b, bool statistik) {
   std::string text = mehrzahl(b.geprueft, "case", "cases") + " validated in " +
-                     mehrzahl(b.dateien, "file", "files") + ": " + std::to_string(b.bestanden) +
-                     " passed, " + std::to_string(b.mitBefunden) + " with findings";
+                     mehrzahl(b.dateien, "file", "files");
+  if (b.ungelesen > 0) {
+    text += " (" + mehrzahl(b.ungelesen, "file", "files") + " could not be read)";
+  }
+  text += ": " + std::to_string(b.bestanden) + " passed, " + std::to_string(b.mitBefunden) +
+          " with findings";
   if (b.befunde > 0) text += " (" + mehrzahl(b.befunde, "finding", "findings") + ")";
   if (b.eingabeFehler > 0) text += ", " + mehrzahl(b.eingabeFehler, "input error", "input errors");
   for (const Bilanz::Verlust& v : b.verluste) {
@@ -387,18 +400,45 @@ std::string formatiereBilanz(const Bilanz& b, bool statistik) {
             " of " + nameFuerAnzeige(v.datei) + " not read";
   }
   text += "\n";
-  if (statistik && !b.jeSchluessel.empty()) {
-    std::vector<std::pair<std::string, long>> liste(b.jeSchluessel.begin(), b.jeSchluessel.end());
-    std::stable_sort(liste.begin(), liste.end(),
-                     [](const auto& x, const auto& y) { return x.second > y.second; });
-    text += "Findings by message key:\n";
-    for (const auto& paar : liste) {
-      const std::string zahl = std::to_string(paar.second);
-      text += std::string(zahl.size() < 7 ? 7 - zahl.size() : 0, ' ') + zahl + "  " +
-              nameFuerAnzeige(paar.first) + "\n";
-    }
+  return statistik ? text + formatiereStatistik(b) : text;
+}
+
+std::string formatiereStatistik(const Bilanz& b) {
+  if (b.jeSchluessel.empty()) return std::string();
+  std::string text = "Findings by message key:\n";
+  for (const auto& paar : getNachHaeufigkeit(b)) {
+    const std::string zahl = std::to_string(paar.second);
+    text += std::string(zahl.size() < 7 ? 7 - zahl.size() : 0, ' ') + zahl + "  " +
+            nameFuerAnzeige(paar.first) + "\n";
   }
   return text;
+}
+
+std::string formatiereBilanzJson(const Bilanz& b) {
+  JsonSchreiber j;
+  j.beginObjekt();
+  j.schluessel("summary").beginObjekt();
+  j.schluessel("files").wert(b.dateien);
+  j.schluessel("files_not_read").wert(b.ungelesen);
+  j.schluessel("cases").wert(b.geprueft);
+  j.schluessel("passed").wert(b.bestanden);
+  j.schluessel("with_findings").wert(b.mitBefunden);
+  j.schluessel("findings").wert(b.befunde);
+  j.schluessel("input_errors").wert(b.eingabeFehler);
+  long nichtGelesen = 0;
+  for (const Bilanz::Verlust& v : b.verluste) nichtGelesen += v.faelle;
+  j.schluessel("cases_not_read").wert(nichtGelesen);
+  j.schluessel("by_key").beginListe();
+  for (const auto& paar : getNachHaeufigkeit(b)) {
+    j.beginObjekt();
+    j.schluessel("key").wert(paar.first);
+    j.schluessel("count").wert(paar.second);
+    j.endeObjekt();
+  }
+  j.endeListe();
+  j.endeObjekt();
+  j.endeObjekt();
+  return j.nimmZeile();
 }
 
 }  // namespace cli

@@ -109,7 +109,8 @@ struct Bilanz {
   long mitBefunden = 0;    // of those, with findings
   long befunde = 0;        // findings of all cases
   long eingabeFehler = 0;  // input errors: rejected cases, errors outside cases, files
-  long dateien = 0;
+  long dateien = 0;        // files read
+  long ungelesen = 0;      // files that could not be opened
   std::map<std::string, long> jeSchluessel;  // findings per message key (UTF-8)
   // Cases a fault of their file left unread, per file.
   struct Verlust {
@@ -122,6 +123,12 @@ struct Bilanz {
 // "N cases validated in M files: ...", and with `statistik` the count per
 // message key, most frequent first.
 std::string formatiereBilanz(const Bilanz& bilanz, bool statistik);
+// Only the count per message key ("Findings by message key:" and a line per
+// key); empty when there were no findings.
+std::string formatiereStatistik(const Bilanz& bilanz);
+// The summary as one JSON line of its own (validate --format json
+// --statistics): {"summary":{...}} with the counts and the findings per key.
+std::string formatiereBilanzJson(const Bilanz& bilanz);
 
 // Counts the findings of `befunde` and of `nachrechnung` (may be null) by
 // message key (UTF-8), for Bilanz::jeSchluessel.

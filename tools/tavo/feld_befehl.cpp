@@ -156,6 +156,7 @@ BefehlEintrag fieldBefehl() {
                    "field-information\nservice gives them (field key: index 0, NAME, nr1 and "
                    "nr2, both 0 by default).\nExit status 1 when the service does not know the "
                    "field.\n")
+      .zweck("show what a field is: form row, format and meta information")
       .option(kFormatOption, format(&O::json))
       .option({"--nr1", nullptr, "N", "the field key's nr1 (default 0)"},
               ganzzahl("--nr1", &O::nr1, 0, 999999999))
@@ -176,6 +177,7 @@ BefehlEintrag formsBefehl() {
   using O = FormsOptionen;
   return Befehl<O>("forms", "UNTERFALLART YEAR",
                    "Lists the forms (Vordrucke) of a data kind and year.\n")
+      .zweck("list the forms of a data kind and year")
       .option(kFormatOption, format(&O::json))
       .positionen(2, 2,
                   [](O& o, const std::vector<std::string>& p, std::string* fehler) {

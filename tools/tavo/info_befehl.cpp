@@ -124,6 +124,7 @@ BefehlEintrag infoBefehl() {
   return Befehl<InfoOptionen>("info", "",
                               "Shows the plug-in's versions, its types and the extensions it "
                               "registered, in\nregistration order.\n")
+      .zweck("show the plug-in's versions, types and registered services")
       .option(kFormatOption, format(&InfoOptionen::json))
       .beispiele(
           "  tavo info\n"

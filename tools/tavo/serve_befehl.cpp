@@ -77,6 +77,7 @@ BefehlEintrag serveBefehl() {
              "year and period, fill in the return laid out from the plug-in's print template,\n"
              "and see the findings of the validation service while typing; load and save case\n"
              "files and download the PDF. Prints its address and runs until interrupted.\n")
+      .zweck("serve the form page on this machine")
       .option({"--port", nullptr, "N", "listen on port N (default 0: any free port)"},
               ganzzahl("--port", &ServeOptionen::port, 0, 65535))
       .option({"--open", nullptr, nullptr, "open the page in the browser (xdg-open)"},

@@ -122,6 +122,7 @@ class Pruefung {
         json_(o.json),
         mitFeldern_(o.mitFeldern),
         statistik_(o.statistik),
+        nurStatistik_(o.nurStatistik()),
         nachrechnung_(o.nachrechnung) {
     textArt_.bestandene = o.bestandene;
     textArt_.mitFeldern = o.mitFeldern;
@@ -224,6 +225,7 @@ class Pruefung {
     if (c.datei != offeneDatei_) {
       offeneDatei_ = c.datei;
       dateiFehler_.reset();
+      eintraegeDerDatei_ = 0;
     }
     if (dateiFehler_ != nullptr) {
       long& nichtGelesen = dateiFehler_->eintrag.nichtGelesen;
@@ -241,6 +243,7 @@ class Pruefung {
         }
         gibWeiter(p, ausgabe.substr(ab, p.ausgabeBis - ab));
         ab = p.ausgabeBis;
+        ++eintraegeDerDatei_;
       }
     }
     if (c.letzte && dateiFehler_ != nullptr) {
@@ -254,6 +257,12 @@ class Pruefung {
         bilanz_.verluste.push_back(Bilanz::Verlust{*p.datei, e.fehlerZeile, e.nichtGelesen});
       }
       meldeEingabeFehler(p, 0, e.fehlerZeile, text);
+      // A file that could not be opened was not read at all.
+      if (eintraegeDerDatei_ == 0 && e.fehlerZeile == 0 &&
+          std::string(getFehlerCode(e.fehler)) == kCodeEingabe) {
+        --bilanz_.dateien;
+        ++bilanz_.ungelesen;
+      }
       gibWeiter(p, p.ausgabe);
       dateiFehler_.reset();
     }
@@ -286,10 +295,14 @@ class Pruefung {
     p.ergebnis = ergebnis == 0 && !befunde.hatFehler() && !hostBefunde
                      ? Posten::Ergebnis::kBestanden
                      : Posten::Ergebnis::kBefunde;
+    zaehleBefunde(befunde, nr, &p.befunde);
+    if (nurStatistik_) {
+      e.fall.reset();
+      return;
+    }
     p.ausgabe =
         json_ ? formatiereFallJson(*p.jsonDatei, e, ergebnis, befunde, mitFeldern_, p.aufbau, nr)
               : formatiereFallText(*p.datei, e, ergebnis, befunde, textArt_, p.aufbau, nr);
-    zaehleBefunde(befunde, nr, &p.befunde);
     e.fall.reset();
   }
 
@@ -341,13 +354,15 @@ class Pruefung {
   void meldeEingabeFehler(Posten& p, int nummer, long zeile, const std::string& text) const {
     p.ergebnis = Posten::Ergebnis::kEingabeFehler;
     p.meldung = formatiereFehlerMeldung(*p.datei, nummer, zeile, text);
-    if (json_) p.ausgabe = formatiereFehlerJson(*p.jsonDatei, nummer, zeile, text);
+    if (json_ && !nurStatistik_)
+      p.ausgabe = formatiereFehlerJson(*p.jsonDatei, nummer, zeile, text);
   }
 
   const tavo::host::PluginLoader& plugin_;
   const bool json_;
   const bool mitFeldern_;
   const bool statistik_;
+  const bool nurStatistik_;  // --statistics --quiet: count, write no line per case
   const bool nachrechnung_;  // --arithmetic
   TextArt textArt_;
   std::mutex zieleMutex_;  // guards the services and the layouts
@@ -356,6 +371,7 @@ class Pruefung {
   std::map<std::pair<int, std::string>, std::unique_ptr<FormularAufbau>> aufbauten_;
   const std::string* offeneDatei_ = nullptr;  // of the pieces handed on last
   std::unique_ptr<Posten> dateiFehler_;       // the fault that ended it
+  long eintraegeDerDatei_ = 0;                // its entries handed on so far
   std::atomic<bool> ausgabeZu_{false};
   std::atomic<long> gesamt_{-1};  // for the progress line; -1 while not known
   std::atomic<bool> gesamtGenau_{false};

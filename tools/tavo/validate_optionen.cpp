@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,24 @@ namespace cli {
 
 namespace {
 constexpr long kMaxJobs = 256;
+
+// An option that cannot apply to the run the others ask for is a usage
+// error rather than silently ignored. (--show-passed and --quiet with JSON
+// ask for what JSON does anyway: a line per case, no summary.)
+bool pruefeZusammenspiel(const ValidateOptionen& o, std::string* fehler) {
+  if (o.nurStatistik() && (o.bestandene || o.mitFeldern)) {
+    *fehler = std::string("--statistics with --quiet prints only the counts: ") +
+              (o.bestandene ? "--show-passed" : "--show-fields") + " cannot apply";
+    return false;
+  }
+  if (!o.stdinName.empty() &&
+      std::find(o.dateien.begin(), o.dateien.end(), "-") == o.dateien.end()) {
+    *fehler = "--stdin-filename names standard input, but no FILE is -";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 BefehlEintrag validateBefehl() {
@@ -34,15 +53,18 @@ BefehlEintrag validateBefehl() {
              "\n"
              "Exit status: 0 when every case passed, 1 when a case received findings, 2 on a\n"
              "usage or input error (the rest of the input is still processed).\n")
+      .zweck("validate case files through the plug-in and print the findings")
       .option(kFormatOption, format(&O::json))
       .option({"--show-fields", nullptr, nullptr,
                "also list each case's fields as the plug-in left them"},
               schalter(&O::mitFeldern))
       .option({"--show-passed", nullptr, nullptr, "also a line for each case that passed"},
               schalter(&O::bestandene))
-      .option({"--quiet", "-q", nullptr, "only findings and errors, no summary"},
+      .option({"--quiet", "-q", nullptr,
+               "only findings and errors, no summary; with --statistics only the counts"},
               schalter(&O::leise))
-      .option({"--statistics", nullptr, nullptr, "the summary counts findings per message key"},
+      .option({"--statistics", nullptr, nullptr,
+               "count findings per message key (JSON: a summary line at the end)"},
               schalter(&O::statistik))
       .option({"--output", "-o", "FILE", "write the results to FILE"}, text(&O::ziel))
       .option({"--stdin-filename", nullptr, "NAME", "what the output calls standard input (-)"},
@@ -66,9 +88,9 @@ BefehlEintrag validateBefehl() {
                "threads (default: the usable processors); output stays in input order"},
               ganzzahl("--jobs", &O::jobs, 1, kMaxJobs))
       .positionen(1, -1,
-                  [](O& o, const std::vector<std::string>& p, std::string*) {
+                  [](O& o, const std::vector<std::string>& p, std::string* fehler) {
                     o.dateien = p;
-                    return true;
+                    return pruefeZusammenspiel(o, fehler);
                   })
       .beispiele(
           "  tavo validate examples/ustva_monat_2011.xml\n"
@@ -111,7 +133,13 @@ bool istFarbig(const ValidateOptionen& o) {
 }
 
 int beendeLauf(const ValidateOptionen& o, const Bilanz& bilanz, bool abgebrochen) {
-  if (!o.json && !o.leise) schreibeAus(formatiereBilanz(bilanz, o.statistik));
+  if (o.json) {
+    if (o.statistik) schreibeAus(formatiereBilanzJson(bilanz));
+  } else if (o.nurStatistik()) {
+    schreibeAus(formatiereStatistik(bilanz));
+  } else if (!o.leise) {
+    schreibeAus(formatiereBilanz(bilanz, o.statistik));
+  }
   if (!beendeAusgabe()) return kStatusFehler;
   if (abgebrochen) {
     const long faelle = bilanz.geprueft + bilanz.eingabeFehler;

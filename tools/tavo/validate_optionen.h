@@ -22,6 +22,9 @@ struct ValidateOptionen {
   std::string stdinName;      // --stdin-filename: what "-" is called
   enum class Farbe { kAuto, kImmer, kNie } farbe = Farbe::kAuto;
   std::vector<std::string> dateien;
+
+  // --statistics with --quiet: the counts alone, no line per case.
+  bool nurStatistik() const { return statistik && leise; }
 };
 
 struct Bilanz;
@@ -32,7 +35,8 @@ bool bereiteAusgabe(const ValidateOptionen& o, std::string* fehler);
 // Whether the text output is coloured: --color always, or auto on a terminal
 // without NO_COLOR and not TERM=dumb.
 bool istFarbig(const ValidateOptionen& o);
-// Writes the summary (text, unless --quiet), and on an interruption
+// Writes the summary (text, unless --quiet; only the counts per key with
+// --statistics --quiet; a JSON line with --format json --statistics), and on an interruption
 // "interrupted after N cases" to standard error; returns the exit status.
 int beendeLauf(const ValidateOptionen& o, const Bilanz& bilanz, bool abgebrochen);
 

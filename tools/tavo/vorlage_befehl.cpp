@@ -81,6 +81,7 @@ BefehlEintrag templateBefehl() {
                    "standard output. Without --period the template is asked for the whole year;\n"
                    "--period (six digits of the same year) selects the half-year where that "
                    "matters.\n")
+      .zweck("write the print template of a data kind and year")
       .option({"--period", nullptr, "YYYYZZ", "the period, six digits of the same year"},
               text(&O::periode))
       .option({"--output", "-o", "FILE", "write to FILE instead of standard output"},
