@@ -186,7 +186,7 @@ TEST(TavoValidateTest, TextOutputForPeople) {
   const Lauf lauf = tavo({"validate", "typische_fehler.xml"});
   EXPECT_EQ(2, lauf.status);
   const std::vector<std::string> z = zeilen(lauf.aus);
-  ASSERT_EQ(10u, z.size()) << lauf.aus;
+  ASSERT_EQ(11u, z.size()) << lauf.aus;
   EXPECT_EQ(
       "typische_fehler.xml:8: case 1, Kz 83 \"Verbleibende Umsatzsteuer-Vorauszahlung bzw. "
       "Verbleibender \xC3\x9C"
@@ -715,6 +715,35 @@ TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
   EXPECT_EQ(1, lauf.status);
   EXPECT_EQ("{\"found\":false}\n", lauf.aus);
 
+  // The text says what the field is; a name the service does not know is a
+  // message on standard error with the nearest known name.
+  lauf = tavo({"field", "58", "2011", "83"});
+  EXPECT_EQ(0, lauf.status);
+  EXPECT_EQ(0u, lauf.aus.find("Field 83 (Unterfallart 58, year 2011, nr1 0, nr2 0)\n"
+                              "  label:            Verbleibende Umsatzsteuer-Vorauszahlung bzw. "
+                              "Verbleibender \xC3\x9C"
+                              "berschuss (row 67)\n"
+                              "  value:            amount in euros and cents, up to 13 digits, "
+                              "may be negative\n"))
+      << lauf.aus;
+  const struct {
+    const char* name;
+    const char* meldung;
+  } kUnbekannt[] = {
+      {"9",
+       "tavo: the field '9' is not known for Unterfallart 58 and year 2011 (did you mean "
+       "'09'?)\n"},
+      {"0083", "(did you mean '83'?)\n"},
+      {"BERATER_OTR", "(did you mean 'BERATER_ORT'?)\n"},
+      {"NICHTDA", "is not known for Unterfallart 58 and year 2011\n"},
+  };
+  for (const auto& f : kUnbekannt) {
+    lauf = tavo({"field", "58", "2011", f.name});
+    EXPECT_EQ(1, lauf.status);
+    EXPECT_EQ("", lauf.aus);
+    EXPECT_TRUE(enthaelt(lauf.fehler, f.meldung)) << lauf.fehler;
+  }
+
   lauf = tavo({"forms", "58", "2012"});
   EXPECT_EQ("USt1A: sortId 58001, unterfallart 58, zeitraum 2012, zusatzwert1 1, zusatzwert2 0\n",
             lauf.aus);
@@ -744,6 +773,12 @@ TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
   EXPECT_EQ(1, lauf.status);
   EXPECT_EQ("", lauf.aus);
   EXPECT_TRUE(enthaelt(lauf.fehler, "validateXmlFull")) << lauf.fehler;
+  lauf = tavo({"attribute", "isBetaVersio"});
+  EXPECT_EQ(1, lauf.status);
+  EXPECT_EQ(
+      "tavo: the attribute 'isBetaVersio' has no value (did you mean 'isBetaVersion'?); "
+      "attributes with a value: allowNonAuthenticatedTransmission, isBetaVersion\n",
+      lauf.fehler);
 }
 
 }  // namespace

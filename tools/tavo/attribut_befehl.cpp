@@ -1,6 +1,7 @@
 // tavo attribute: one attribute of a new processing-information service.
 
 #include <string>
+#include <vector>
 
 #include "ausgabe.h"
 #include "befehle.h"
@@ -12,6 +13,10 @@ namespace tavo {
 namespace cli {
 
 namespace {
+
+// The attributes a host asks a processing-information service for.
+constexpr const char* kBekannteAttribute[] = {"allowNonAuthenticatedTransmission", "isBetaVersion",
+                                              "validateXmlFull"};
 
 struct AttributOptionen {
   std::string name;
@@ -40,7 +45,18 @@ int befehlAttribute(const AttributOptionen& o, const tavo::host::PluginLoader& p
   const std::string& name = o.name;
   std::string wert;
   if (!info->getAttribute(tavo::host::utf8ToLatin9(name), wert)) {
-    meldeFehler("the attribute '" + nameFuerAnzeige(name) + "' has no value");
+    // The service cannot list its attributes: the names a host asks for
+    // that have a value here.
+    std::vector<std::string> namen;
+    for (const char* n : kBekannteAttribute) {
+      std::string w;
+      if (info->getAttribute(n, w)) namen.push_back(n);
+    }
+    std::string liste;
+    for (const std::string& n : namen) liste += (liste.empty() ? "" : ", ") + n;
+    meldeFehler("the attribute '" + nameFuerAnzeige(name) + "' has no value" +
+                getVorschlag(name, namen) +
+                (liste.empty() ? std::string() : "; attributes with a value: " + liste));
     return kStatusBefunde;
   }
   schreibeAus(fuerAnzeige(wert) + "\n");

@@ -1,5 +1,6 @@
 // tavo field and tavo forms: questions to the field-information service.
 
+#include <algorithm>
 #include <exception>
 #include <list>
 #include <string>
@@ -9,7 +10,9 @@
 
 #include "ausgabe.h"
 #include "befehle.h"
+#include "feld_beschreibung.h"
 #include "feldinfo_json.h"
+#include "formular_aufbau.h"
 #include "plugin_zugang.h"
 #include "tavo/feld_format.h"
 #include "tavo/feld_schluessel.h"
@@ -77,12 +80,79 @@ struct FormsOptionen {
   ArtUndJahr artJahr;
 };
 
+// Whether the service knows a field of that name (key index 0, nr1 and nr2 0).
+bool kenntFeld(const IFeldInfoDatenService& service, int ufa, int jahr, const std::string& name) {
+  tavo::data::KennzahlMetaInformation info;
+  try {
+    return service.getKennzahlMetaInformation(Unterfallart(ufa), Veranlagungszeitraum(jahr, "YYYY"),
+                                              FeldSchluessel(0, name, 0, 0), info);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The names the service knows of the fields the year's form shows, as the
+// service spells them (a form writes Kz 9 without its leading zero).
+std::vector<std::string> getFeldNamen(const IFeldInfoDatenService& service, int ufa, int jahr,
+                                      const FormularAufbau& aufbau) {
+  std::vector<std::string> namen;
+  for (const FormularAbschnitt& a : aufbau.getAbschnitte()) {
+    for (const FormularZeile& z : a.zeilen) {
+      for (const FormularEintrag& e : z.eintraege) {
+        std::string name = e.name;
+        if (!kenntFeld(service, ufa, jahr, name) && e.art == FormularEintrag::Art::kKennzahl) {
+          name = "0" + name;
+          if (!kenntFeld(service, ufa, jahr, name)) continue;
+        }
+        if (std::find(namen.begin(), namen.end(), name) == namen.end()) namen.push_back(name);
+      }
+    }
+  }
+  return namen;
+}
+
+// " (did you mean 'X'?)" for a name the service does not know: a Kennzahl
+// with or without its leading zeros, else the nearest name by spelling.
+std::string getFeldVorschlag(const std::string& name, const std::vector<std::string>& namen) {
+  // The number of a Kennzahl without its leading zeros; empty for any other
+  // name.
+  const auto nummer = [](const std::string& n) {
+    if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) return std::string();
+    const std::size_t erste = n.find_first_not_of('0');
+    return erste == std::string::npos ? std::string("0") : n.substr(erste);
+  };
+  if (!nummer(name).empty()) {
+    for (const std::string& n : namen) {
+      if (nummer(n) == nummer(name)) return " (did you mean '" + fuerAnzeige(n) + "'?)";
+    }
+  }
+  std::vector<std::string> utf8;
+  for (const std::string& n : namen) utf8.push_back(latin9ToUtf8(n));
+  return getVorschlag(latin9ToUtf8(name), utf8);
+}
+
+// "  label:  ..." and "  value:  ..." for the text output: what the year's
+// form calls the field and, in words, what it takes.
+std::string beschreibeFeld(const tavo::data::KennzahlMetaInformation& info,
+                           const FormularAufbau* aufbau) {
+  const std::string& name = info.getFeldName();
+  std::string text;
+  const FormularZeile* zeile = aufbau != nullptr ? aufbau->findeZeile(name) : nullptr;
+  if (zeile != nullptr) {
+    text += "  label:            " + fuerAnzeige(aufbau->getBezeichnung(name));
+    if (!zeile->nummer.empty()) text += " (row " + fuerAnzeige(zeile->nummer) + ")";
+    text += "\n";
+  } else {
+    text += "  label:            none: the form does not show the field\n";
+  }
+  text += "  value:            " +
+          beschreibeFormat(info.getFormat().get(), !info.getKennzahl().empty()) + "\n";
+  return text;
+}
+
 int befehlField(const FieldOptionen& o, const tavo::host::PluginLoader& plugin) {
-  const bool json = o.json;
   const int ufa = o.artJahr.unterfallart;
   const int jahr = o.artJahr.jahr;
-  const long nr1 = o.nr1;
-  const long nr2 = o.nr2;
   const std::string name = tavo::host::utf8ToLatin9(o.name);
   const IFeldInfoDatenService* service = holeFeldInfo(plugin, ufa, jahr);
   if (service == nullptr) return kStatusFehler;
@@ -92,27 +162,38 @@ int befehlField(const FieldOptionen& o, const tavo::host::PluginLoader& plugin) 
   try {
     gefunden = service->getKennzahlMetaInformation(
         Unterfallart(ufa), Veranlagungszeitraum(jahr, "YYYY"),
-        FeldSchluessel(0, name, static_cast<int>(nr1), static_cast<int>(nr2)), info);
+        FeldSchluessel(0, name, static_cast<int>(o.nr1), static_cast<int>(o.nr2)), info);
   } catch (const std::exception& e) {
     meldeFehler(latin9ToUtf8(e.what()));
     return kStatusFehler;
   }
-  const Mitglieder mitglieder = getFeldInfoMitglieder(info);
-
-  if (json) {
+  // The layout of the year's form, for the label and the names to suggest;
+  // without one the field is still shown.
+  FormularAufbau aufbau;
+  std::string ohneAufbau;
+  const bool mitAufbau =
+      FormularAufbau::hole(plugin, ufa, Veranlagungszeitraum(jahr, "YYYY"), &aufbau, &ohneAufbau);
+  if (o.json) {
     schreibeAus(feldInfoJson(gefunden, info) + "\n");
-  } else if (!gefunden) {
-    schreibeAus("Field " + fuerAnzeige(name) + " not found for Unterfallart " +
-                std::to_string(ufa) + " and year " + std::to_string(jahr) + "\n");
-  } else {
+  } else if (gefunden) {
     schreibeAus("Field " + fuerAnzeige(name) + " (Unterfallart " + std::to_string(ufa) + ", year " +
-                std::to_string(jahr) + ", nr1 " + std::to_string(nr1) + ", nr2 " +
-                std::to_string(nr2) + ")\n" + mitgliederAlsZeilen(mitglieder) +
-                "  format:           " +
+                std::to_string(jahr) + ", nr1 " + std::to_string(o.nr1) + ", nr2 " +
+                std::to_string(o.nr2) + ")\n" +
+                beschreibeFeld(info, mitAufbau ? &aufbau : nullptr) +
+                mitgliederAlsZeilen(getFeldInfoMitglieder(info)) + "  format:           " +
                 (info.getFormat() != nullptr ? formatText(*info.getFormat()) : "none") + "\n");
   }
   if (!beendeAusgabe()) return kStatusFehler;
-  return gefunden ? kStatusOk : kStatusBefunde;
+  if (gefunden) return kStatusOk;
+  std::string meldung = "the field '" + fuerAnzeige(name) + "'";
+  if (o.nr1 != 0 || o.nr2 != 0) {
+    meldung += " (nr1 " + std::to_string(o.nr1) + ", nr2 " + std::to_string(o.nr2) + ")";
+  }
+  meldung +=
+      " is not known for Unterfallart " + std::to_string(ufa) + " and year " + std::to_string(jahr);
+  if (mitAufbau) meldung += getFeldVorschlag(name, getFeldNamen(*service, ufa, jahr, aufbau));
+  meldeFehler(meldung);
+  return kStatusBefunde;
 }
 
 int befehlForms(const FormsOptionen& o, const tavo::host::PluginLoader& plugin) {
