@@ -42,7 +42,7 @@ optionen=()        # further options of validate
 case "$fall" in
   leer)
     : > "$boese"
-    meldung='holds no root element' ;;
+    meldung='the file is empty' ;;
   verzeichnis)
     boese="ordner.xml"; mkdir "$boese"
     meldung="folder holds no" ;;

@@ -282,7 +282,7 @@ class StueckParser {
 
     if (!fehler_.da) {
       if (wurzel_ == Wurzel::kKeine && dateiEnde_) {
-        dateiFehler("the file holds no root element", basisZeile_, 0);
+        dateiFehler(ohneWurzelText(), basisZeile_, 0);
         return Lauf{Lauf::kDatei, 0};
       }
       return Lauf{Lauf::kFertig, 0};
@@ -383,7 +383,7 @@ class StueckParser {
     }
     if (dateiEnde_ && wurzel_ == Wurzel::kKeine &&
         (f.code == XML_ERR_DOCUMENT_EMPTY || f.code == XML_ERR_DOCUMENT_END)) {
-      return "the file holds no root element";
+      return ohneWurzelText();
     }
     if (f.code == XML_ERR_DOCUMENT_END && wurzel_ != Wurzel::kKeine && f.offen.empty()) {
       return "there is content after the end of the root element on line " + z +
@@ -422,6 +422,17 @@ class StueckParser {
     }
     if (f.text.empty()) return "the file cannot be read as XML near line " + z;
     return "not well-formed XML (the parser says: " + sanitizeUtf8(f.text) + ")";
+  }
+
+  // Why the file gave no root element: it holds nothing but blanks, or no
+  // markup at all, or only a prolog.
+  std::string ohneWurzelText() const {
+    const std::string& t = stueck_.text;
+    std::size_t i = vonProlog_ && t.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n')) ++i;
+    if (vonProlog_ && i == t.size()) return "the file is empty";
+    if (vonProlog_ && t[i] != '<') return "the file is not XML (it does not begin with \"<\")";
+    return "the file holds no root element";
   }
 
   // An element left open, or an end tag that opens nothing.
@@ -692,7 +703,8 @@ class StueckParser {
       beginneFall(0, zeile, attr);
       return;
     }
-    eigenerFehler("the root element is " + zitat(name) + "; expected Steuerfaelle or Steuerfall");
+    eigenerFehler("the root element is " + zitat(name) + "; expected Steuerfaelle or Steuerfall" +
+                  vorschlag(name, {"Steuerfaelle", "Steuerfall"}));
     fehler_.zeile = zeile;
   }
 
@@ -703,7 +715,9 @@ class StueckParser {
       return;
     }
     ueberspringeAb_ = tiefe;
-    sonstigerFehler("unknown element " + zitat(name) + " in Steuerfaelle", zeile);
+    sonstigerFehler(
+        "unknown element " + zitat(name) + " in Steuerfaelle" + vorschlag(name, {"Steuerfall"}),
+        zeile);
   }
 
   void startInFall(std::string_view name, int tiefe, long zeile, const Attribute& attr) {
@@ -711,7 +725,8 @@ class StueckParser {
       beginneFeld(zeile, attr);
       return;
     }
-    fallFehler("unknown element " + zitat(name) + " in Steuerfall", zeile);
+    fallFehler("unknown element " + zitat(name) + " in Steuerfall" + vorschlag(name, {"Feld"}),
+               zeile);
     ueberspringeAb_ = tiefe;
   }
 
@@ -739,6 +754,13 @@ class StueckParser {
     aufbau_.eintrag.feldTexte.clear();
   }
 
+  // " (did you mean "X"?)" for the name among `namen` that `name` is a slip
+  // of, or empty.
+  static std::string vorschlag(std::string_view name, const std::vector<std::string>& namen) {
+    const std::string naechster = findeAehnlichsten(std::string(name), namen);
+    return naechster.empty() ? std::string() : " (did you mean " + zitat(naechster) + "?)";
+  }
+
   // The value of each attribute named in `namen` (null where it is missing);
   // false with `fehler` at the first attribute whose name is not among them.
   static bool ordneAttribute(const std::string_view* namen, std::size_t anzahl,
@@ -749,10 +771,8 @@ class StueckParser {
       std::size_t k = 0;
       while (k < anzahl && a.first != namen[k]) ++k;
       if (k == anzahl) {
-        *fehler = "unknown attribute " + zitat(a.first);
-        std::vector<std::string> liste(namen, namen + anzahl);
-        const std::string naechster = findeAehnlichsten(std::string(a.first), liste);
-        if (!naechster.empty()) *fehler += " (did you mean " + zitat(naechster) + "?)";
+        *fehler = "unknown attribute " + zitat(a.first) +
+                  vorschlag(a.first, std::vector<std::string>(namen, namen + anzahl));
         return false;
       }
       if (werte[k] == nullptr) werte[k] = &a.second;

@@ -202,7 +202,7 @@ TEST_F(FallLeserTest, RejectsAMalformedCaseAndReadsTheOthers) {
        "unknown attribute \"zeitram\"", 3},
       {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
        "<Fled name=\"35\">1</Fled></Steuerfall>",
-       "unknown element \"Fled\"", 4},
+       "unknown element \"Fled\" in Steuerfall (did you mean \"Feld\"?)", 4},
       {"<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">\n"
        "<Feld>1</Feld></Steuerfall>",
        "without the attribute name", 4},
@@ -264,7 +264,10 @@ TEST_F(FallLeserTest, ReportsErrorsOutsideCasesAndReadsOn) {
   EXPECT_NE(std::string::npos, e[0].fehler.find("\"lang\" on Steuerfaelle"));
   EXPECT_EQ(1, e[1].nummer);
   EXPECT_EQ(Art::kFehler, e[2].art);
-  EXPECT_NE(std::string::npos, e[2].fehler.find("unknown element \"Steuerfal\""));
+  EXPECT_NE(std::string::npos,
+            e[2].fehler.find("unknown element \"Steuerfal\" in Steuerfaelle (did you mean "
+                             "\"Steuerfall\"?)"))
+      << e[2].fehler;
   EXPECT_EQ(3, e[2].fehlerZeile);
   EXPECT_EQ(Art::kFehler, e[3].art);
   EXPECT_NE(std::string::npos, e[3].fehler.find("text outside a Steuerfall"));
@@ -312,12 +315,16 @@ TEST_F(FallLeserTest, FileLevelErrorsEndTheFile) {
     std::string text;
     const char* meldung;
   } kFaelle[] = {
-      {"", "holds no root element"},
-      {"   \n", "holds no root element"},
+      {"", "the file is empty"},
+      {"   \n", "the file is empty"},
+      {"\xEF\xBB\xBF", "the file is empty"},
+      {"hello\n", "the file is not XML (it does not begin with \"<\")"},
+      {"{\"a\": 1}", "the file is not XML"},
       {"<?xml version=\"1.0\"?>\n<!-- nur ein Kommentar -->\n", "holds no root element"},
       {"<Steuerfaelle>\n", "ends before the root element is closed"},
       {"<Steuerfaelle/>\n<x/>", "content after the end of the root element on line 2"},
       {"<Faelle><Steuerfall/></Faelle>", "root element is \"Faelle\""},
+      {"<Steuerfalle/>", "(did you mean \"Steuerfaelle\"?)"},
       {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><Steuerfaelle/>", "\"UTF-16\" is not supported"},
       {"<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><Steuerfaelle/>", "is not supported"},
       {std::string("\xFF\xFE<\0S\0", 6), "UTF-16 byte-order mark"},

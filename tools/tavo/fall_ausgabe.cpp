@@ -323,6 +323,8 @@ const char* getFehlerCode(const std::string& text) {
       {"not well-formed", "xml-syntax"},
       {"ends before", "xml-syntax"},
       {"no root element", "xml-syntax"},
+      {"the file is empty", "xml-syntax"},
+      {"the file is not XML", "xml-syntax"},
       {"more than", "limit"},
       {"longer than", "limit"},
       {"too long", "limit"},

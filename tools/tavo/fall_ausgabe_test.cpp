@@ -193,10 +193,12 @@ TEST_F(FallAusgabeTest, InputErrorsNameFileLineCaseAndCode) {
       {"Unterfallart 59 and year 2011 are not supported for validation; supported are "
        "Unterfallarten 57 and 58, years 2008 to 2013",
        "unsupported-kind-year"},
-      {"unknown element \"Fled\" in Steuerfall", "structure"},
+      {"unknown element \"Fled\" in Steuerfall (did you mean \"Feld\"?)", "structure"},
       {"an entity reference inside a Feld", "structure"},
       {"the root element is \"html\"; expected Steuerfaelle or Steuerfall", "structure"},
       {"the file holds no root element", "xml-syntax"},
+      {"the file is empty", "xml-syntax"},
+      {"the file is not XML (it does not begin with \"<\")", "xml-syntax"},
       {"the file ends before the root element is closed", "xml-syntax"},
       {"not well-formed XML: attributes construct error", "xml-syntax"},
       {"Opening and ending tag mismatch: Feld line 3 and Steuerfall", "xml-syntax"},
