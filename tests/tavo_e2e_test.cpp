@@ -252,6 +252,41 @@ TEST(TavoValidateTest, TextOutputForPeople) {
       << statistik.aus;
 }
 
+// The text output gives a case's findings in line order (the plug-in's order,
+// then the host's, where lines are equal); JSON keeps the plug-in's order.
+// --color always colours the input errors on standard error as well.
+TEST(TavoValidateTest, FindingsInLineOrderAndColouredDiagnostics) {
+  const std::string datei = schreibe(
+      "reihenfolge.xml",
+      "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\" "
+      "version=\"201101\">\n<Feld name=\"09\">12345</Feld>\n<Feld name=\"36\">190.00</Feld>\n"
+      "<Feld name=\"81\">1,5</Feld>\n</Steuerfall>\n");
+  Lauf lauf = tavo({"validate", "--arithmetic", "-q", datei});
+  std::vector<std::string> z = zeilen(lauf.aus);
+  ASSERT_EQ(4u, z.size()) << lauf.aus;
+  const char* kErwartet[] = {":1: case 1, Kz 83 ", ":3: case 1, Kz 36 ",
+                             ":4: case 1, Kz 81 \"Steuerpflichtige Ums\xC3\xA4tze: zum Steuersatz "
+                             "von 19 %\" = \"1,5\": Kennzahl_UStVA_Nicht_Numerisch 208",
+                             ":4: case 1, Kz 81 \"Steuerpflichtige Ums\xC3\xA4tze: zum Steuersatz "
+                             "von 19 %\" = \"1,5\": Rechnung_Wert_ausgelassen (host)"};
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    EXPECT_EQ(0u, z[i].find(datei + kErwartet[i])) << z[i];
+  }
+  lauf = tavo({"validate", "--format", "json", datei});
+  EXPECT_LT(lauf.aus.find("\"field\":\"81\""), lauf.aus.find("\"field\":\"83\"")) << lauf.aus;
+
+  for (const char* format : {"text", "json"}) {
+    lauf = tavo({"validate", "--color", "always", "--format", format, "typische_fehler.xml"});
+    EXPECT_TRUE(enthaelt(lauf.fehler,
+                         "tavo: \x1b[1mtypische_fehler.xml:48:\x1b[0m case 8: \x1b[1;31mthe field "
+                         "\"83\" (index 0, nr1 1, nr2 1) appears twice\x1b[0m\n"))
+        << lauf.fehler;
+  }
+  // Not on a terminal, auto means no colour.
+  lauf = tavo({"validate", "typische_fehler.xml"});
+  EXPECT_FALSE(enthaelt(lauf.aus + lauf.fehler, "\x1b")) << lauf.fehler;
+}
+
 // --statistics: the table after the summary, alone with -q, and in JSON a
 // line of its own after the case lines; combinations that cannot apply are
 // usage errors.

@@ -28,6 +28,12 @@ void meldeFehler(const std::string& text) {
   std::fwrite(zeile.data(), 1, zeile.size(), stderr);
 }
 
+void meldeSicher(const std::string& text) {
+  std::fflush(stdout);
+  const std::string zeile = "tavo: " + text + "\n";
+  std::fwrite(zeile.data(), 1, zeile.size(), stderr);
+}
+
 bool schreibeAus(std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }

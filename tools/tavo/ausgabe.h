@@ -11,6 +11,11 @@ namespace cli {
 // other than line breaks shown as \xNN.
 void meldeFehler(const std::string& text);
 
+// "tavo: " + `text` and a line end on standard error, for a text that is
+// already safe for a terminal (made with nameFuerAnzeige or fuerAnzeige) and
+// may carry the colour codes of our own output.
+void meldeSicher(const std::string& text);
+
 // Writes `text` to standard output; false when that failed.
 bool schreibeAus(std::string_view text);
 

@@ -253,7 +253,12 @@ std::string formatiereFallText(const std::string& datei, const tavo::host::FallE
     return farbe(kFett, dateiText + ":" + std::to_string(zeile) + ":");
   };
   const std::string fallText = "case " + std::to_string(eintrag.nummer);
-  const std::vector<Sicht> liste = sammleBefunde(eintrag, &befunde, nachrechnung);
+  // In line order for a reader of the file; the plug-in's order (and the
+  // host's after it) where the lines are equal.
+  std::vector<Sicht> liste = sammleBefunde(eintrag, &befunde, nachrechnung);
+  std::stable_sort(liste.begin(), liste.end(), [&eintrag](const Sicht& a, const Sicht& b) {
+    return zeileAn(eintrag, a.position) < zeileAn(eintrag, b.position);
+  });
   std::string text;
   if (liste.empty()) {
     if (ergebnis != 0) {
@@ -366,12 +371,13 @@ std::string formatiereFehlerJson(const JsonDatei& datei, int nummer, long zeile,
 }
 
 std::string formatiereFehlerMeldung(const std::string& datei, int nummer, long zeile,
-                                    const std::string& text) {
-  std::string meldung = nameFuerAnzeige(datei);
-  if (zeile > 0) meldung += ":" + std::to_string(zeile);
-  meldung += ": ";
+                                    const std::string& text, bool farbig) {
+  const Farben farbe{farbig};
+  std::string ort = nameFuerAnzeige(datei);
+  if (zeile > 0) ort += ":" + std::to_string(zeile);
+  std::string meldung = farbe(kFett, ort + ":") + " ";
   if (nummer > 0) meldung += "case " + std::to_string(nummer) + ": ";
-  return meldung + nameFuerAnzeige(text);
+  return meldung + farbe(kRot, nameFuerAnzeige(text));
 }
 
 void zaehleBefunde(const PruefErgebnis& befunde, const tavo::rechnung::Nachrechnung* nachrechnung,

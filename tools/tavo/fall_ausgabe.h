@@ -75,10 +75,11 @@ struct TextArt {
 // The text of a validated case: one line per finding,
 //   FILE:LINE: case N, Kz 83 "label" = "value": KEY NUMBER: message
 // (LINE that of the field, else of the case; "whole return" where a finding
-// names no field; the value as the file holds it), or for a case without
+// names no field; the value as the file holds it; in line order, the
+// plug-in's where lines are equal), or for a case without
 // findings "FILE:LINE: case N: passed" when `art.bestandene`, else nothing.
-// The host's findings of `nachrechnung` follow, with "KEY (host)" in place
-// of key and number.
+// The host's findings of `nachrechnung` are among them, after the plug-in's
+// of the same line, with "KEY (host)" in place of key and number.
 std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, const TextArt& art,
                                const FormularAufbau* aufbau,
@@ -98,9 +99,10 @@ std::string formatiereFehlerJson(const JsonDatei& datei, int nummer, long zeile,
                                  const std::string& text, const char* code = nullptr);
 
 // The message of an input error for standard error, without "tavo: ":
-// "FILE:LINE: case N: TEXT".
+// "FILE:LINE: case N: TEXT", safe for a terminal (see nameFuerAnzeige);
+// `farbig`: the location bold, the text red.
 std::string formatiereFehlerMeldung(const std::string& datei, int nummer, long zeile,
-                                    const std::string& text);
+                                    const std::string& text, bool farbig = false);
 
 // Counts of a validate run and the closing line of the text output.
 struct Bilanz {

@@ -128,7 +128,7 @@ BefehlEintrag infoBefehl() {
       .option(kFormatOption, format(&InfoOptionen::json))
       .beispiele(
           "  tavo info\n"
-          "  tavo --plugin build/plugin/libplausa.so info --format json\n")
+          "  tavo --plugin build/plugin/frame/libplausa.so info --format json\n")
       .laufMitPlugin(befehlInfo);
 }
 

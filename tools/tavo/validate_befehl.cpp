@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -126,7 +127,8 @@ class Pruefung {
         nachrechnung_(o.nachrechnung) {
     textArt_.bestandene = o.bestandene;
     textArt_.mitFeldern = o.mitFeldern;
-    textArt_.farbe = istFarbig(o);
+    textArt_.farbe = istFarbig(o, STDOUT_FILENO);
+    meldungFarbig_ = istFarbig(o, STDERR_FILENO);
   }
 
   // Where the cases of a kind and year go; null, with the reason in `fehler`,
@@ -315,7 +317,7 @@ class Pruefung {
     }
     if (!p.meldung.empty()) {
       fortschritt_.loesche();
-      meldeFehler(p.meldung);
+      meldeSicher(p.meldung);
     }
     switch (p.ergebnis) {
       case Posten::Ergebnis::kBestanden:
@@ -353,7 +355,7 @@ class Pruefung {
  private:
   void meldeEingabeFehler(Posten& p, int nummer, long zeile, const std::string& text) const {
     p.ergebnis = Posten::Ergebnis::kEingabeFehler;
-    p.meldung = formatiereFehlerMeldung(*p.datei, nummer, zeile, text);
+    p.meldung = formatiereFehlerMeldung(*p.datei, nummer, zeile, text, meldungFarbig_);
     if (json_ && !nurStatistik_)
       p.ausgabe = formatiereFehlerJson(*p.jsonDatei, nummer, zeile, text);
   }
@@ -365,7 +367,8 @@ class Pruefung {
   const bool nurStatistik_;  // --statistics --quiet: count, write no line per case
   const bool nachrechnung_;  // --arithmetic
   TextArt textArt_;
-  std::mutex zieleMutex_;  // guards the services and the layouts
+  bool meldungFarbig_ = false;  // the input errors on standard error
+  std::mutex zieleMutex_;       // guards the services and the layouts
   // Per kind and year: the service, or null and why there is none.
   ValidierungsDienste dienste_{plugin_};
   std::map<std::pair<int, std::string>, std::unique_ptr<FormularAufbau>> aufbauten_;

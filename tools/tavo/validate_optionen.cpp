@@ -70,7 +70,7 @@ BefehlEintrag validateBefehl() {
       .option({"--stdin-filename", nullptr, "NAME", "what the output calls standard input (-)"},
               text(&O::stdinName))
       .option({"--color", nullptr, "auto|always|never",
-               "colour locations and keys (auto: on a terminal, unless NO_COLOR)"},
+               "colour the findings and the input errors (auto: on a terminal, unless NO_COLOR)"},
               [](O& o, const std::string& wert, std::string* fehler) {
                 if (wert == "auto" || wert == "always" || wert == "never") {
                   o.farbe = wert == "auto"     ? O::Farbe::kAuto
@@ -94,9 +94,9 @@ BefehlEintrag validateBefehl() {
                   })
       .beispiele(
           "  tavo validate examples/ustva_monat_2011.xml\n"
-          "  tavo validate --statistics -q cases/\n"
-          "  generate-cases | tavo validate --stdin-filename batch.xml -\n"
-          "  tavo validate --format json --jobs 4 cases/*.xml > results.jsonl\n")
+          "  tavo validate --statistics -q examples/\n"
+          "  tavo validate --stdin-filename batch.xml - < examples/ustva_monat_2011.xml\n"
+          "  tavo validate --format json --jobs 4 examples/*.xml > results.jsonl\n")
       .laufMitPlugin(befehlValidate);
 }
 
@@ -124,11 +124,11 @@ bool bereiteAusgabe(const ValidateOptionen& o, std::string* fehler) {
   return true;
 }
 
-bool istFarbig(const ValidateOptionen& o) {
+bool istFarbig(const ValidateOptionen& o, int fd) {
   if (o.farbe != ValidateOptionen::Farbe::kAuto) return o.farbe == ValidateOptionen::Farbe::kImmer;
   const char* noColor = std::getenv("NO_COLOR");
   const char* term = std::getenv("TERM");
-  return ::isatty(STDOUT_FILENO) == 1 && (noColor == nullptr || *noColor == '\0') &&
+  return ::isatty(fd) == 1 && (noColor == nullptr || *noColor == '\0') &&
          (term == nullptr || std::strcmp(term, "dumb") != 0);
 }
 

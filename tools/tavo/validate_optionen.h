@@ -32,9 +32,10 @@ struct Bilanz;
 // Sends standard output to `o.ziel` when one is given; false with a message
 // when it cannot be opened or is one of the inputs (which it would destroy).
 bool bereiteAusgabe(const ValidateOptionen& o, std::string* fehler);
-// Whether the text output is coloured: --color always, or auto on a terminal
+// Whether what goes to `fd` (standard output: the text output; standard
+// error: the diagnostics) is coloured: --color always, or auto on a terminal
 // without NO_COLOR and not TERM=dumb.
-bool istFarbig(const ValidateOptionen& o);
+bool istFarbig(const ValidateOptionen& o, int fd);
 // Writes the summary (text, unless --quiet; only the counts per key with
 // --statistics --quiet; a JSON line with --format json --statistics), and on an interruption
 // "interrupted after N cases" to standard error; returns the exit status.
