@@ -429,7 +429,7 @@ BefehlEintrag printBefehl() {
                   })
       .beispiele(
           "  tavo print examples/ustva_monat_2011.xml -o maerz.pdf\n"
-          "  tavo print --jobs 4 examples/ -o ausdrucke/\n"
+          "  mkdir -p ausdrucke && tavo print --jobs 4 examples/ -o ausdrucke/\n"
           "  tavo print --blank 57 2012 -o svz_2012_leer.pdf\n")
       .laufMitPlugin(befehlPrint);
 }
