@@ -771,6 +771,7 @@ TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
       {"0083", "(did you mean '83'?)\n"},
       {"BERATER_OTR", "(did you mean 'BERATER_ORT'?)\n"},
       {"NICHTDA", "is not known for Unterfallart 58 and year 2011\n"},
+      {"99", "is not known for Unterfallart 58 and year 2011\n"},  // 49 is another Kz
   };
   for (const auto& f : kUnbekannt) {
     lauf = tavo({"field", "58", "2011", f.name});

@@ -111,8 +111,9 @@ std::vector<std::string> getFeldNamen(const IFeldInfoDatenService& service, int 
   return namen;
 }
 
-// " (did you mean 'X'?)" for a name the service does not know: a Kennzahl
-// with or without its leading zeros, else the nearest name by spelling.
+// " (did you mean 'X'?)" for a name the service does not know: for a
+// Kennzahl number the same number with or without leading zeros (another
+// number is another Kennzahl, not a slip), else the nearest name by spelling.
 std::string getFeldVorschlag(const std::string& name, const std::vector<std::string>& namen) {
   // The number of a Kennzahl without its leading zeros; empty for any other
   // name.
@@ -125,6 +126,7 @@ std::string getFeldVorschlag(const std::string& name, const std::vector<std::str
     for (const std::string& n : namen) {
       if (nummer(n) == nummer(name)) return " (did you mean '" + fuerAnzeige(n) + "'?)";
     }
+    return std::string();
   }
   std::vector<std::string> utf8;
   for (const std::string& n : namen) utf8.push_back(latin9ToUtf8(n));
@@ -168,10 +170,11 @@ int befehlField(const FieldOptionen& o, const tavo::host::PluginLoader& plugin) 
     return kStatusFehler;
   }
   // The layout of the year's form, for the label and the names to suggest;
-  // without one the field is still shown.
+  // without one the field is still shown. JSON of a known field needs none.
   FormularAufbau aufbau;
   std::string ohneAufbau;
   const bool mitAufbau =
+      (!o.json || !gefunden) &&
       FormularAufbau::hole(plugin, ufa, Veranlagungszeitraum(jahr, "YYYY"), &aufbau, &ohneAufbau);
   if (o.json) {
     schreibeAus(feldInfoJson(gefunden, info) + "\n");
