@@ -236,10 +236,11 @@ int befehlForms(const FormsOptionen& o, const tavo::host::PluginLoader& plugin) 
 BefehlEintrag fieldBefehl() {
   using O = FieldOptionen;
   return Befehl<O>("field", "UNTERFALLART YEAR NAME",
-                   "Shows the meta information and the format of one field as the "
-                   "field-information\nservice gives them (field key: index 0, NAME, nr1 and "
-                   "nr2, both 0 by default).\nExit status 1 when the service does not know the "
-                   "field.\n")
+                   "Shows what one field is: the label of its row on the year's form and its\n"
+                   "format in words, then its meta information and format as the\n"
+                   "field-information service gives them (field key: index 0, NAME, nr1 and nr2,\n"
+                   "both 0 by default). Exit status 1 when the service does not know the field;\n"
+                   "the message names the nearest field it knows.\n")
       .zweck("show what a field is: form row, format and meta information")
       .option(kFormatOption, format(&O::json))
       .option({"--nr1", nullptr, "N", "the field key's nr1 (default 0)"},

@@ -60,9 +60,9 @@ BefehlEintrag validateBefehl() {
               schalter(&O::mitFeldern))
       .option({"--show-passed", nullptr, nullptr, "also a line for each case that passed"},
               schalter(&O::bestandene))
-      .option({"--quiet", "-q", nullptr,
-               "only findings and errors, no summary; with --statistics only the counts"},
-              schalter(&O::leise))
+      .option(
+          {"--quiet", "-q", nullptr, "only findings and errors; with --statistics only the counts"},
+          schalter(&O::leise))
       .option({"--statistics", nullptr, nullptr,
                "count findings per message key (JSON: a summary line at the end)"},
               schalter(&O::statistik))
@@ -70,7 +70,7 @@ BefehlEintrag validateBefehl() {
       .option({"--stdin-filename", nullptr, "NAME", "what the output calls standard input (-)"},
               text(&O::stdinName))
       .option({"--color", nullptr, "auto|always|never",
-               "colour the findings and the input errors (auto: on a terminal, unless NO_COLOR)"},
+               "colour findings and errors (auto: on a terminal, without NO_COLOR)"},
               [](O& o, const std::string& wert, std::string* fehler) {
                 if (wert == "auto" || wert == "always" || wert == "never") {
                   o.farbe = wert == "auto"     ? O::Farbe::kAuto
