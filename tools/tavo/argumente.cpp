@@ -36,6 +36,12 @@ std::string getVorschlag(const std::string& eingabe, const std::vector<std::stri
   return bester.empty() ? std::string() : " (did you mean '" + bester + "'?)";
 }
 
+std::string unbekannterBefehl(const std::string& name, const std::vector<BefehlEintrag>& befehle) {
+  std::vector<std::string> namen;
+  for (const BefehlEintrag& b : befehle) namen.push_back(b.name);
+  return "unknown command '" + nameFuerAnzeige(name) + "'" + getVorschlag(name, namen);
+}
+
 const BefehlEintrag* findeBefehl(const std::vector<BefehlEintrag>& befehle,
                                  const std::string& name) {
   for (const BefehlEintrag& b : befehle) {
@@ -45,12 +51,6 @@ const BefehlEintrag* findeBefehl(const std::vector<BefehlEintrag>& befehle,
 }
 
 namespace {
-
-std::vector<std::string> getBefehlsNamen(const std::vector<BefehlEintrag>& befehle) {
-  std::vector<std::string> namen;
-  for (const BefehlEintrag& b : befehle) namen.push_back(b.name);
-  return namen;
-}
 
 // A word that is not an option: the command's name first, then its
 // positional arguments.
@@ -62,8 +62,7 @@ bool lesePosition(const std::string& arg, const std::vector<BefehlEintrag>& befe
   }
   aufruf->befehl = findeBefehl(befehle, arg);
   if (aufruf->befehl != nullptr) return true;
-  *fehler = "unknown command '" + nameFuerAnzeige(arg) + "'" +
-            getVorschlag(arg, getBefehlsNamen(befehle));
+  *fehler = unbekannterBefehl(arg, befehle);
   return false;
 }
 

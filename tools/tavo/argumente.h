@@ -195,6 +195,8 @@ bool parseAufruf(int argc, const char* const* argv, const std::vector<BefehlEint
 
 const BefehlEintrag* findeBefehl(const std::vector<BefehlEintrag>& befehle,
                                  const std::string& name);
+// "unknown command 'NAME'" with the nearest command's name, if any.
+std::string unbekannterBefehl(const std::string& name, const std::vector<BefehlEintrag>& befehle);
 
 // The general help: every command with what it does, one line each.
 std::string getAllgemeineHilfe(const std::vector<BefehlEintrag>& befehle);

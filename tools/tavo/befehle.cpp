@@ -49,10 +49,7 @@ int zeigeHilfe(const HilfeOptionen& o, Umgebung&) {
   } else {
     const BefehlEintrag* befehl = findeBefehl(befehle, o.befehl);
     if (befehl == nullptr) {
-      std::vector<std::string> namen;
-      for (const BefehlEintrag& b : befehle) namen.push_back(b.name);
-      meldeFehler("unknown command '" + nameFuerAnzeige(o.befehl) + "'" +
-                  getVorschlag(o.befehl, namen));
+      meldeFehler(unbekannterBefehl(o.befehl, befehle));
       return kStatusFehler;
     }
     schreibeAus(getBefehlsHilfe(*befehl));
