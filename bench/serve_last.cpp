@@ -119,13 +119,13 @@ int main(int argc, char** argv) {
   }
 
   tavo::host::FallLeser::initialisiere();
-  tavo::host::PluginLoader loader;
+  tavo::sitzung::Sitzung sitzung;
   std::string fehler;
-  if (!loader.laden(plugin, &fehler)) {
+  if (!sitzung.lade(plugin, &fehler)) {
     std::fprintf(stderr, "serve_last: %s\n", fehler.c_str());
     return 2;
   }
-  const tavo::serve::FormularApi api(loader);
+  const tavo::serve::FormularApi api(sitzung);
   tavo::serve::Server server(api);
   if (!server.starte(0, &fehler)) {
     std::fprintf(stderr, "serve_last: %s\n", fehler.c_str());

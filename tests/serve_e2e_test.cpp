@@ -20,7 +20,7 @@
 #include "serve/formular_api.h"
 #include "serve/server.h"
 #include "tavo/fall_leser.h"
-#include "tavo/plugin_loader.h"
+#include "tavo/sitzung.h"
 
 namespace {
 
@@ -43,17 +43,17 @@ class ServeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     tavo::host::FallLeser::initialisiere();
-    plugin_ = new tavo::host::PluginLoader;
+    sitzung_ = new tavo::sitzung::Sitzung;
     std::string fehler;
-    ASSERT_TRUE(plugin_->laden(pluginPfad(), &fehler)) << fehler;
-    api_ = new FormularApi(*plugin_);
+    ASSERT_TRUE(sitzung_->lade(pluginPfad(), &fehler)) << fehler;
+    api_ = new FormularApi(*sitzung_);
     server_ = new tavo::serve::Server(*api_);
     ASSERT_TRUE(server_->starte(0, &fehler)) << fehler;
   }
   static void TearDownTestSuite() {
     delete server_;
     delete api_;
-    delete plugin_;
+    delete sitzung_;
   }
 
   void SetUp() override {
@@ -75,13 +75,13 @@ class ServeTest : public ::testing::Test {
     return client_->Post(pfad.c_str(), h, koerper, "application/json");
   }
 
-  static tavo::host::PluginLoader* plugin_;
+  static tavo::sitzung::Sitzung* sitzung_;
   static FormularApi* api_;
   static tavo::serve::Server* server_;
   std::unique_ptr<httplib::Client> client_;
 };
 
-tavo::host::PluginLoader* ServeTest::plugin_ = nullptr;
+tavo::sitzung::Sitzung* ServeTest::sitzung_ = nullptr;
 FormularApi* ServeTest::api_ = nullptr;
 tavo::serve::Server* ServeTest::server_ = nullptr;
 
@@ -181,7 +181,8 @@ TEST_F(ServeTest, MalformedJsonAndXmlGet400WithAMessage) {
        R"({"name":"83","value":"1"},{"name":"83","value":"2"}]})",
        "appears twice"},
       {"/api/validate", R"({"unterfallart":58,"zeitraum":"201403","finanzamt":"2801","fields":[]})",
-       "no validation service"},
+       "Unterfallart 58 and year 2014 are not supported for validation; supported are "
+       "Unterfallarten 57 and 58, years 2008 to 2013"},
       {"/api/fall", "[]", "JSON object"},
       {"/api/laden?name=kaputt.xml", "kein XML", "kaputt.xml"},
       {"/api/laden?name=dtd.xml", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><x/>",

@@ -24,8 +24,6 @@
 #include <utility>
 #include <vector>
 
-#include "feldinfo_json.h"
-#include "plugin_zugang.h"
 #include "tavo/druck/vorlage.h"
 #include "tavo/fall_leser.h"
 #include "tavo/iface/feldinfo_daten_service.h"
@@ -33,6 +31,8 @@
 #include "tavo/plugin_loader.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/rechnung/nachrechnung.h"
+#include "tavo/sitzung.h"
+#include "tavo/sitzung/feldinfo_json.h"
 #include "tavo/steuerfall.h"
 #include "tavo/zeichensatz.h"
 
@@ -41,19 +41,13 @@ using tavo::data::anmst::TaVoAnmeldeSteuerFall;
 using tavo::host::latin9ToUtf8;
 using tavo::host::utf8ToLatin9;
 using tavo::tavoplugin::iface::IFeldInfoDatenService;
-using tavo::tavoplugin::iface::IValidierungsService;
 
 struct tavo_plugin {
-  tavo::host::PluginLoader loader;
+  // The loaded plug-in and its services; safe for threads validating at once.
+  tavo::sitzung::Sitzung sitzung;
   std::string produkt;  // the version texts in UTF-8
   std::string datei;
   std::string pfad;
-  // Services by (kind, year), obtained once: both are long-lived singletons
-  // of the plug-in. A null validation service is remembered with its reason.
-  // Read under a shared lock, so that threads validating at once do not wait.
-  std::shared_mutex mutex;
-  std::map<std::pair<int, int>, std::pair<IValidierungsService*, std::string>> validierung;
-  std::map<std::pair<int, int>, const IFeldInfoDatenService*> feldinfo;
 };
 
 struct tavo_case {
@@ -259,65 +253,13 @@ std::string standardPlugin(std::string* grund) {
   return std::string();
 }
 
-// The validation service of the kind and year; null with a message.
-IValidierungsService* validierungsService(tavo_plugin& p, int ufa, int jahr, std::string* grund) {
-  const auto schluessel = std::make_pair(ufa, jahr);
-  {
-    std::shared_lock<std::shared_mutex> lesen(p.mutex);
-    const auto it = p.validierung.find(schluessel);
-    if (it != p.validierung.end()) {
-      if (it->second.first == nullptr) *grund = it->second.second;
-      return it->second.first;
-    }
-  }
-  std::unique_lock<std::shared_mutex> sperre(p.mutex);
-  auto it = p.validierung.find(schluessel);
-  if (it == p.validierung.end()) {
-    IValidierungsService* service = nullptr;
-    std::string text;
-    const std::string fabrik =
-        tavo::cli::findeValidierungsFabrik(p.loader.getRegistrierung(), ufa, jahr);
-    if (fabrik.empty()) {
-      text = "no validation service is registered for Unterfallart " + std::to_string(ufa) +
-             " and year " + std::to_string(jahr);
-    } else {
-      tavo::tavoplugin::iface::IService* s = p.loader.erzeugeService(fabrik, &text);
-      service = dynamic_cast<IValidierungsService*>(s);
-      if (s != nullptr && service == nullptr) text = "'" + fabrik + "' gave no validation service";
-    }
-    it = p.validierung.emplace(schluessel, std::make_pair(service, text)).first;
-  }
-  *grund = it->second.second;
-  return it->second.first;
-}
-
 // The field-information service that answers for the kind and year; null
-// with a message.
-const IFeldInfoDatenService* feldInfoService(tavo_plugin& p, int ufa, int jahr,
-                                             std::string* grund) {
-  const auto schluessel = std::make_pair(ufa, jahr);
-  {
-    std::shared_lock<std::shared_mutex> lesen(p.mutex);
-    const auto it = p.feldinfo.find(schluessel);
-    if (it != p.feldinfo.end()) return it->second;
-  }
-  std::unique_lock<std::shared_mutex> sperre(p.mutex);
-  const auto it = p.feldinfo.find(schluessel);
-  if (it != p.feldinfo.end()) return it->second;
-  const auto* erweiterung = tavo::cli::findeFeldInfo(p.loader.getRegistrierung(), ufa, jahr);
-  if (erweiterung == nullptr) {
-    *grund = "the plug-in registers no field-information service";
-    return nullptr;
-  }
-  auto* s = p.loader.erzeugeService(erweiterung->getServiceFactoryName(), grund);
-  const auto* dienst = dynamic_cast<const IFeldInfoDatenService*>(s);
-  if (dienst == nullptr) {
-    if (s != nullptr) {
-      *grund = "'" + erweiterung->getServiceFactoryName() + "' gave no field-information service";
-    }
-    return nullptr;
-  }
-  p.feldinfo.emplace(schluessel, dienst);
+// with a message and its status.
+const IFeldInfoDatenService* feldInfoService(const tavo_plugin& p, int ufa, int jahr,
+                                             tavo_status* status, std::string* grund) {
+  tavo::sitzung::Status art = tavo::sitzung::Status::kOk;
+  const IFeldInfoDatenService* dienst = p.sitzung.findeFeldInfo(ufa, jahr, grund, &art);
+  *status = art == tavo::sitzung::Status::kNichtUnterstuetzt ? TAVO_E_UNSUPPORTED : TAVO_E_PLUGIN;
   return dienst;
 }
 
@@ -400,9 +342,9 @@ tavo_status tavo_open(const char* path, tavo_plugin** out) {
       return fehler(TAVO_E_NOT_FOUND, "cannot load plug-in '" + pfad + "': no such file");
     }
     std::unique_ptr<tavo_plugin> p(new tavo_plugin);
-    if (!p->loader.laden(pfad, &grund)) return fehler(TAVO_E_PLUGIN, grund);
-    p->produkt = latin9ToUtf8(p->loader.getRegistrierung().getProduktVersion());
-    p->datei = latin9ToUtf8(p->loader.getRegistrierung().getFileVersion());
+    if (!p->sitzung.lade(pfad, &grund)) return fehler(TAVO_E_PLUGIN, grund);
+    p->produkt = latin9ToUtf8(p->sitzung.plugin().getRegistrierung().getProduktVersion());
+    p->datei = latin9ToUtf8(p->sitzung.plugin().getRegistrierung().getFileVersion());
     p->pfad = pfad;
     merke(p.get(), Art::kPlugin);
     *out = p.release();
@@ -548,26 +490,20 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
     if (!lebt(plugin, Art::kPlugin)) return handleFehler(plugin, Art::kPlugin);
     if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_validate: out is null");
-    TaVoAnmeldeSteuerFall& fall = *c->fall;
-    std::string grund;
-    // The plug-in handle is shared; its caches are guarded inside.
-    IValidierungsService* service =
-        validierungsService(const_cast<tavo_plugin&>(*plugin), fall.getUnterfallart().getCode(),
-                            fall.getVeranlagungszeitraum().getJahr(), &grund);
-    if (service == nullptr) return fehler(TAVO_E_UNSUPPORTED, grund);
-    PruefErgebnis befunde;
-    befunde.setSteuerFall(fall);
-    int code = 0;
-    try {
-      code = service->validate(fall, fall.getUnterfallart(), 0, befunde, std::string(), nullptr);
-    } catch (const std::bad_alloc&) {
-      throw;
-    } catch (const std::exception& e) {
-      return fehler(TAVO_E_PLUGIN, "the validation failed: " + latin9ToUtf8(e.what()));
+    // The plug-in handle is shared; the session guards its caches itself.
+    const tavo::sitzung::Ergebnis ergebnis =
+        plugin->sitzung.pruefe(*c->fall, tavo::sitzung::Optionen());
+    switch (ergebnis.status) {
+      case tavo::sitzung::Status::kOk: break;
+      case tavo::sitzung::Status::kNichtUnterstuetzt:
+      case tavo::sitzung::Status::kKeinDienst: return fehler(TAVO_E_UNSUPPORTED, ergebnis.fehler);
+      case tavo::sitzung::Status::kFehlgeschlagen: return fehler(TAVO_E_PLUGIN, ergebnis.fehler);
+      case tavo::sitzung::Status::kKeinSpeicher: throw std::bad_alloc();
     }
+    const PruefErgebnis& befunde = ergebnis.befunde;
     std::unique_ptr<tavo_result> r(new tavo_result);
-    r->code = code;
-    r->bestanden = code == 0 && !befunde.hatFehler();
+    r->code = ergebnis.code;
+    r->bestanden = ergebnis.isBestanden();
     r->befunde.reserve(befunde.getFehler().size());
     for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
       r->befunde.push_back({latin9ToUtf8(f.schluessel), f.nummer, latin9ToUtf8(f.nummerText),
@@ -763,9 +699,9 @@ tavo_status tavo_field_info_json(const tavo_plugin* plugin, int kind, int year, 
     }
     if (nr1 < 0 || nr2 < 0) return fehler(TAVO_E_ARGUMENT, "nr1 and nr2 must not be negative");
     std::string grund;
-    const IFeldInfoDatenService* dienst =
-        feldInfoService(const_cast<tavo_plugin&>(*plugin), kind, year, &grund);
-    if (dienst == nullptr) return fehler(TAVO_E_PLUGIN, grund);
+    tavo_status status = TAVO_OK;
+    const IFeldInfoDatenService* dienst = feldInfoService(*plugin, kind, year, &status, &grund);
+    if (dienst == nullptr) return fehler(status, grund);
     tavo::data::KennzahlMetaInformation info;
     bool gefunden = false;
     try {
@@ -775,7 +711,7 @@ tavo_status tavo_field_info_json(const tavo_plugin* plugin, int kind, int year, 
     } catch (const std::logic_error& e) {
       return fehler(TAVO_E_UNSUPPORTED, latin9ToUtf8(e.what()));
     }
-    *json = kopie(tavo::cli::feldInfoJson(gefunden, info));
+    *json = kopie(tavo::sitzung::feldInfoJson(gefunden, info));
     return TAVO_OK;
   });
 }
@@ -789,16 +725,16 @@ tavo_status tavo_forms_json(const tavo_plugin* plugin, int kind, int year, char*
       return fehler(TAVO_E_ARGUMENT, "the year " + std::to_string(year) + " is not four digits");
     }
     std::string grund;
-    const IFeldInfoDatenService* dienst =
-        feldInfoService(const_cast<tavo_plugin&>(*plugin), kind, year, &grund);
-    if (dienst == nullptr) return fehler(TAVO_E_PLUGIN, grund);
+    tavo_status status = TAVO_OK;
+    const IFeldInfoDatenService* dienst = feldInfoService(*plugin, kind, year, &status, &grund);
+    if (dienst == nullptr) return fehler(status, grund);
     std::list<tavo::common::Formular> vordrucke;
     try {
       vordrucke = dienst->getVordrucke(Unterfallart(kind), Veranlagungszeitraum(year, "YYYY"));
     } catch (const std::logic_error& e) {
       return fehler(TAVO_E_UNSUPPORTED, latin9ToUtf8(e.what()));
     }
-    *json = kopie(tavo::cli::formulareJson(vordrucke));
+    *json = kopie(tavo::sitzung::formulareJson(vordrucke));
     return TAVO_OK;
   });
 }
@@ -826,7 +762,7 @@ tavo_status tavo_template(const tavo_plugin* plugin, int kind, int year, const c
     }
     tavo::druck::VorlagenDokument dokument;
     std::string grund;
-    if (!tavo::druck::holeVorlage(plugin->loader, kind, zeitraum, &dokument, &grund)) {
+    if (!tavo::druck::holeVorlage(plugin->sitzung.plugin(), kind, zeitraum, &dokument, &grund)) {
       return fehler(TAVO_E_NOT_FOUND, grund);
     }
     *data = kopie(dokument.bytes);

@@ -430,7 +430,11 @@ static void test_feldinfo(tavo_plugin* p) {
   PRUEFE(json != NULL && strcmp(json, "{\"found\":false}") == 0);
   tavo_free(json);
   PRUEFE_STATUS(TAVO_E_UNSUPPORTED, tavo_field_info_json(p, 58, 2030, "83", 0, 0, &json));
-  PRUEFE(json == NULL && enthaelt(tavo_plugin_error(p), "2030 wird nicht unterst\xC3\xBCtzt"));
+  /* The words of tavo, naming what is supported. */
+  PRUEFE(json == NULL && strcmp(tavo_plugin_error(p),
+                                "Unterfallart 58 and year 2030 are not supported for field "
+                                "information; supported are Unterfallarten 57 and 58, years "
+                                "2008 to 2013") == 0);
   PRUEFE_STATUS(TAVO_E_ARGUMENT, tavo_field_info_json(p, 58, 11, "83", 0, 0, &json));
   PRUEFE_STATUS(TAVO_E_ARGUMENT, tavo_field_info_json(p, 58, 2011, NULL, 0, 0, &json));
   PRUEFE_STATUS(TAVO_E_ARGUMENT, tavo_field_info_json(p, 58, 2011, "83", -1, 0, &json));
@@ -442,9 +446,8 @@ static void test_feldinfo(tavo_plugin* p) {
                 "[{\"vordruckName\":\"USt1A\",\"sortId\":58001,\"unterfallart\":58,"
                 "\"zeitraum\":\"2011\",\"zusatzwert1\":1,\"zusatzwert2\":0}]") == 0);
   tavo_free(json);
-  PRUEFE_STATUS(TAVO_OK, tavo_forms_json(p, 58, 2030, &json)); /* as tavo: no forms */
-  PRUEFE(json != NULL && strcmp(json, "[]") == 0);
-  tavo_free(json);
+  PRUEFE_STATUS(TAVO_E_UNSUPPORTED, tavo_forms_json(p, 58, 2030, &json)); /* as tavo */
+  PRUEFE(json == NULL && enthaelt(tavo_plugin_error(p), "year 2030 are not supported"));
   PRUEFE_STATUS(TAVO_E_ARGUMENT, tavo_forms_json(p, 58, 2011, NULL));
 }
 

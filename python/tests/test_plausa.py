@@ -79,7 +79,9 @@ def test_field_keys_with_positions(checker):
      "index is -1"),
     (dict(period="201103", finanzamt="2801", fields={35: "1"}), plausa.InputError, "field key"),
     (dict(period="201103", finanzamt="2801", fields=[("35", "1")]), plausa.InputError, "dict"),
-    (dict(period="203003", finanzamt="2801"), plausa.UnsupportedError, "year 2030"),
+    (dict(period="203003", finanzamt="2801"), plausa.UnsupportedError,
+     "^Unterfallart 58 and year 2030 are not supported for validation; supported are "
+     "Unterfallarten 57 and 58, years 2008 to 2013$"),
 ])
 def test_bad_input_raises(checker, argumente, ausnahme, text):
     with pytest.raises(ausnahme, match=text):
@@ -156,7 +158,7 @@ def test_forms_and_template_are_tavos(checker):
         argumente = ["template", "58", "2011"] + (["--period", zeitraum] if zeitraum else [])
         erwartet = subprocess.run([TAVO, *argumente], capture_output=True, check=True).stdout
         assert checker.template(58, 2011, period=zeitraum) == erwartet
-    with pytest.raises(plausa.UnsupportedError, match="2030"):
+    with pytest.raises(plausa.UnsupportedError, match="year 2030 are not supported for field"):
         checker.field(58, 2030, "83")
     with pytest.raises(plausa.InputError, match="six digits of the year 2011"):
         checker.template(58, 2011, period="201203")

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "ausgabe.h"
-#include "plugin_zugang.h"
 #include "tavo/aehnlichkeit.h"
 
 namespace tavo {
@@ -17,18 +16,23 @@ constexpr const char* kGlobaleOptionen[] = {"--plugin", "--help", "-h", "--versi
 
 }  // namespace
 
-const tavo::host::PluginLoader* Umgebung::plugin() {
+const tavo::sitzung::Sitzung* Umgebung::sitzung() {
   if (!versucht_) {
     versucht_ = true;
-    auto loader = std::make_unique<tavo::host::PluginLoader>();
+    auto sitzung = std::make_unique<tavo::sitzung::Sitzung>();
     std::string fehler;
-    if (ladePlugin(pluginPfad_, loader.get(), &fehler)) {
-      plugin_ = std::move(loader);
+    if (sitzung->lade(pluginPfad_, &fehler)) {
+      sitzung_ = std::move(sitzung);
     } else {
       meldeFehler(fehler);
     }
   }
-  return plugin_.get();
+  return sitzung_.get();
+}
+
+const tavo::host::PluginLoader* Umgebung::plugin() {
+  const tavo::sitzung::Sitzung* s = sitzung();
+  return s != nullptr ? &s->plugin() : nullptr;
 }
 
 std::string getVorschlag(const std::string& eingabe, const std::vector<std::string>& kandidaten) {

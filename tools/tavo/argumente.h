@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tavo/plugin_loader.h"
+#include "tavo/sitzung.h"
 
 namespace tavo {
 namespace cli {
@@ -35,13 +36,15 @@ struct OptionBeschreibung {
 class Umgebung {
  public:
   explicit Umgebung(std::string pluginPfad) : pluginPfad_(std::move(pluginPfad)) {}
-  // The loaded plug-in, or null after its reason was written to standard
-  // error.
+  // The session on the loaded plug-in, or null after its reason was written
+  // to standard error.
+  const tavo::sitzung::Sitzung* sitzung();
+  // Its plug-in, or null as above.
   const tavo::host::PluginLoader* plugin();
 
  private:
   std::string pluginPfad_;
-  std::unique_ptr<tavo::host::PluginLoader> plugin_;
+  std::unique_ptr<tavo::sitzung::Sitzung> sitzung_;
   bool versucht_ = false;
 };
 
@@ -103,11 +106,10 @@ class Befehl {
   }
   // The handler of a command that needs the plug-in: it runs only once the
   // plug-in is loaded; else the status is 2, the reason told.
-  BefehlEintrag laufMitPlugin(
-      std::function<int(const O&, const tavo::host::PluginLoader&)> handler) {
+  BefehlEintrag laufMitPlugin(std::function<int(const O&, const tavo::sitzung::Sitzung&)> handler) {
     return lauf([handler](const O& o, Umgebung& umgebung) {
-      const tavo::host::PluginLoader* plugin = umgebung.plugin();
-      return plugin != nullptr ? handler(o, *plugin) : 2;
+      const tavo::sitzung::Sitzung* sitzung = umgebung.sitzung();
+      return sitzung != nullptr ? handler(o, *sitzung) : 2;
     });
   }
   BefehlEintrag lauf(std::function<int(const O&, Umgebung&)> handler) {

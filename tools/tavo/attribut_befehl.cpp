@@ -5,8 +5,9 @@
 
 #include "ausgabe.h"
 #include "befehle.h"
-#include "plugin_zugang.h"
+#include "tavo/erweiterung.h"
 #include "tavo/iface/verarbeitungsinformations_service.h"
+#include "tavo/sitzung.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
@@ -18,18 +19,32 @@ namespace {
 constexpr const char* kBekannteAttribute[] = {"allowNonAuthenticatedTransmission", "isBetaVersion",
                                               "validateXmlFull"};
 
+// The first processing-information extension, or null.
+const tavo::tavoplugin::TaVoVerarbeitungsinformationserweiterung* findeVerarbeitungsinformation(
+    const tavo::tavoplugin::TavoPlugin& registrierung) {
+  for (const auto& e : registrierung.getErweiterungen()) {
+    const auto* v =
+        dynamic_cast<const tavo::tavoplugin::TaVoVerarbeitungsinformationserweiterung*>(e.get());
+    if (v != nullptr) return v;
+  }
+  return nullptr;
+}
+
 struct AttributOptionen {
   std::string name;
 };
 
-int befehlAttribute(const AttributOptionen& o, const tavo::host::PluginLoader& plugin) {
+int befehlAttribute(const AttributOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
+  const tavo::host::PluginLoader& plugin = sitzung.plugin();
   const auto* erweiterung = findeVerarbeitungsinformation(plugin.getRegistrierung());
   if (erweiterung == nullptr) {
     meldeFehler("the plug-in registers no processing-information service");
     return kStatusFehler;
   }
   std::string fehler;
-  EigenerService service(plugin.erzeugeService(erweiterung->getServiceFactoryName(), &fehler));
+  // A new one, the host's to delete.
+  tavo::host::EigenerService service(
+      plugin.erzeugeService(erweiterung->getServiceFactoryName(), &fehler));
   if (service == nullptr) {
     meldeFehler(fehler);
     return kStatusFehler;

@@ -4,8 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "tavo/sitzung/anzeige.h"
+
 namespace tavo {
 namespace cli {
+
+using tavo::sitzung::fuerAnzeige;
+using tavo::sitzung::istUtf8;
+using tavo::sitzung::nameFuerAnzeige;
 
 // "tavo: " + `text` and a line end on standard error, control characters
 // other than line breaks shown as \xNN.
@@ -22,19 +28,6 @@ bool schreibeAus(std::string_view text);
 // Flushes standard output; false, with a message on standard error, when
 // anything written to it was lost (a full disk, a closed pipe).
 bool beendeAusgabe();
-
-// The plug-in's ISO 8859-15 text as UTF-8 for a person's terminal: control
-// characters other than the tab shown as \xNN, so that they can neither hide
-// nor move anything.
-std::string fuerAnzeige(const std::string& latin9);
-
-// A name as the system gave it (a path, an argument: meant as UTF-8, but any
-// bytes) for a person's terminal: valid UTF-8 kept, control characters (C0,
-// DEL, C1) and bytes that are not UTF-8 shown as \xNN, byte by byte.
-std::string nameFuerAnzeige(const std::string& bytes);
-
-// Whether `bytes` is valid UTF-8 throughout.
-bool istUtf8(const std::string& bytes);
 
 }  // namespace cli
 }  // namespace tavo

@@ -10,11 +10,18 @@
 #include <vector>
 
 #include "argumente.h"
-#include "mitglieder.h"
+#include "tavo/sitzung/mitglieder.h"
 #include "tavo/tavo_plugin.h"
 
 namespace tavo {
 namespace cli {
+
+using tavo::sitzung::Mitglied;
+using tavo::sitzung::Mitglieder;
+using tavo::sitzung::mitgliederAlsGliederung;
+using tavo::sitzung::mitgliederAlsZeile;
+using tavo::sitzung::mitgliederAlsZeilen;
+using tavo::sitzung::schreibeMitglieder;
 
 // Exit statuses of tavo.
 enum Status {

@@ -15,16 +15,15 @@
 #include "befehle.h"
 #include "eingaben.h"
 #include "fall_ausgabe.h"
-#include "formular_aufbau.h"
 #include "geordnete_arbeit.h"
-#include "plugin_zugang.h"
 #include "prozessoren.h"
 #include "tavo/druck/druck.h"
 #include "tavo/druck/vorlage.h"
 #include "tavo/fall_leser.h"
-#include "tavo/iface/validierungs_service.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/rechnung/nachrechnung.h"
+#include "tavo/sitzung.h"
+#include "tavo/sitzung/formular_aufbau.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
@@ -33,7 +32,7 @@ namespace cli {
 using tavo::druck::Formular;
 using tavo::druck::PdfDokument;
 using tavo::host::FallEintrag;
-using tavo::tavoplugin::iface::IValidierungsService;
+using tavo::sitzung::FormularAufbau;
 
 namespace {
 
@@ -106,7 +105,7 @@ class Vorlagen {
 struct Posten {
   const std::string* datei = nullptr;
   FallEintrag eintrag;
-  IValidierungsService* service = nullptr;
+  const tavo::sitzung::Ziel* service = nullptr;  // set for a case to print
   std::shared_ptr<const Formular> formular;
   std::shared_ptr<const FormularAufbau> aufbau;
   std::string eingabeFehler;
@@ -123,15 +122,20 @@ struct Posten {
 
 class Druck {
  public:
-  Druck(const tavo::host::PluginLoader& plugin, const tavo::druck::Ressourcen& ressourcen,
+  Druck(const tavo::sitzung::Sitzung& sitzung, const tavo::druck::Ressourcen& ressourcen,
         bool nurGueltige, PdfDokument* gemeinsam)
-      : plugin_(plugin),
+      : sitzung_(sitzung),
         ressourcen_(ressourcen),
         nurGueltige_(nurGueltige),
         gemeinsam_(gemeinsam) {}
 
-  IValidierungsService* findeService(int art, int jahr, std::string* fehler) {
-    return dienste_.finde(art, jahr, fehler);
+  // Where the cases of a kind and year go; null, with the reason in
+  // `fehler`, when they cannot be checked.
+  const tavo::sitzung::Ziel* findeService(int art, int jahr, std::string* fehler) {
+    const tavo::sitzung::Ziel& ziel = sitzung_.findeZiel(art, jahr);
+    if (ziel.status == tavo::sitzung::Status::kOk) return &ziel;
+    *fehler = ziel.fehler;
+    return nullptr;
   }
 
   Vorlagen& vorlagen() { return vorlagen_; }
@@ -147,15 +151,16 @@ class Druck {
       p.meldung = formatiereFehlerMeldung(*p.datei, e.nummer, zeile, text);
       return;
     }
-    PruefErgebnis befunde;
-    int ergebnis = 0;
-    std::string fehler;
-    if (!validiereFall(p.service, *e.fall, &befunde, &ergebnis, &fehler)) {
+    const tavo::sitzung::Ergebnis pruefung =
+        sitzung_.pruefe(*p.service, *e.fall, tavo::sitzung::Optionen());
+    if (pruefung.status != tavo::sitzung::Status::kOk) {
       p.ergebnis = Posten::Ergebnis::kEingabeFehler;
-      p.meldung = formatiereFehlerMeldung(*p.datei, e.nummer, e.zeile, fehler);
+      p.meldung = formatiereFehlerMeldung(*p.datei, e.nummer, e.zeile, pruefung.fehler);
       return;
     }
-    const bool bestanden = ergebnis == 0 && !befunde.hatFehler();
+    const int ergebnis = pruefung.code;
+    const PruefErgebnis& befunde = pruefung.befunde;
+    const bool bestanden = pruefung.isBestanden();
     p.ergebnis = bestanden ? Posten::Ergebnis::kBestanden : Posten::Ergebnis::kBefunde;
     p.werte = tavo::druck::werteAus(*e.fall);
     if (!bestanden) {
@@ -242,12 +247,11 @@ class Druck {
   bool kaputt_ = false;  // the shared document can no longer be finished
 
  private:
-  const tavo::host::PluginLoader& plugin_;
+  const tavo::sitzung::Sitzung& sitzung_;
   const tavo::druck::Ressourcen& ressourcen_;
   const bool nurGueltige_;
   PdfDokument* gemeinsam_;
-  ValidierungsDienste dienste_{plugin_};
-  Vorlagen vorlagen_{plugin_};
+  Vorlagen vorlagen_{sitzung_.plugin()};
 };
 
 struct PrintOptionen {
@@ -295,7 +299,8 @@ int druckeLeer(const PrintOptionen& o, const tavo::host::PluginLoader& plugin,
   return kStatusOk;
 }
 
-int befehlPrint(const PrintOptionen& o, const tavo::host::PluginLoader& plugin) {
+int befehlPrint(const PrintOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
+  const tavo::host::PluginLoader& plugin = sitzung.plugin();
   const std::string& ziel = o.ziel;
   if (ziel.empty()) {
     meldeFehler("print needs -o FILE.pdf or -o DIR/ (see 'tavo print --help')");
@@ -327,7 +332,7 @@ int befehlPrint(const PrintOptionen& o, const tavo::host::PluginLoader& plugin) 
 
   std::unique_ptr<PdfDokument> gemeinsam;
   if (!jeFall) gemeinsam.reset(new PdfDokument(ressourcen));
-  Druck druck(plugin, ressourcen, o.nurGueltige, gemeinsam.get());
+  Druck druck(sitzung, ressourcen, o.nurGueltige, gemeinsam.get());
   Chargen<Posten> chargen(
       kFaelleJeCharge, static_cast<int>(jobs), 2 * static_cast<std::size_t>(jobs),
       [&druck](Posten& p) { druck.arbeite(p); }, [&druck](Posten& p) { druck.gibWeiter(p); });

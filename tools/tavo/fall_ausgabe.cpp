@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ausgabe.h"
-#include "json_schreiber.h"
 #include "nachrechnung_ausgabe.h"
 #include "tavo/feld_schluessel.h"
+#include "tavo/sitzung/json_schreiber.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {

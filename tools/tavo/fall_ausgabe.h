@@ -11,14 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "formular_aufbau.h"
-#include "json_schreiber.h"
 #include "tavo/fall_leser.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/rechnung/nachrechnung.h"
+#include "tavo/sitzung/formular_aufbau.h"
+#include "tavo/sitzung/json_schreiber.h"
 
 namespace tavo {
 namespace cli {
+
+using tavo::sitzung::FormularAufbau;
+using tavo::sitzung::JsonSchreiber;
 
 // `eintrag` is a case read from `datei` whose `fall` is set: its number, the
 // case and the lines of the case and its fields. `aufbau` is the layout of

@@ -11,20 +11,29 @@
 #include "ausgabe.h"
 #include "befehle.h"
 #include "feld_beschreibung.h"
-#include "feldinfo_json.h"
-#include "formular_aufbau.h"
-#include "plugin_zugang.h"
 #include "tavo/feld_format.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/formular.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/kennzahl_meta_information.h"
+#include "tavo/sitzung.h"
+#include "tavo/sitzung/feldinfo_json.h"
+#include "tavo/sitzung/formular_aufbau.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
 namespace cli {
 
 using tavo::host::latin9ToUtf8;
+using tavo::sitzung::feldInfoJson;
+using tavo::sitzung::FormularAbschnitt;
+using tavo::sitzung::FormularAufbau;
+using tavo::sitzung::FormularEintrag;
+using tavo::sitzung::formulareJson;
+using tavo::sitzung::FormularZeile;
+using tavo::sitzung::getFeldInfoMitglieder;
+using tavo::sitzung::getFormatMitglieder;
+using tavo::sitzung::getFormularMitglieder;
 using tavo::tavoplugin::iface::IFeldFormat;
 using tavo::tavoplugin::iface::IFeldInfoDatenService;
 namespace basis = tavo::tavobasis;
@@ -41,30 +50,12 @@ std::string formatText(const IFeldFormat& format) {
 }
 
 // The field-information service for the kind and year; null with a message.
-const IFeldInfoDatenService* holeFeldInfo(const tavo::host::PluginLoader& plugin, int ufa,
+const IFeldInfoDatenService* holeFeldInfo(const tavo::sitzung::Sitzung& sitzung, int ufa,
                                           int jahr) {
-  std::string nicht;
-  if (!pruefeArtUndJahr(plugin.getRegistrierung(), Dienst::kFeldInfo, ufa, jahr, &nicht)) {
-    meldeFehler(nicht);
-    return nullptr;
-  }
-  const auto* erweiterung = findeFeldInfo(plugin.getRegistrierung(), ufa, jahr);
-  if (erweiterung == nullptr) {
-    meldeFehler("the plug-in registers no field-information service");
-    return nullptr;
-  }
   std::string fehler;
-  auto* service = plugin.erzeugeService(erweiterung->getServiceFactoryName(), &fehler);
-  if (service == nullptr) {
-    meldeFehler(fehler);
-    return nullptr;
-  }
-  // Long-lived: the plug-in owns it.
-  const auto* feldInfo = dynamic_cast<const IFeldInfoDatenService*>(service);
-  if (feldInfo == nullptr) {
-    meldeFehler("'" + erweiterung->getServiceFactoryName() + "' gave no field-information service");
-  }
-  return feldInfo;
+  const IFeldInfoDatenService* service = sitzung.findeFeldInfo(ufa, jahr, &fehler, nullptr);
+  if (service == nullptr) meldeFehler(fehler);
+  return service;
 }
 
 struct FieldOptionen {
@@ -152,11 +143,11 @@ std::string beschreibeFeld(const tavo::data::KennzahlMetaInformation& info,
   return text;
 }
 
-int befehlField(const FieldOptionen& o, const tavo::host::PluginLoader& plugin) {
+int befehlField(const FieldOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
   const int ufa = o.artJahr.unterfallart;
   const int jahr = o.artJahr.jahr;
   const std::string name = tavo::host::utf8ToLatin9(o.name);
-  const IFeldInfoDatenService* service = holeFeldInfo(plugin, ufa, jahr);
+  const IFeldInfoDatenService* service = holeFeldInfo(sitzung, ufa, jahr);
   if (service == nullptr) return kStatusFehler;
 
   tavo::data::KennzahlMetaInformation info;
@@ -175,7 +166,8 @@ int befehlField(const FieldOptionen& o, const tavo::host::PluginLoader& plugin) 
   std::string ohneAufbau;
   const bool mitAufbau =
       (!o.json || !gefunden) &&
-      FormularAufbau::hole(plugin, ufa, Veranlagungszeitraum(jahr, "YYYY"), &aufbau, &ohneAufbau);
+      FormularAufbau::hole(sitzung.plugin(), ufa, Veranlagungszeitraum(jahr, "YYYY"), &aufbau,
+                           &ohneAufbau);
   if (o.json) {
     schreibeAus(feldInfoJson(gefunden, info) + "\n");
   } else if (gefunden) {
@@ -199,11 +191,11 @@ int befehlField(const FieldOptionen& o, const tavo::host::PluginLoader& plugin) 
   return kStatusBefunde;
 }
 
-int befehlForms(const FormsOptionen& o, const tavo::host::PluginLoader& plugin) {
+int befehlForms(const FormsOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
   const bool json = o.json;
   const int ufa = o.artJahr.unterfallart;
   const int jahr = o.artJahr.jahr;
-  const IFeldInfoDatenService* service = holeFeldInfo(plugin, ufa, jahr);
+  const IFeldInfoDatenService* service = holeFeldInfo(sitzung, ufa, jahr);
   if (service == nullptr) return kStatusFehler;
   std::list<tavo::common::Formular> vordrucke;
   try {

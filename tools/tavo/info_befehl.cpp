@@ -7,9 +7,9 @@
 
 #include "ausgabe.h"
 #include "befehle.h"
-#include "json_schreiber.h"
-#include "mitglieder.h"
 #include "tavo/erweiterung.h"
+#include "tavo/sitzung/json_schreiber.h"
+#include "tavo/sitzung/mitglieder.h"
 
 extern "C" {
 using TavoPluginGetTypes = void (*)(std::list<int>&);
@@ -17,6 +17,8 @@ using TavoPluginGetTypes = void (*)(std::list<int>&);
 
 namespace tavo {
 namespace cli {
+
+using tavo::sitzung::JsonSchreiber;
 
 using tavo::tavoplugin::TaVoDruckvorlagenServiceErweiterung;
 using tavo::tavoplugin::TaVoErweiterung;
@@ -83,7 +85,8 @@ struct InfoOptionen {
   bool json = false;
 };
 
-int befehlInfo(const InfoOptionen& o, const tavo::host::PluginLoader& plugin) {
+int befehlInfo(const InfoOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
+  const tavo::host::PluginLoader& plugin = sitzung.plugin();
   std::string fehler;
   void* symbol = plugin.findeSymbol("tavo_plugin_get_types", &fehler);
   if (symbol == nullptr) {

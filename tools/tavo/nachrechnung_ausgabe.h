@@ -1,11 +1,13 @@
 #ifndef TAVO_TOOLS_NACHRECHNUNG_AUSGABE_H_
 #define TAVO_TOOLS_NACHRECHNUNG_AUSGABE_H_
 
-#include "json_schreiber.h"
 #include "tavo/rechnung/nachrechnung.h"
+#include "tavo/sitzung/json_schreiber.h"
 
 namespace tavo {
 namespace cli {
+
+using tavo::sitzung::JsonSchreiber;
 
 // How `validate --arithmetic` writes the host's computation of a case (its
 // findings go through the case line's list, fall_ausgabe.h).

@@ -34,7 +34,7 @@ struct ServeOptionen {
   bool oeffnen = false;
 };
 
-int befehlServe(const ServeOptionen& o, const tavo::host::PluginLoader& plugin) {
+int befehlServe(const ServeOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
   // SIGINT and SIGTERM are taken by sigwait below; blocked before any thread
   // starts, so that every thread inherits the mask.
   sigset_t signale;
@@ -44,7 +44,7 @@ int befehlServe(const ServeOptionen& o, const tavo::host::PluginLoader& plugin) 
   pthread_sigmask(SIG_BLOCK, &signale, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  const tavo::serve::FormularApi api(plugin);
+  const tavo::serve::FormularApi api(sitzung);
   tavo::serve::Server server(api);
   std::string fehler;
   if (!server.starte(static_cast<int>(o.port), &fehler)) {

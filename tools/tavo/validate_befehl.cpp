@@ -13,8 +13,6 @@
 #include <exception>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,12 +25,12 @@
 #include "fall_ausgabe.h"
 #include "fortschritt.h"
 #include "geordnete_arbeit.h"
-#include "plugin_zugang.h"
 #include "prozessoren.h"
 #include "tavo/fall_leser.h"
-#include "tavo/iface/validierungs_service.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/rechnung/nachrechnung.h"
+#include "tavo/sitzung.h"
+#include "tavo/sitzung/formular_aufbau.h"
 #include "tavo/zeichensatz.h"
 #include "validate_optionen.h"
 
@@ -41,7 +39,7 @@ namespace cli {
 
 using tavo::host::FallEintrag;
 using tavo::host::FallStueck;
-using tavo::tavoplugin::iface::IValidierungsService;
+using tavo::sitzung::FormularAufbau;
 
 // jemalloc's control call, when tavo is linked with it (else null).
 extern "C" int mallctl(const char* name, void* alt, std::size_t* altLaenge, void* neu,
@@ -79,9 +77,9 @@ struct Posten {
   const std::string* datei = nullptr;
   const JsonDatei* jsonDatei = nullptr;  // its name for JSON lines
   FallEintrag eintrag;
-  IValidierungsService* service = nullptr;  // set for a case to validate
-  const FormularAufbau* aufbau = nullptr;   // the form's layout, for labels; may be null
-  std::string eingabeFehler;                // set for an input error found before validation
+  const tavo::sitzung::Ziel* ziel = nullptr;  // set for a case to validate
+  const FormularAufbau* aufbau = nullptr;     // the form's layout, for labels; may be null
+  std::string eingabeFehler;                  // set for an input error found before validation
 
   // Filled by the work.
   enum class Ergebnis { kBestanden, kBefunde, kEingabeFehler, kKeins } ergebnis = Ergebnis::kKeins;
@@ -106,54 +104,28 @@ struct Charge {
 };
 
 class Pruefung {
-  // The service and layout found last, for the cases of one kind and period.
+  // Where the cases of one kind and period went last, and its layout.
   struct Ziel {
     bool da = false;
     int unterfallart = 0;
     int jahr = 0;
     std::string zeitraum;
-    IValidierungsService* service = nullptr;
-    std::string fehler;  // why there is no service
+    const tavo::sitzung::Ziel* ziel = nullptr;
     const FormularAufbau* aufbau = nullptr;
   };
 
  public:
-  Pruefung(const tavo::host::PluginLoader& plugin, const ValidateOptionen& o)
-      : plugin_(plugin),
+  Pruefung(const tavo::sitzung::Sitzung& sitzung, const ValidateOptionen& o)
+      : sitzung_(sitzung),
         json_(o.json),
         mitFeldern_(o.mitFeldern),
         statistik_(o.statistik),
-        nurStatistik_(o.nurStatistik()),
-        nachrechnung_(o.nachrechnung) {
+        nurStatistik_(o.nurStatistik()) {
     textArt_.bestandene = o.bestandene;
     textArt_.mitFeldern = o.mitFeldern;
     textArt_.farbe = istFarbig(o, STDOUT_FILENO);
     meldungFarbig_ = istFarbig(o, STDERR_FILENO);
-  }
-
-  // Where the cases of a kind and year go; null, with the reason in `fehler`,
-  // when no validation service is registered for them. Any thread.
-  IValidierungsService* findeService(int unterfallart, int jahr, std::string* fehler) {
-    std::lock_guard<std::mutex> lock(zieleMutex_);
-    return dienste_.finde(unterfallart, jahr, fehler);
-  }
-
-  // The layout of the form of a kind and period, for labels; null where the
-  // plug-in has no template for it. Any thread; a layout, once made, is
-  // read-only and stays for the run.
-  const FormularAufbau* findeAufbau(int unterfallart, const Veranlagungszeitraum& zeitraum) {
-    std::lock_guard<std::mutex> lock(zieleMutex_);
-    const auto schluessel = std::make_pair(unterfallart, zeitraum.getWert());
-    auto it = aufbauten_.find(schluessel);
-    if (it == aufbauten_.end()) {
-      std::unique_ptr<FormularAufbau> aufbau(new FormularAufbau);
-      std::string fehler;
-      if (!FormularAufbau::hole(plugin_, unterfallart, zeitraum, aufbau.get(), &fehler)) {
-        aufbau.reset();
-      }
-      it = aufbauten_.emplace(schluessel, std::move(aufbau)).first;
-    }
-    return it->second.get();
+    optionen_.nachrechnung = o.nachrechnung;
   }
 
   // Runs on a worker: reads the piece, validates and formats its cases.
@@ -194,13 +166,16 @@ class Pruefung {
           ziel.unterfallart = ufa;
           ziel.jahr = zeitraum.getJahr();
           ziel.zeitraum = zeitraum.getWert();
-          ziel.fehler.clear();
-          ziel.service = findeService(ufa, zeitraum.getJahr(), &ziel.fehler);
-          ziel.aufbau = ziel.service != nullptr ? findeAufbau(ufa, zeitraum) : nullptr;
+          ziel.ziel = &sitzung_.findeZiel(ufa, zeitraum.getJahr());
+          std::string unbenutzt;  // a layout is only for labels
+          ziel.aufbau = ziel.ziel->status == tavo::sitzung::Status::kOk
+                            ? sitzung_.findeAufbau(ufa, zeitraum, &unbenutzt)
+                            : nullptr;
         }
-        p.service = ziel.service;
-        if (p.service == nullptr) {
-          p.eingabeFehler = ziel.fehler;
+        p.ziel = ziel.ziel;
+        if (p.ziel->status != tavo::sitzung::Status::kOk) {
+          p.eingabeFehler = p.ziel->fehler;
+          p.ziel = nullptr;
           e.fall.reset();
         } else {
           p.aufbau = ziel.aufbau;
@@ -274,37 +249,32 @@ class Pruefung {
   // Validates and formats one case, then lets it go.
   void arbeite(Posten& p) const {
     FallEintrag& e = p.eintrag;
-    if (p.service == nullptr) {
+    if (p.ziel == nullptr) {
       const std::string text = p.eingabeFehler.empty() ? e.fehler : p.eingabeFehler;
       const long zeile = p.eingabeFehler.empty() ? e.fehlerZeile : e.zeile;
       meldeEingabeFehler(p, e.nummer, zeile, text);
       return;
     }
-    PruefErgebnis befunde;
-    int ergebnis = 0;
-    std::string fehler;
-    if (!validiereFall(p.service, *e.fall, &befunde, &ergebnis, &fehler)) {
-      meldeEingabeFehler(p, e.nummer, e.zeile, fehler);
+    const tavo::sitzung::Ergebnis ergebnis = sitzung_.pruefe(*p.ziel, *e.fall, optionen_);
+    if (ergebnis.status != tavo::sitzung::Status::kOk) {
+      meldeEingabeFehler(p, e.nummer, e.zeile, ergebnis.fehler);
       e.fall.reset();
       return;
     }
     // The host's arithmetic findings count for the status but leave the
     // plug-in's result as it is.
-    std::optional<tavo::rechnung::Nachrechnung> n;
-    if (nachrechnung_) n = tavo::rechnung::rechne(*e.fall, &befunde.getFehler());
-    const tavo::rechnung::Nachrechnung* nr = n ? &*n : nullptr;
-    const bool hostBefunde = nr != nullptr && !nr->befunde.empty();
-    p.ergebnis = ergebnis == 0 && !befunde.hatFehler() && !hostBefunde
-                     ? Posten::Ergebnis::kBestanden
-                     : Posten::Ergebnis::kBefunde;
-    zaehleBefunde(befunde, nr, &p.befunde);
+    const tavo::rechnung::Nachrechnung* nr =
+        ergebnis.nachrechnung ? &*ergebnis.nachrechnung : nullptr;
+    p.ergebnis = ergebnis.isBestanden() ? Posten::Ergebnis::kBestanden : Posten::Ergebnis::kBefunde;
+    zaehleBefunde(ergebnis.befunde, nr, &p.befunde);
     if (nurStatistik_) {
       e.fall.reset();
       return;
     }
-    p.ausgabe =
-        json_ ? formatiereFallJson(*p.jsonDatei, e, ergebnis, befunde, mitFeldern_, p.aufbau, nr)
-              : formatiereFallText(*p.datei, e, ergebnis, befunde, textArt_, p.aufbau, nr);
+    p.ausgabe = json_ ? formatiereFallJson(*p.jsonDatei, e, ergebnis.code, ergebnis.befunde,
+                                           mitFeldern_, p.aufbau, nr)
+                      : formatiereFallText(*p.datei, e, ergebnis.code, ergebnis.befunde, textArt_,
+                                           p.aufbau, nr);
     e.fall.reset();
   }
 
@@ -360,18 +330,14 @@ class Pruefung {
       p.ausgabe = formatiereFehlerJson(*p.jsonDatei, nummer, zeile, text);
   }
 
-  const tavo::host::PluginLoader& plugin_;
+  const tavo::sitzung::Sitzung& sitzung_;
   const bool json_;
   const bool mitFeldern_;
   const bool statistik_;
-  const bool nurStatistik_;  // --statistics --quiet: count, write no line per case
-  const bool nachrechnung_;  // --arithmetic
+  const bool nurStatistik_;           // --statistics --quiet: count, write no line per case
+  tavo::sitzung::Optionen optionen_;  // --arithmetic
   TextArt textArt_;
-  bool meldungFarbig_ = false;  // the input errors on standard error
-  std::mutex zieleMutex_;       // guards the services and the layouts
-  // Per kind and year: the service, or null and why there is none.
-  ValidierungsDienste dienste_{plugin_};
-  std::map<std::pair<int, std::string>, std::unique_ptr<FormularAufbau>> aufbauten_;
+  bool meldungFarbig_ = false;                // the input errors on standard error
   const std::string* offeneDatei_ = nullptr;  // of the pieces handed on last
   std::unique_ptr<Posten> dateiFehler_;       // the fault that ended it
   long eintraegeDerDatei_ = 0;                // its entries handed on so far
@@ -397,7 +363,7 @@ std::uintmax_t bytesAllerEingaben(const std::vector<Eingabe>& eingaben) {
 
 }  // namespace
 
-int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& plugin) {
+int befehlValidate(const ValidateOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
   // Big blocks (pieces, the texts of big cases, their output) from the
   // system and back to it when freed: with the threshold left to adjust
   // itself, every thread's heap would keep the big blocks it once held.
@@ -414,7 +380,7 @@ int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& pl
   jsonDateien.reserve(eingaben.size());
   for (const Eingabe& e : eingaben) jsonDateien.emplace_back(e.name);
 
-  Pruefung pruefung(plugin, o);
+  Pruefung pruefung(sitzung, o);
   const auto arbeiteCharge = [&pruefung](Charge& c) { pruefung.arbeite(c); };
   const auto gibChargeWeiter = [&pruefung](Charge& c) { pruefung.gibWeiter(c); };
   // Made when a second piece comes.

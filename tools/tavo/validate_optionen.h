@@ -42,7 +42,7 @@ bool istFarbig(const ValidateOptionen& o, int fd);
 int beendeLauf(const ValidateOptionen& o, const Bilanz& bilanz, bool abgebrochen);
 
 // Validates every case of `o.dateien` (validate_befehl.cpp).
-int befehlValidate(const ValidateOptionen& o, const tavo::host::PluginLoader& plugin);
+int befehlValidate(const ValidateOptionen& o, const tavo::sitzung::Sitzung& sitzung);
 
 }  // namespace cli
 }  // namespace tavo

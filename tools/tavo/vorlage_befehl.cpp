@@ -7,8 +7,8 @@
 
 #include "ausgabe.h"
 #include "befehle.h"
-#include "plugin_zugang.h"
 #include "tavo/druck/vorlage.h"
+#include "tavo/sitzung.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
@@ -38,7 +38,8 @@ struct TemplateOptionen {
   std::string ziel;     // the output file; empty or "-": standard output
 };
 
-int befehlTemplate(const TemplateOptionen& o, const tavo::host::PluginLoader& plugin) {
+int befehlTemplate(const TemplateOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
+  const tavo::host::PluginLoader& plugin = sitzung.plugin();
   const int ufa = o.artJahr.unterfallart;
   const int jahr = o.artJahr.jahr;
   std::string fehler;
@@ -46,7 +47,7 @@ int befehlTemplate(const TemplateOptionen& o, const tavo::host::PluginLoader& pl
                                             ? Veranlagungszeitraum(jahr, "YYYY")
                                             : Veranlagungszeitraum(o.periode, "YYYYZZ");
 
-  if (!pruefeArtUndJahr(plugin.getRegistrierung(), Dienst::kDruckvorlage, ufa, jahr, &fehler)) {
+  if (!sitzung.isUnterstuetzt(tavo::sitzung::Dienst::kDruckvorlage, ufa, jahr, &fehler)) {
     meldeFehler(fehler);
     return kStatusFehler;
   }

@@ -279,13 +279,14 @@ TAVO_C_API tavo_status tavo_reader_next(tavo_reader* reader, tavo_entry* out);
 /* The meta information of the field (index 0, name, nr1, nr2) for the data
  * kind and year, as the JSON object that `tavo field --format json` prints;
  * {"found":false} when the service does not know the field. `*json` is
- * released with tavo_free(). TAVO_E_UNSUPPORTED for a year the service
- * refuses, with its message. */
+ * released with tavo_free(). TAVO_E_UNSUPPORTED for a kind or year that
+ * is not supported, with the message tavo gives. */
 TAVO_C_API tavo_status tavo_field_info_json(const tavo_plugin* plugin, int kind, int year,
                                             const char* name, int nr1, int nr2, char** json);
 
 /* The forms of the data kind and year, as the JSON list that
- * `tavo forms --format json` prints; released with tavo_free(). */
+ * `tavo forms --format json` prints; released with tavo_free().
+ * TAVO_E_UNSUPPORTED as for tavo_field_info_json. */
 TAVO_C_API tavo_status tavo_forms_json(const tavo_plugin* plugin, int kind, int year, char** json);
 
 /* The print template of the data kind and year, inflated: an XML document in

@@ -14,7 +14,6 @@ namespace tavo {
 namespace druck {
 
 using tavo::tavoplugin::iface::IDruckvorlagenService;
-using tavo::tavoplugin::iface::IService;
 
 namespace {
 
@@ -34,10 +33,6 @@ const tavo::tavoplugin::TaVoDruckvorlagenServiceErweiterung* findeErweiterung(
   }
   return nullptr;
 }
-
-struct ServiceLoescher {
-  void operator()(IService* service) const { delete service; }
-};
 
 std::string zuLatin9(const xmlChar* text) {
   return text == nullptr ? std::string()
@@ -114,7 +109,7 @@ bool holeVorlage(const tavo::host::PluginLoader& plugin, int unterfallart,
     *fehler = "no print template is registered for " + wofuer;
     return false;
   }
-  std::unique_ptr<IService, ServiceLoescher> service(
+  tavo::host::EigenerService service(
       plugin.erzeugeService(erweiterung->getServiceFactoryName(), fehler));
   if (service == nullptr) return false;
   auto* vorlagen = dynamic_cast<IDruckvorlagenService*>(service.get());

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "fall_ausgabe.h"
-#include "json_schreiber.h"
 #include "tavo/feld_schluessel.h"
+#include "tavo/sitzung/json_schreiber.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {

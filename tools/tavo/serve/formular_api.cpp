@@ -6,10 +6,7 @@
 #include <set>
 
 #include "fall_ausgabe.h"
-#include "feldinfo_json.h"
-#include "json_schreiber.h"
 #include "nachrechnung_ausgabe.h"
-#include "plugin_zugang.h"
 #include "serve/fall_json.h"
 #include "tavo/druck/druck.h"
 #include "tavo/druck/vorlage.h"
@@ -20,17 +17,19 @@
 #include "tavo/kennzahl_meta_information.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/rechnung/nachrechnung.h"
+#include "tavo/sitzung/feldinfo_json.h"
+#include "tavo/sitzung/json_schreiber.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
 namespace serve {
 
-using cli::JsonSchreiber;
 using tavo::host::FallEintrag;
 using tavo::host::FallLeser;
 using tavo::host::latin9ToUtf8;
+using tavo::sitzung::FormularAufbau;
+using tavo::sitzung::JsonSchreiber;
 using tavo::tavoplugin::iface::IFeldInfoDatenService;
-using tavo::tavoplugin::iface::IValidierungsService;
 namespace basis = tavo::tavobasis;
 
 namespace {
@@ -75,25 +74,11 @@ std::string ohneZeilenende(std::string zeile) {
 
 }  // namespace
 
-FormularApi::FormularApi(const tavo::host::PluginLoader& plugin) : plugin_(plugin) {}
+FormularApi::FormularApi(const tavo::sitzung::Sitzung& sitzung) : sitzung_(sitzung) {}
 
-std::shared_ptr<const cli::FormularAufbau> FormularApi::getAufbau(int unterfallart,
-                                                                  const std::string& zeitraum,
-                                                                  std::string* text) const {
-  const auto schluessel = std::make_pair(unterfallart, zeitraum);
-  {
-    std::lock_guard<std::mutex> sperre(mutex_);
-    const auto it = aufbauten_.find(schluessel);
-    if (it != aufbauten_.end()) return it->second;
-  }
-  // Built outside the lock: fetching and reading a template takes a while.
-  auto aufbau = std::make_shared<cli::FormularAufbau>();
-  if (!cli::FormularAufbau::hole(plugin_, unterfallart, Veranlagungszeitraum(zeitraum, "YYYYZZ"),
-                                 aufbau.get(), text)) {
-    return nullptr;
-  }
-  std::lock_guard<std::mutex> sperre(mutex_);
-  return aufbauten_.emplace(schluessel, std::move(aufbau)).first->second;
+const FormularAufbau* FormularApi::getAufbau(int unterfallart, const std::string& zeitraum,
+                                             std::string* text) const {
+  return sitzung_.findeAufbau(unterfallart, Veranlagungszeitraum(zeitraum, "YYYYZZ"), text);
 }
 
 Antwort FormularApi::fehler(int status, const std::string& text) {
@@ -105,44 +90,6 @@ Antwort FormularApi::fehler(int status, const std::string& text) {
   return a;
 }
 
-IValidierungsService* FormularApi::getValidierung(int unterfallart, int jahr,
-                                                  std::string* text) const {
-  std::lock_guard<std::mutex> sperre(mutex_);
-  const auto schluessel = std::make_pair(unterfallart, jahr);
-  const auto it = validierung_.find(schluessel);
-  if (it != validierung_.end()) return it->second;
-  const std::string fabrik =
-      cli::findeValidierungsFabrik(plugin_.getRegistrierung(), unterfallart, jahr);
-  if (fabrik.empty()) {
-    *text = "no validation service is registered for Unterfallart " + std::to_string(unterfallart) +
-            " and year " + std::to_string(jahr);
-    return nullptr;
-  }
-  std::string grund;
-  // Long-lived: the plug-in owns it.
-  auto* service = dynamic_cast<IValidierungsService*>(plugin_.erzeugeService(fabrik, &grund));
-  if (service == nullptr) {
-    *text = "the validation service cannot be obtained: " + grund;
-    return nullptr;
-  }
-  validierung_[schluessel] = service;
-  return service;
-}
-
-const IFeldInfoDatenService* FormularApi::getFeldInfo(int unterfallart, int jahr,
-                                                      std::string* text) const {
-  const auto* erweiterung = cli::findeFeldInfo(plugin_.getRegistrierung(), unterfallart, jahr);
-  if (erweiterung == nullptr) {
-    *text = "the plug-in registers no field-information service";
-    return nullptr;
-  }
-  std::string grund;
-  const auto* service = dynamic_cast<const IFeldInfoDatenService*>(
-      plugin_.erzeugeService(erweiterung->getServiceFactoryName(), &grund));
-  if (service == nullptr) *text = "the field-information service cannot be obtained: " + grund;
-  return service;
-}
-
 Antwort FormularApi::getArten() const {
   JsonSchreiber j;
   j.beginObjekt().schluessel("arten").beginListe();
@@ -150,11 +97,7 @@ Antwort FormularApi::getArten() const {
     j.beginObjekt();
     j.schluessel("unterfallart").wert(art);
     j.schluessel("jahre").beginListe();
-    for (int jahr = 1900; jahr <= 2200; ++jahr) {
-      if (!cli::findeValidierungsFabrik(plugin_.getRegistrierung(), art, jahr).empty()) {
-        j.wert(jahr);
-      }
-    }
+    for (const int jahr : sitzung_.getJahre(art)) j.wert(jahr);
     j.endeListe();
     j.schluessel("zeitraeume").beginListe();
     for (const std::string& code : getZeitraumCodes(art)) j.wert(code);
@@ -175,14 +118,15 @@ Antwort FormularApi::getFormular(const std::string& artText, const std::string& 
   const int jahr = std::stoi(zeitraum.substr(0, 4));
   const std::vector<std::string>& codes = getZeitraumCodes(art);
   std::string text;
-  if (std::find(codes.begin(), codes.end(), zeitraum.substr(4)) == codes.end() ||
-      getValidierung(art, jahr, &text) == nullptr) {
+  if (std::find(codes.begin(), codes.end(), zeitraum.substr(4)) == codes.end()) {
     return fehler(404,
                   "Unterfallart " + artText + " with the period " + zeitraum + " is not supported");
   }
-  const IFeldInfoDatenService* feldInfo = getFeldInfo(art, jahr, &text);
+  const tavo::sitzung::Ziel& ziel = sitzung_.findeZiel(art, jahr);
+  if (ziel.status != tavo::sitzung::Status::kOk) return fehler(404, ziel.fehler);
+  const IFeldInfoDatenService* feldInfo = sitzung_.findeFeldInfo(art, jahr, &text, nullptr);
   if (feldInfo == nullptr) return fehler(500, text);
-  const std::shared_ptr<const cli::FormularAufbau> aufbau = getAufbau(art, zeitraum, &text);
+  const FormularAufbau* aufbau = getAufbau(art, zeitraum, &text);
   if (aufbau == nullptr) return fehler(500, text);
 
   const Unterfallart ufa(art);
@@ -199,16 +143,16 @@ Antwort FormularApi::getFormular(const std::string& artText, const std::string& 
     j.endeListe();
     j.schluessel("abschnitte").beginListe();
     std::set<std::string> gezeigt;
-    for (const cli::FormularAbschnitt& abschnitt : aufbau->getAbschnitte()) {
+    for (const tavo::sitzung::FormularAbschnitt& abschnitt : aufbau->getAbschnitte()) {
       j.beginObjekt().schluessel("titel").wert(latin9ToUtf8(abschnitt.ueberschrift));
       j.schluessel("zeilen").beginListe();
-      for (const cli::FormularZeile& zeile : abschnitt.zeilen) {
+      for (const tavo::sitzung::FormularZeile& zeile : abschnitt.zeilen) {
         j.beginObjekt();
         j.schluessel("nummer").wert(latin9ToUtf8(zeile.nummer));
         j.schluessel("text").wert(latin9ToUtf8(zeile.text));
         j.schluessel("felder").beginListe();
-        for (const cli::FormularEintrag& e : zeile.eintraege) {
-          const bool istKennzahl = e.art == cli::FormularEintrag::Art::kKennzahl;
+        for (const tavo::sitzung::FormularEintrag& e : zeile.eintraege) {
+          const bool istKennzahl = e.art == tavo::sitzung::FormularEintrag::Art::kKennzahl;
           // Kennzahlen are named with two digits in a case ("09").
           const std::string name = istKennzahl && e.name.size() == 1 ? "0" + e.name : e.name;
           // A field drawn in several places is filled in once, where the
@@ -226,7 +170,8 @@ Antwort FormularApi::getFormular(const std::string& artText, const std::string& 
           j.schluessel("format");
           if (info.getFormat() != nullptr) {
             j.beginObjekt();
-            cli::schreibeMitglieder(j, cli::getFormatMitglieder(*info.getFormat()));
+            tavo::sitzung::schreibeMitglieder(
+                j, tavo::sitzung::getFormatMitglieder(*info.getFormat()));
             j.endeObjekt();
           } else {
             j.null();
@@ -263,25 +208,24 @@ bool FormularApi::leseFall(const std::string& json, std::string* datei, FallEint
   return true;
 }
 
-bool FormularApi::pruefeFall(const std::string& json, Pruefung* p, Antwort* antwort) const {
+bool FormularApi::pruefeFall(const std::string& json, const tavo::sitzung::Optionen& optionen,
+                             Pruefung* p, Antwort* antwort) const {
   std::string datei;
   if (!leseFall(json, &datei, &p->eintrag, antwort)) return false;
-  const auto& fall = *p->eintrag.fall;
+  auto& fall = *p->eintrag.fall;
+  p->ergebnis = sitzung_.pruefe(fall, optionen);
+  switch (p->ergebnis.status) {
+    case tavo::sitzung::Status::kOk: break;
+    case tavo::sitzung::Status::kNichtUnterstuetzt:
+    case tavo::sitzung::Status::kKeinDienst:
+      *antwort = fehler(400, p->ergebnis.fehler);
+      return false;
+    case tavo::sitzung::Status::kFehlgeschlagen:
+    case tavo::sitzung::Status::kKeinSpeicher:
+      *antwort = fehler(500, p->ergebnis.fehler);
+      return false;
+  }
   std::string text;
-  IValidierungsService* service = getValidierung(fall.getUnterfallart().getCode(),
-                                                 fall.getVeranlagungszeitraum().getJahr(), &text);
-  if (service == nullptr) {
-    *antwort = fehler(400, text);
-    return false;
-  }
-  p->befunde.setSteuerFall(fall);
-  try {
-    p->ergebnis = service->validate(*p->eintrag.fall, fall.getUnterfallart(), 0, p->befunde,
-                                    std::string(), nullptr);
-  } catch (const std::exception& ex) {
-    *antwort = fehler(500, "the validation failed: " + latin9ToUtf8(ex.what()));
-    return false;
-  }
   p->aufbau =
       getAufbau(fall.getUnterfallart().getCode(), fall.getVeranlagungszeitraum().getWert(), &text);
   return true;
@@ -290,25 +234,24 @@ bool FormularApi::pruefeFall(const std::string& json, Pruefung* p, Antwort* antw
 Antwort FormularApi::validiere(const std::string& json) const {
   Antwort a;
   Pruefung p;
-  if (!pruefeFall(json, &p, &a)) return a;
-  a.koerper = ohneZeilenende(
-      cli::formatiereFallJson("form", p.eintrag, p.ergebnis, p.befunde, false, p.aufbau.get()));
+  if (!pruefeFall(json, tavo::sitzung::Optionen(), &p, &a)) return a;
+  a.koerper = ohneZeilenende(cli::formatiereFallJson("form", p.eintrag, p.ergebnis.code,
+                                                     p.ergebnis.befunde, false, p.aufbau));
   return a;
 }
 
 Antwort FormularApi::rechne(const std::string& json) const {
   Antwort a;
   Pruefung p;
-  // The plug-in's findings first, so that a value refused there is left out
-  // of the sum rather than reported twice.
-  if (!pruefeFall(json, &p, &a)) return a;
-  const tavo::rechnung::Nachrechnung n =
-      tavo::rechnung::rechne(*p.eintrag.fall, &p.befunde.getFehler());
+  tavo::sitzung::Optionen optionen;
+  optionen.nachrechnung = true;
+  if (!pruefeFall(json, optionen, &p, &a)) return a;
+  const tavo::rechnung::Nachrechnung& n = *p.ergebnis.nachrechnung;
   JsonSchreiber j;
   j.beginObjekt().schluessel("arithmetic");
   cli::schreibeErgebnisJson(j, n);
   j.schluessel("findings").beginListe();
-  cli::schreibeBefundeJson(j, p.eintrag, nullptr, &n, p.aufbau.get());
+  cli::schreibeBefundeJson(j, p.eintrag, nullptr, &n, p.aufbau);
   j.endeListe().endeObjekt();
   a.koerper = j.text();
   return a;
@@ -334,23 +277,22 @@ Antwort FormularApi::ladeDatei(const std::string& dateiname, const std::string& 
     if (istFall) ++faelle;
     std::string zeile;
     std::string text = e.fehler;
-    IValidierungsService* service = nullptr;
     if (istFall && e.fall != nullptr) {
-      service = getValidierung(e.fall->getUnterfallart().getCode(),
-                               e.fall->getVeranlagungszeitraum().getJahr(), &text);
-    }
-    if (service != nullptr) {
-      if (faelle == 1) ersterFall = formatiereFallObjekt(*e.fall);
-      PruefErgebnis befunde;
-      befunde.setSteuerFall(*e.fall);
-      try {
-        const int ergebnis = service->validate(*e.fall, e.fall->getUnterfallart(), 0, befunde,
-                                               std::string(), nullptr);
-        const auto aufbau = getAufbau(e.fall->getUnterfallart().getCode(),
-                                      e.fall->getVeranlagungszeitraum().getWert(), &text);
-        zeile = cli::formatiereFallJson(dateiname, e, ergebnis, befunde, false, aufbau.get());
-      } catch (const std::exception& ex) {
-        text = "the validation failed: " + latin9ToUtf8(ex.what());
+      const tavo::sitzung::Ziel& ziel = sitzung_.findeZiel(
+          e.fall->getUnterfallart().getCode(), e.fall->getVeranlagungszeitraum().getJahr());
+      if (ziel.status == tavo::sitzung::Status::kOk && faelle == 1) {
+        ersterFall = formatiereFallObjekt(*e.fall);
+      }
+      const tavo::sitzung::Ergebnis ergebnis =
+          sitzung_.pruefe(ziel, *e.fall, tavo::sitzung::Optionen());
+      if (ergebnis.status == tavo::sitzung::Status::kOk) {
+        const FormularAufbau* aufbau =
+            getAufbau(e.fall->getUnterfallart().getCode(),
+                      e.fall->getVeranlagungszeitraum().getWert(), &text);
+        zeile =
+            cli::formatiereFallJson(dateiname, e, ergebnis.code, ergebnis.befunde, false, aufbau);
+      } else {
+        text = ergebnis.fehler;
       }
     }
     if (zeile.empty()) {
@@ -393,8 +335,8 @@ std::shared_ptr<const tavo::druck::Formular> FormularApi::getDruckFormular(
   }
   tavo::druck::VorlagenDokument dokument;
   tavo::druck::Element wurzel;
-  if (!tavo::druck::holeVorlage(plugin_, unterfallart, Veranlagungszeitraum(zeitraum, "YYYYZZ"),
-                                &dokument, text) ||
+  if (!tavo::druck::holeVorlage(sitzung_.plugin(), unterfallart,
+                                Veranlagungszeitraum(zeitraum, "YYYYZZ"), &dokument, text) ||
       !tavo::druck::leseVorlage(dokument.bytes, dokument.info.dateiname, &wurzel, text)) {
     return nullptr;
   }
@@ -408,7 +350,7 @@ std::shared_ptr<const tavo::druck::Formular> FormularApi::getDruckFormular(
 Antwort FormularApi::drucke(const std::string& json) const {
   Antwort a;
   Pruefung p;
-  if (!pruefeFall(json, &p, &a)) return a;
+  if (!pruefeFall(json, tavo::sitzung::Optionen(), &p, &a)) return a;
   const auto& fall = *p.eintrag.fall;
   tavo::druck::Ressourcen ressourcen;
   std::string text;
@@ -420,9 +362,9 @@ Antwort FormularApi::drucke(const std::string& json) const {
   // writes them) on a last page.
   std::vector<std::string> befunde;
   std::string ueberschrift;
-  if (p.ergebnis != 0 || p.befunde.hatFehler()) {
-    const std::string zeilen = cli::formatiereFallText("Formular", p.eintrag, p.ergebnis, p.befunde,
-                                                       cli::TextArt(), p.aufbau.get());
+  if (!p.ergebnis.isBestanden()) {
+    const std::string zeilen = cli::formatiereFallText(
+        "Formular", p.eintrag, p.ergebnis.code, p.ergebnis.befunde, cli::TextArt(), p.aufbau);
     std::size_t anfang = 0;
     while (anfang < zeilen.size()) {
       std::size_t ende = zeilen.find('\n', anfang);
@@ -432,7 +374,7 @@ Antwort FormularApi::drucke(const std::string& json) const {
       }
       anfang = ende + 1;
     }
-    if (befunde.empty()) befunde.push_back("validate returned " + std::to_string(p.ergebnis));
+    if (befunde.empty()) befunde.push_back("validate returned " + std::to_string(p.ergebnis.code));
     ueberschrift = "Befunde: Unterfallart " + std::to_string(fall.getUnterfallart().getCode()) +
                    ", Zeitraum " + fall.getVeranlagungszeitraum().getWert();
   }

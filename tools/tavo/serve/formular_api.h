@@ -9,13 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "formular_aufbau.h"
 #include "tavo/druck/druck.h"
 #include "tavo/fall_leser.h"
-#include "tavo/iface/feldinfo_daten_service.h"
-#include "tavo/iface/validierungs_service.h"
-#include "tavo/plugin_loader.h"
 #include "tavo/pruef_ergebnis.h"
+#include "tavo/sitzung.h"
+#include "tavo/sitzung/formular_aufbau.h"
 
 namespace tavo {
 namespace serve {
@@ -29,12 +27,12 @@ struct Antwort {
 };
 
 // The JSON API of `tavo serve`, apart from HTTP: each operation takes what
-// the request brought and gives the answer. Uses the loaded plug-in's
-// services, which live as long as the loader; safe to call from any number
-// of threads at once.
+// the request brought and gives the answer. Checks cases through the
+// session, which must outlive it; safe to call from any number of threads at
+// once.
 class FormularApi {
  public:
-  explicit FormularApi(const tavo::host::PluginLoader& plugin);
+  explicit FormularApi(const tavo::sitzung::Sitzung& sitzung);
 
   // GET /api/arten: the kinds with their years (those with a validation
   // service) and their period codes.
@@ -63,24 +61,18 @@ class FormularApi {
   static Antwort fehler(int status, const std::string& text);
 
  private:
-  // The validation service for a kind and year, or null with a message.
-  tavo::tavoplugin::iface::IValidierungsService* getValidierung(int unterfallart, int jahr,
-                                                                std::string* text) const;
-  const tavo::tavoplugin::iface::IFeldInfoDatenService* getFeldInfo(int unterfallart, int jahr,
-                                                                    std::string* text) const;
-  // The layout of the form of a kind and period (shared, built once), or
-  // null with a message.
-  std::shared_ptr<const cli::FormularAufbau> getAufbau(int unterfallart,
-                                                       const std::string& zeitraum,
-                                                       std::string* text) const;
-  // A JSON case read and validated.
+  // The layout of the form of a kind and period (built once), or null
+  // with a message.
+  const tavo::sitzung::FormularAufbau* getAufbau(int unterfallart, const std::string& zeitraum,
+                                                 std::string* text) const;
+  // A JSON case read and checked; false with the answer when it cannot be.
   struct Pruefung {
     tavo::host::FallEintrag eintrag;
-    PruefErgebnis befunde;
-    int ergebnis = 0;
-    std::shared_ptr<const cli::FormularAufbau> aufbau;  // for labels; may be null
+    tavo::sitzung::Ergebnis ergebnis;
+    const tavo::sitzung::FormularAufbau* aufbau = nullptr;  // for labels; may be null
   };
-  bool pruefeFall(const std::string& json, Pruefung* pruefung, Antwort* antwort) const;
+  bool pruefeFall(const std::string& json, const tavo::sitzung::Optionen& optionen,
+                  Pruefung* pruefung, Antwort* antwort) const;
   // The template of a kind and period prepared for printing, shared; null
   // with a message.
   std::shared_ptr<const tavo::druck::Formular> getDruckFormular(int unterfallart,
@@ -91,12 +83,8 @@ class FormularApi {
   bool leseFall(const std::string& json, std::string* datei, tavo::host::FallEintrag* eintrag,
                 Antwort* antwort) const;
 
-  const tavo::host::PluginLoader& plugin_;
-  mutable std::mutex mutex_;
-  mutable std::map<std::pair<int, int>, tavo::tavoplugin::iface::IValidierungsService*>
-      validierung_;
-  mutable std::map<std::pair<int, std::string>, std::shared_ptr<const cli::FormularAufbau>>
-      aufbauten_;
+  const tavo::sitzung::Sitzung& sitzung_;
+  mutable std::mutex mutex_;  // guards the prepared templates
   mutable std::map<std::pair<int, std::string>, std::shared_ptr<const tavo::druck::Formular>>
       druckFormulare_;
 };

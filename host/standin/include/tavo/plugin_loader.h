@@ -1,6 +1,7 @@
 #ifndef TAVO_PLUGIN_LOADER_H_
 #define TAVO_PLUGIN_LOADER_H_
 
+#include <memory>
 #include <string>
 
 #include "tavo/export.h"
@@ -36,6 +37,11 @@ class TAVO_HOST_API PluginLoader {
   // The address of an export, or null with a message.
   void* findeSymbol(const std::string& name, std::string* fehler) const;
   // Calls the factory of that name; null with a message when it is missing.
+  // Who owns the service depends on its kind: the validation and the
+  // field-information services are the plug-in's singletons, never deleted
+  // (the host may keep them while the loader lives); the print-template and
+  // the processing-information services are new on every call and belong to
+  // the caller, who deletes them through EigenerService.
   tavo::tavoplugin::iface::IService* erzeugeService(const std::string& factoryName,
                                                     std::string* fehler) const;
 
@@ -47,6 +53,13 @@ class TAVO_HOST_API PluginLoader {
   std::string pfad_;
   tavo::tavoplugin::TavoPluginV1 registrierung_;
 };
+
+// Deletes a service the host owns (see erzeugeService) through its
+// IService; the one deleter for every such service.
+struct ServiceLoescher {
+  void operator()(tavo::tavoplugin::iface::IService* service) const { delete service; }
+};
+using EigenerService = std::unique_ptr<tavo::tavoplugin::iface::IService, ServiceLoescher>;
 
 }  // namespace host
 }  // namespace tavo

@@ -1,4 +1,4 @@
-#include "formular_aufbau.h"
+#include "tavo/sitzung/formular_aufbau.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 namespace tavo {
-namespace cli {
+namespace sitzung {
 namespace {
 
 std::string liesDatei(const std::string& pfad) {
@@ -165,5 +165,5 @@ TEST(FormularAufbauTest, PlacesRunningElementsByKennzahlBoxAndMarking) {
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace sitzung
 }  // namespace tavo

@@ -1,10 +1,10 @@
-#ifndef TAVO_TOOLS_JSON_SCHREIBER_H_
-#define TAVO_TOOLS_JSON_SCHREIBER_H_
+#ifndef TAVO_SITZUNG_JSON_SCHREIBER_H_
+#define TAVO_SITZUNG_JSON_SCHREIBER_H_
 
 #include <string>
 
 namespace tavo {
-namespace cli {
+namespace sitzung {
 
 // Writes one JSON value into a string, compactly (no blanks), placing the
 // commas itself. Strings are taken as UTF-8; malformed sequences become
@@ -59,7 +59,7 @@ class JsonSchreiber {
   bool nachSchluessel_ = false;
 };
 
-}  // namespace cli
+}  // namespace sitzung
 }  // namespace tavo
 
-#endif  // TAVO_TOOLS_JSON_SCHREIBER_H_
+#endif  // TAVO_SITZUNG_JSON_SCHREIBER_H_

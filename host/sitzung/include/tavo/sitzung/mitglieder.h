@@ -1,5 +1,5 @@
-#ifndef TAVO_TOOLS_MITGLIEDER_H_
-#define TAVO_TOOLS_MITGLIEDER_H_
+#ifndef TAVO_SITZUNG_MITGLIEDER_H_
+#define TAVO_SITZUNG_MITGLIEDER_H_
 
 // One list of named values from which a command writes both its JSON object
 // and its text for people, so that the two cannot drift apart.
@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "json_schreiber.h"
+#include "tavo/sitzung/json_schreiber.h"
 
 namespace tavo {
-namespace cli {
+namespace sitzung {
 
 struct Mitglied;
 // An object: its members in output order.
@@ -38,7 +38,7 @@ std::string mitgliederAlsGliederung(const Mitglieder& mitglieder, std::size_t ei
 // `ohneZitat`); the plain values only.
 std::string mitgliederAlsZeile(const Mitglieder& mitglieder, bool ohneZitat = false);
 
-}  // namespace cli
+}  // namespace sitzung
 }  // namespace tavo
 
-#endif  // TAVO_TOOLS_MITGLIEDER_H_
+#endif  // TAVO_SITZUNG_MITGLIEDER_H_

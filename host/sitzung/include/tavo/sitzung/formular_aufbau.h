@@ -1,5 +1,5 @@
-#ifndef TAVO_TOOLS_FORMULAR_AUFBAU_H_
-#define TAVO_TOOLS_FORMULAR_AUFBAU_H_
+#ifndef TAVO_SITZUNG_FORMULAR_AUFBAU_H_
+#define TAVO_SITZUNG_FORMULAR_AUFBAU_H_
 
 // The layout of a form as its print template draws it: sections, each under
 // its heading, made of rows, each with its row text and the Kennzahlen and
@@ -34,7 +34,7 @@
 #include "tavo/veranlagungszeitraum.h"
 
 namespace tavo {
-namespace cli {
+namespace sitzung {
 
 // A Kennzahl or field named in a row.
 struct FormularEintrag {
@@ -98,7 +98,7 @@ class FormularAufbau {
   friend class FormularBauer;
 };
 
-}  // namespace cli
+}  // namespace sitzung
 }  // namespace tavo
 
-#endif  // TAVO_TOOLS_FORMULAR_AUFBAU_H_
+#endif  // TAVO_SITZUNG_FORMULAR_AUFBAU_H_

@@ -1,11 +1,11 @@
-#include "formular_aufbau.h"
+#include "tavo/sitzung/formular_aufbau.h"
 
 #include <cstdlib>
 #include <set>
 #include <utility>
 
 namespace tavo {
-namespace cli {
+namespace sitzung {
 
 using tavo::druck::Element;
 
@@ -380,5 +380,5 @@ std::string FormularAufbau::getBezeichnung(const std::string& feldName) const {
   return text.empty() ? kopf : kopf + ": " + text;
 }
 
-}  // namespace cli
+}  // namespace sitzung
 }  // namespace tavo

@@ -1,9 +1,9 @@
-#include "json_schreiber.h"
+#include "tavo/sitzung/json_schreiber.h"
 
 #include <gtest/gtest.h>
 
 namespace tavo {
-namespace cli {
+namespace sitzung {
 namespace {
 
 TEST(JsonSchreiberTest, PlacesCommasInNestedValues) {
@@ -39,5 +39,5 @@ TEST(JsonSchreiberTest, EscapesAndKeepsTheOutputValidUtf8) {
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace sitzung
 }  // namespace tavo

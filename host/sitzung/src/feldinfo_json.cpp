@@ -1,11 +1,11 @@
-#include "feldinfo_json.h"
+#include "tavo/sitzung/feldinfo_json.h"
 
 #include <vector>
 
-#include "json_schreiber.h"
+#include "tavo/sitzung/json_schreiber.h"
 
 namespace tavo {
-namespace cli {
+namespace sitzung {
 
 using tavo::tavoplugin::iface::IFeldFormat;
 namespace basis = tavo::tavobasis;
@@ -102,5 +102,5 @@ std::string formulareJson(const std::list<tavo::common::Formular>& vordrucke) {
   return j.text();
 }
 
-}  // namespace cli
+}  // namespace sitzung
 }  // namespace tavo

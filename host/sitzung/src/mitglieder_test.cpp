@@ -1,4 +1,4 @@
-#include "mitglieder.h"
+#include "tavo/sitzung/mitglieder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace tavo {
-namespace cli {
+namespace sitzung {
 namespace {
 
 // An extension-like member list: plain values, an empty and a filled object,
@@ -66,5 +66,5 @@ TEST(MitgliederTest, LongLabelsMoveTheWholeColumn) {
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace sitzung
 }  // namespace tavo

@@ -1,4 +1,4 @@
-#include "json_schreiber.h"
+#include "tavo/sitzung/json_schreiber.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
-namespace cli {
+namespace sitzung {
 
 namespace {
 
@@ -237,5 +237,5 @@ void JsonSchreiber::haengeZitatAn(std::string* ziel, const std::string& utf8) {
   *ziel += '"';
 }
 
-}  // namespace cli
+}  // namespace sitzung
 }  // namespace tavo

@@ -1,12 +1,12 @@
-#include "mitglieder.h"
+#include "tavo/sitzung/mitglieder.h"
 
 #include <algorithm>
 
-#include "ausgabe.h"
+#include "tavo/sitzung/anzeige.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
-namespace cli {
+namespace sitzung {
 namespace {
 
 using tavo::host::latin9ToUtf8;
@@ -177,5 +177,5 @@ std::string mitgliederAlsZeile(const Mitglieder& mitglieder, bool ohneZitat) {
   return text;
 }
 
-}  // namespace cli
+}  // namespace sitzung
 }  // namespace tavo

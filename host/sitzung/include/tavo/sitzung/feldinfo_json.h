@@ -1,16 +1,16 @@
-#ifndef TAVO_TOOLS_FELDINFO_JSON_H_
-#define TAVO_TOOLS_FELDINFO_JSON_H_
+#ifndef TAVO_SITZUNG_FELDINFO_JSON_H_
+#define TAVO_SITZUNG_FELDINFO_JSON_H_
 
 #include <list>
 #include <string>
 
-#include "mitglieder.h"
 #include "tavo/feld_format.h"
 #include "tavo/formular.h"
 #include "tavo/kennzahl_meta_information.h"
+#include "tavo/sitzung/mitglieder.h"
 
 namespace tavo {
-namespace cli {
+namespace sitzung {
 
 // The field information of the field-information service as lists of named
 // members, from which `tavo field`/`tavo forms` write text and JSON and the C
@@ -34,7 +34,7 @@ std::string feldInfoJson(bool gefunden, const tavo::data::KennzahlMetaInformatio
 // The list of `tavo forms --format json`.
 std::string formulareJson(const std::list<tavo::common::Formular>& vordrucke);
 
-}  // namespace cli
+}  // namespace sitzung
 }  // namespace tavo
 
-#endif  // TAVO_TOOLS_FELDINFO_JSON_H_
+#endif  // TAVO_SITZUNG_FELDINFO_JSON_H_
