@@ -131,7 +131,7 @@ const char* getQuellenName(Quelle quelle) {
 }
 
 bool Ergebnis::isBestanden() const {
-  return status == Status::kOk && code == 0 && !befunde.hatFehler() &&
+  return status == Status::kOk && code == 0 && !befunde.hatFehler() && hostBefunde.empty() &&
          (!nachrechnung || nachrechnung->befunde.empty());
 }
 

@@ -70,6 +70,9 @@ struct Ergebnis {
   Quelle quelle = Quelle::kKeine;
   int code = 0;           // what the plug-in's validate returned
   PruefErgebnis befunde;  // the plug-in's findings, bound to the case
+  // The findings of the host's own rules (key, field, ISO 8859-15 message),
+  // for a kind and year those rules check; empty for the plug-in's.
+  std::vector<tavo::rechnung::Befund> hostBefunde;
   // The host's arithmetic, when asked: its own findings are in `befunde` of
   // the Nachrechnung, beside the plug-in's above.
   std::optional<tavo::rechnung::Nachrechnung> nachrechnung;
