@@ -105,7 +105,7 @@ class Vorlagen {
 struct Posten {
   const std::string* datei = nullptr;
   FallEintrag eintrag;
-  const tavo::sitzung::Ziel* service = nullptr;  // set for a case to print
+  const tavo::sitzung::Ziel* pruefziel = nullptr;  // where it is checked; set for a case to print
   std::shared_ptr<const Formular> formular;
   std::shared_ptr<const FormularAufbau> aufbau;
   std::string eingabeFehler;
@@ -131,7 +131,7 @@ class Druck {
 
   // Where the cases of a kind and year go; null, with the reason in
   // `fehler`, when they cannot be checked.
-  const tavo::sitzung::Ziel* findeService(int art, int jahr, std::string* fehler) {
+  const tavo::sitzung::Ziel* findePruefziel(int art, int jahr, std::string* fehler) {
     const tavo::sitzung::Ziel& ziel = sitzung_.findeZiel(art, jahr);
     if (ziel.status == tavo::sitzung::Status::kOk) return &ziel;
     *fehler = ziel.fehler;
@@ -144,7 +144,7 @@ class Druck {
   // case's own document when it has one.
   void arbeite(Posten& p) const {
     FallEintrag& e = p.eintrag;
-    if (p.service == nullptr || p.formular == nullptr) {
+    if (p.pruefziel == nullptr || p.formular == nullptr) {
       p.ergebnis = Posten::Ergebnis::kEingabeFehler;
       const std::string text = p.eingabeFehler.empty() ? e.fehler : p.eingabeFehler;
       const long zeile = p.eingabeFehler.empty() ? e.fehlerZeile : e.zeile;
@@ -152,7 +152,7 @@ class Druck {
       return;
     }
     const tavo::sitzung::Ergebnis pruefung =
-        sitzung_.pruefe(*p.service, *e.fall, tavo::sitzung::Optionen());
+        sitzung_.pruefe(*p.pruefziel, *e.fall, tavo::sitzung::Optionen());
     if (pruefung.status != tavo::sitzung::Status::kOk) {
       p.ergebnis = Posten::Ergebnis::kEingabeFehler;
       p.meldung = formatiereFehlerMeldung(*p.datei, e.nummer, e.zeile, pruefung.fehler);
@@ -365,15 +365,15 @@ int befehlPrint(const PrintOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
       if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
         const int art = e.fall->getUnterfallart().getCode();
         const Veranlagungszeitraum& zeitraum = e.fall->getVeranlagungszeitraum();
-        p->service = druck.findeService(art, zeitraum.getJahr(), &p->eingabeFehler);
-        if (p->service != nullptr) {
+        p->pruefziel = druck.findePruefziel(art, zeitraum.getJahr(), &p->eingabeFehler);
+        if (p->pruefziel != nullptr) {
           const Vorlagen::Eintrag& vorlage = druck.vorlagen().fuer(art, zeitraum);
           p->formular = vorlage.formular;
           p->aufbau = vorlage.aufbau;
           p->eingabeFehler = vorlage.fehler;
         }
         if (p->formular == nullptr) {
-          p->service = nullptr;
+          p->pruefziel = nullptr;
           e.fall.reset();
         }
         if (jeFall) p->ziel = ordner + basis + "_" + std::to_string(e.nummer) + ".pdf";
