@@ -1,6 +1,7 @@
 #include "tavo/sitzung.h"
 
 #include <dlfcn.h>
+#include <libxml/parser.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -164,6 +165,10 @@ Sitzung::Sitzung() = default;
 Sitzung::~Sitzung() = default;
 
 bool Sitzung::lade(const std::string& pfad, std::string* fehler) {
+  // The layouts are read from templates on any thread: libxml2 sets itself
+  // up here, on one thread, first (only the parser's own set-up; the
+  // process's entity loader stays its host's).
+  xmlInitParser();
   if (!pfad.empty()) return plugin_.laden(pfad, fehler);
   // A plug-in named by the environment is used or fails; no other one
   // stands in for it silently.
