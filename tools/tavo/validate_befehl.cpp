@@ -105,12 +105,12 @@ struct Charge {
 
 class Pruefung {
   // Where the cases of one kind and period went last, and its layout.
-  struct Ziel {
+  struct Letztes {
     bool da = false;
     int unterfallart = 0;
     int jahr = 0;
     std::string zeitraum;
-    const tavo::sitzung::Ziel* ziel = nullptr;
+    const tavo::sitzung::Ziel* pruefziel = nullptr;
     const FormularAufbau* aufbau = nullptr;
   };
 
@@ -137,7 +137,7 @@ class Pruefung {
     c.posten.reserve(static_cast<std::size_t>(c.faelle) + 1);
     // The cases of a piece are mostly of one kind and period: the service
     // and layout of the last one are taken again without the lock.
-    Ziel ziel;
+    Letztes ziel;
     // A few cases at a time are read and validated, while their blocks are
     // still in the cache, and the next ones reuse them.
     c.stueck.leseInLaeufen(
@@ -149,7 +149,7 @@ class Pruefung {
   }
 
   // Validates and formats the entries of a run of the piece's cases.
-  void arbeite(Charge& c, std::vector<FallEintrag>& eintraege, Ziel& ziel) {
+  void arbeite(Charge& c, std::vector<FallEintrag>& eintraege, Letztes& ziel) {
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
       c.posten.emplace_back();
       Posten& p = c.posten.back();
@@ -166,13 +166,13 @@ class Pruefung {
           ziel.unterfallart = ufa;
           ziel.jahr = zeitraum.getJahr();
           ziel.zeitraum = zeitraum.getWert();
-          ziel.ziel = &sitzung_.findeZiel(ufa, zeitraum.getJahr());
+          ziel.pruefziel = &sitzung_.findeZiel(ufa, zeitraum.getJahr());
           std::string unbenutzt;  // a layout is only for labels
-          ziel.aufbau = ziel.ziel->status == tavo::sitzung::Status::kOk
+          ziel.aufbau = ziel.pruefziel->status == tavo::sitzung::Status::kOk
                             ? sitzung_.findeAufbau(ufa, zeitraum, &unbenutzt)
                             : nullptr;
         }
-        p.ziel = ziel.ziel;
+        p.ziel = ziel.pruefziel;
         if (p.ziel->status != tavo::sitzung::Status::kOk) {
           p.eingabeFehler = p.ziel->fehler;
           p.ziel = nullptr;
