@@ -1,54 +1,37 @@
-// Drawing prepared forms into a PDF/A-1b document with libharu.
+// Drawing prepared forms into a PDF/A-1b document: the shared fonts, profile
+// and form drawings of the Grundlage, the values of each case, and the
+// document's own objects around them.
 
-#include <hpdf.h>
-#include <hpdf_doc.h>
-#include <hpdf_list.h>
-#include <hpdf_objects.h>
-#include <hpdf_pages.h>
-#include <hpdf_pdfa.h>
-#include <hpdf_streams.h>
-
-#include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "formular.h"
+#include "grundlage.h"
+#include "inhalt.h"
 #include "tavo/zeichensatz.h"
-
-#ifndef TAVO_DRUCK_SCHRIFTEN_ORDNER
-#define TAVO_DRUCK_SCHRIFTEN_ORDNER ""
-#endif
-#ifndef TAVO_DRUCK_ICC_PROFIL
-#define TAVO_DRUCK_ICC_PROFIL ""
-#endif
+#include "vorbereitung.h"
+#include "werte.h"
 
 namespace tavo {
 namespace druck {
 
 namespace {
 
-constexpr double kPunkteJeMm = 72.0 / 25.4;
-const char* const kSchriftDateien[2][3] = {
-    {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf"},
-    {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf"}};
 const char* const kEntwurf = "Entwurf - nicht plausibel";
-
-bool istDatei(const std::string& pfad) {
-  struct stat info;
-  return !pfad.empty() && ::stat(pfad.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+// No line on any page holds more; longer texts are cut to it first.
+constexpr std::size_t kMaxZeile = 65535;
+constexpr double kLuft = 0.15;  // millimetres kept between a text and a line
 
 // The fonts are used in WinAnsiEncoding, the encoding PDF/A asks of
 // TrueType text fonts. It holds every printable character of ISO 8859-15:
@@ -74,13 +57,6 @@ std::string winAnsi(const std::string& latin9) {
   return ziel;
 }
 
-// Printable ASCII for the document information; the rest becomes '?'.
-std::string ascii(const std::string& latin9) {
-  std::string ziel;
-  for (const char c : latin9) ziel += (c >= 0x20 && c < 0x7F) ? c : '?';
-  return ziel;
-}
-
 std::string xmlText(const std::string& text) {
   std::string ziel;
   for (const char c : text) {
@@ -95,593 +71,628 @@ std::string xmlText(const std::string& text) {
   return ziel;
 }
 
-// An amount in cents; none when the case gives no value.
-using Cent = std::optional<long long>;
-constexpr long long kMaxCent = 1000000000000000000LL / 100;  // far beyond any field
-
-// "1500.00", "-12", "10000" or "3.5" as cents; false for anything else,
-// which is then printed as the case holds it.
-bool leseCent(const std::string& text, long long* cent) {
-  std::size_t i = 0;
-  bool negativ = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negativ = text[i++] == '-';
-  long long euro = 0;
-  std::size_t ziffern = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    if (euro > kMaxCent / 100) return false;
-    euro = euro * 10 + (text[i++] - '0');
-    ++ziffern;
-  }
-  long long rest = 0;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    std::size_t nach = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && nach < 2) {
-      rest = rest * 10 + (text[i++] - '0');
-      ++nach;
+// A text of the document information: UTF-16BE with its byte order mark, so
+// that every character of ISO 8859-15 stays what it is.
+std::string infoText(const std::string& latin9) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const std::string utf8 = tavo::host::latin9ToUtf8(latin9);
+  std::string ziel = "<FEFF";
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char b = static_cast<unsigned char>(utf8[i]);
+    unsigned zeichen = b;
+    std::size_t laenge = 1;
+    if (b >= 0xE0 && i + 2 < utf8.size()) {
+      zeichen = ((b & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
+      laenge = 3;
+    } else if (b >= 0xC0 && i + 1 < utf8.size()) {
+      zeichen = ((b & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
+      laenge = 2;
     }
-    if (nach == 0) return false;
-    if (nach == 1) rest *= 10;
+    if (zeichen < 0x20) zeichen = '?';
+    for (int s = 12; s >= 0; s -= 4) ziel += kHex[(zeichen >> s) & 0xF];
+    i += laenge;
   }
-  if (ziffern == 0 || i != text.size()) return false;
-  *cent = (negativ ? -1 : 1) * (euro * 100 + rest);
+  return ziel + ">";
+}
+
+bool deflate(const std::string& roh, std::string* ziel) {
+  uLongf groesse = compressBound(static_cast<uLong>(roh.size()));
+  ziel->assign(groesse, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(&(*ziel)[0]), &groesse,
+                reinterpret_cast<const Bytef*>(roh.data()), static_cast<uLong>(roh.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK) {
+    return false;
+  }
+  ziel->resize(groesse);
   return true;
 }
 
-std::string gruppiere(long long zahl, const std::string& trenner) {
-  std::string ziffern = std::to_string(zahl);
-  std::string ziel;
-  const std::size_t n = ziffern.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) ziel += trenner;
-    ziel += ziffern[i];
+// A horizontal line a text must not touch: its height and the stretch it
+// covers, in millimetres from the top left corner.
+struct Kante {
+  double y, links, rechts, halb;  // halb: half the stroke width
+  std::size_t von;                // the step that draws it
+};
+
+std::vector<Kante> kantenDer(const Formular& formular, const Seite& seite) {
+  std::vector<Kante> kanten;
+  for (std::size_t i = 0; i < seite.schritte.size(); ++i) {
+    const Schritt& t = seite.schritte[i];
+    const Stil& st = formular.stile[t.stil < 0 ? 0 : t.stil];
+    if (t.stil < 0) continue;
+    const double halb = st.strichstaerke / 2;
+    switch (t.art) {
+      case Schritt::Art::kRahmen:
+      case Schritt::Art::kKaestchen:
+        if (st.strichstaerke <= 0 && !st.mitFuellung) break;
+        kanten.push_back({t.y, t.x, t.x + t.breite, halb, i});
+        kanten.push_back({t.y + t.hoehe, t.x, t.x + t.breite, halb, i});
+        break;
+      case Schritt::Art::kLinie:
+        if (st.strichstaerke <= 0 || std::fabs(t.hoehe - t.y) > 0.01) break;
+        kanten.push_back(
+            {t.y, std::min(t.x, t.breite), std::max(t.x, t.breite), std::max(halb, 0.05), i});
+        break;
+      case Schritt::Art::kText:
+      case Schritt::Art::kAbsatz:
+      case Schritt::Art::kKennzahl:
+        if (!st.mitHintergrund) break;
+        kanten.push_back({t.y, t.x, t.x + t.breite, 0, i});
+        kanten.push_back({t.y + t.hoehe, t.x, t.x + t.breite, 0, i});
+        break;
+      default: break;
+    }
   }
-  return ziel;
+  return kanten;
 }
 
 }  // namespace
 
-bool Ressourcen::finde(Ressourcen* r, std::string* fehler) {
-  const char* schriften = std::getenv("TAVO_DRUCK_SCHRIFTEN");
-  const char* icc = std::getenv("TAVO_DRUCK_ICC");
-  std::vector<std::string> ordner;
-  if (schriften != nullptr && *schriften != '\0') {
-    ordner = {schriften};
-  } else {
-    ordner = {TAVO_DRUCK_SCHRIFTEN_ORDNER, "/usr/share/fonts/truetype/liberation2",
-              "/usr/share/fonts/truetype/liberation"};
+// Draws into one Inhalt: the element kinds of a form, the draft mark and the
+// findings, measured with the Grundlage's fonts. Positions in millimetres
+// from the top left corner of a page `seitenHoehe` high.
+class Zeichner {
+ public:
+  Zeichner(const Grundlage& grundlage, Inhalt* inhalt, double seitenHoehe)
+      : g_(grundlage), inhalt_(*inhalt), seitenHoehe_(seitenHoehe) {}
+
+  // Values cut on this page are reported here, as page `seite`.
+  void meldeKuerzungen(std::vector<Kuerzung>* kuerzungen, int seite) {
+    kuerzungen_ = kuerzungen;
+    seite_ = seite;
   }
-  r->schriftenOrdner.clear();
-  for (const std::string& o : ordner) {
-    bool alle = !o.empty();
-    for (const auto& reihe : kSchriftDateien) {
-      for (const char* datei : reihe) alle = alle && istDatei(o + "/" + datei);
+
+  void fest(const Formular& formular, const Seite& seite);
+  void werte(const Formular& formular, const Seite& seite, const Werte& werte,
+             const std::vector<Cent>& betraege, const std::vector<std::string>& roh);
+  void entwurf(double breiteMm);
+  // Text wrapped into the width `b` from `y` on; the height it took.
+  double absatz(const Stil& st, double x, double y, double b, const std::string& text,
+                double groesse = 0);
+
+ private:
+  double px(double mm) const { return mm * kPunkteJeMm; }
+  double py(double mm) const { return (seitenHoehe_ - mm) * kPunkteJeMm; }
+  static double mm(double groesse, double tausendstel) {
+    return tausendstel * groesse / 1000.0 / kPunkteJeMm;
+  }
+  double breite(int schrift, double groesse, const std::string& text) const {
+    long summe = 0;
+    for (const char c : text) summe += g_.mass(schrift).breite[static_cast<unsigned char>(c)];
+    return mm(groesse, static_cast<double>(summe));
+  }
+  // How many bytes of `text` from `ab` on fit into `b` millimetres.
+  std::size_t passt(int schrift, double groesse, const std::string& text, double b,
+                    std::size_t ab = 0) const {
+    const double grenze = px(b + 0.01) * 1000.0 / groesse;
+    double summe = 0;
+    for (std::size_t i = ab; i < text.size(); ++i) {
+      summe += g_.mass(schrift).breite[static_cast<unsigned char>(text[i])];
+      if (summe > grenze) return i - ab;
     }
-    if (alle) {
-      r->schriftenOrdner = o;
-      break;
-    }
+    return text.size() - ab;
   }
-  if (r->schriftenOrdner.empty()) {
-    *fehler =
-        "the Liberation fonts (LiberationSans-*.ttf, LiberationMono-*.ttf) are not found in " +
-        ordner.front() + (ordner.size() > 1 ? " or the usual places" : "") +
-        " (Debian package fonts-liberation2)";
-    return false;
+  // The height of a line's glyphs and the distance from its top to the
+  // baseline, in millimetres.
+  double glyphHoehe(int schrift, double groesse) const {
+    const Schriftmass& m = g_.mass(schrift);
+    return mm(groesse, m.oberlaenge - m.unterlaenge);
   }
-  std::vector<std::string> profile;
-  if (icc != nullptr && *icc != '\0') {
-    profile = {icc};
-  } else {
-    profile = {TAVO_DRUCK_ICC_PROFIL, "/usr/share/color/icc/sRGB.icc"};
+
+  std::size_t zeile(const Stil& st, double x, double y, double b, double h, std::string text,
+                    bool kuerzen, Ausrichtung ausrichtung, double wortabstand = 0,
+                    double groesse = 0);
+  void hintergrund(const Stil& st, double x, double y, double b, double h);
+  void strichStil(const Stil& st);
+  void kasten(const Stil& st, double x, double y, double b, double h, double teilung);
+  void linie(const Stil& st, double x1, double y1, double x2, double y2);
+
+  double textVersatz(const Formular& formular, const Seite& seite, std::size_t nr,
+                     const std::vector<Kante>& kanten) const;
+  double absatzGroesse(const Formular& formular, const Seite& seite, std::size_t nr,
+                       const std::vector<Kante>& kanten, double* oben) const;
+  std::vector<std::string> umbreche(int schrift, double groesse, double b,
+                                    const std::string& text) const;
+
+  void feld(const Formular& formular, const Seite& seite, const Schritt& t, const Werte& werte,
+            std::vector<std::size_t>* naechster, const std::vector<std::vector<double>>& plaetze);
+  void betrag(const Formular& formular, const Schritt& t, const Cent& wert, const std::string& roh);
+  void markierung(const Formular& formular, const Schritt& t, const Werte& werte);
+  void meldeKuerzung(const Schritt& t, const std::string& wert, const std::string& gedruckt);
+
+  const Grundlage& g_;
+  Inhalt& inhalt_;
+  double seitenHoehe_;
+  std::vector<Kuerzung>* kuerzungen_ = nullptr;
+  int seite_ = 0;
+};
+
+// One line of text (WinAnsi bytes) in the box, vertically centred, aligned
+// as the style says, cut at the right when `kuerzen` and it is too wide.
+// Returns how many bytes it shows.
+std::size_t Zeichner::zeile(const Stil& st, double x, double y, double b, double h,
+                            std::string text, bool kuerzen, Ausrichtung ausrichtung,
+                            double wortabstand, double groesse) {
+  if (groesse <= 0) groesse = st.groesse;
+  const int f = schriftNummer(st.schrift, st.schnitt);
+  if (text.size() > kMaxZeile) text.resize(kMaxZeile);
+  if (kuerzen) text.resize(passt(f, groesse, text, b));
+  if (text.empty()) return 0;
+  const double w = breite(f, groesse, text);
+  double links = x;
+  if (ausrichtung == Ausrichtung::kRechts) links = x + b - w;
+  if (ausrichtung == Ausrichtung::kMitte) links = x + (b - w) / 2;
+  const double asc = mm(groesse, g_.mass(f).oberlaenge);
+  const double grundlinie = y + (h - glyphHoehe(f, groesse)) / 2 + asc;
+  inhalt_.op("BT");
+  inhalt_.fuellFarbe(st.farbe);
+  inhalt_.schrift(f, groesse);
+  if (wortabstand != 0) {
+    inhalt_.zahl(wortabstand);
+    inhalt_.op("Tw");
   }
-  r->iccProfil.clear();
-  for (const std::string& p : profile) {
-    if (istDatei(p)) {
-      r->iccProfil = p;
-      break;
-    }
-  }
-  if (r->iccProfil.empty()) {
-    *fehler = "no sRGB colour profile is found (" + profile.front() +
-              "; Debian package icc-profiles-free)";
-    return false;
-  }
-  return true;
+  inhalt_.zahl(px(links));
+  inhalt_.zahl(py(grundlinie));
+  inhalt_.op("Td");
+  inhalt_.text(text);
+  if (wortabstand != 0) inhalt_.op("0 Tw");
+  inhalt_.op("ET");
+  return text.size();
 }
 
+void Zeichner::hintergrund(const Stil& st, double x, double y, double b, double h) {
+  if (!st.mitHintergrund) return;
+  inhalt_.fuellFarbe(st.hintergrund);
+  inhalt_.rechteck(px(x), py(y + h), px(b), px(h));
+  inhalt_.op("f");
+}
+
+void Zeichner::strichStil(const Stil& st) {
+  inhalt_.zahl(px(st.strichstaerke));
+  inhalt_.op("w");
+  inhalt_.strichFarbe(st.farbe);
+  if (st.muster == Muster::kGestrichelt) inhalt_.op("[3 2] 0 d");
+  if (st.muster == Muster::kPunktiert) inhalt_.op("[1 2] 0 d");
+}
+
+void Zeichner::kasten(const Stil& st, double x, double y, double b, double h, double teilung) {
+  const bool strich = st.strichstaerke > 0;
+  if (strich) strichStil(st);
+  if (st.mitFuellung) inhalt_.fuellFarbe(st.fuellung);
+  inhalt_.rechteck(px(x), py(y + h), px(b), px(h));
+  inhalt_.op(st.mitFuellung && strich ? "B" : st.mitFuellung ? "f" : strich ? "S" : "n");
+  if (strich && teilung > 0) {
+    inhalt_.zahl(px(x + b - teilung));
+    inhalt_.zahl(py(y));
+    inhalt_.op("m");
+    inhalt_.zahl(px(x + b - teilung));
+    inhalt_.zahl(py(y + h));
+    inhalt_.op("l");
+    inhalt_.op("S");
+  }
+  if (strich && st.muster != Muster::kDurchgehend) inhalt_.op("[] 0 d");
+}
+
+void Zeichner::linie(const Stil& st, double x1, double y1, double x2, double y2) {
+  if (st.strichstaerke <= 0) return;
+  strichStil(st);
+  inhalt_.zahl(px(x1));
+  inhalt_.zahl(py(y1));
+  inhalt_.op("m");
+  inhalt_.zahl(px(x2));
+  inhalt_.zahl(py(y2));
+  inhalt_.op("l");
+  inhalt_.op("S");
+  if (st.muster != Muster::kDurchgehend) inhalt_.op("[] 0 d");
+}
+
+// Lines at word boundaries within the width; a word wider than it is broken.
+std::vector<std::string> Zeichner::umbreche(int f, double groesse, double b,
+                                            const std::string& text) const {
+  std::vector<std::string> zeilen;
+  std::string aktuell;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t ende = text.find(' ', i);
+    if (ende == std::string::npos) ende = text.size();
+    const std::string wort = text.substr(i, ende - i);
+    i = ende + 1;
+    const std::string probe = aktuell.empty() ? wort : aktuell + " " + wort;
+    if (breite(f, groesse, probe) <= b + 0.01) {
+      aktuell = probe;
+      continue;
+    }
+    if (!aktuell.empty()) zeilen.push_back(aktuell);
+    aktuell.clear();
+    std::size_t ab = 0;
+    while (wort.size() - ab > 1) {
+      const std::size_t n = std::max<std::size_t>(1, passt(f, groesse, wort, b, ab));
+      if (ab + n >= wort.size()) break;
+      zeilen.push_back(wort.substr(ab, n));
+      ab += n;
+    }
+    aktuell = wort.substr(ab);
+  }
+  if (!aktuell.empty()) zeilen.push_back(aktuell);
+  return zeilen;
+}
+
+// Block alignment spreads every line but the last.
+double Zeichner::absatz(const Stil& st, double x, double y, double b, const std::string& text,
+                        double groesse) {
+  if (groesse <= 0) groesse = st.groesse;
+  const int f = schriftNummer(st.schrift, st.schnitt);
+  const std::vector<std::string> zeilen = umbreche(f, groesse, b, text);
+  const double zeilenHoehe = groesse * st.zeilenabstand / kPunkteJeMm;
+  for (std::size_t z = 0; z < zeilen.size(); ++z) {
+    double wortabstand = 0;
+    if (st.ausrichtung == Ausrichtung::kBlock && z + 1 < zeilen.size()) {
+      const long luecken = static_cast<long>(std::count(zeilen[z].begin(), zeilen[z].end(), ' '));
+      if (luecken > 0) {
+        wortabstand = px(b - breite(f, groesse, zeilen[z])) / static_cast<double>(luecken);
+      }
+    }
+    zeile(st, x, y + z * zeilenHoehe, b, zeilenHoehe, zeilen[z], false,
+          st.ausrichtung == Ausrichtung::kBlock ? Ausrichtung::kLinks : st.ausrichtung, wortabstand,
+          groesse);
+  }
+  return static_cast<double>(zeilen.size()) * zeilenHoehe;
+}
+
+// How far a one-line text moves so that its glyphs keep clear of the lines
+// of frames, rules and bars it would touch: up when it stands above the
+// line, down when below; none beyond 1.5 mm (a template that needs more is
+// drawn as it says).
+double Zeichner::textVersatz(const Formular& formular, const Seite& seite, std::size_t nr,
+                             const std::vector<Kante>& kanten) const {
+  const Schritt& t = seite.schritte[nr];
+  const Stil& st = formular.stile[t.stil];
+  const int f = schriftNummer(st.schrift, st.schnitt);
+  const double w = breite(f, st.groesse, winAnsi(t.text));
+  double links = t.x;
+  if (st.ausrichtung == Ausrichtung::kRechts) links = t.x + t.breite - w;
+  if (st.ausrichtung == Ausrichtung::kMitte) links = t.x + (t.breite - w) / 2;
+  const double gh = glyphHoehe(f, st.groesse);
+  const double oben = t.y + (t.hoehe - gh) / 2;
+  double versatz = 0;
+  for (const Kante& k : kanten) {
+    if (k.von == nr || k.rechts <= links || k.links >= links + w) continue;
+    const double o = oben + versatz;
+    if (o >= k.y + k.halb || o + gh <= k.y - k.halb) continue;
+    versatz = o + gh / 2 < k.y ? k.y - k.halb - kLuft - gh - oben : k.y + k.halb + kLuft - oben;
+  }
+  return std::fabs(versatz) <= 1.5 ? versatz : 0;
+}
+
+// The size a paragraph is drawn in so that its lines end before the next
+// line, frame or bar below it (down to 5 points), and in `oben` where its
+// first line starts, below a line it would touch.
+double Zeichner::absatzGroesse(const Formular& formular, const Seite& seite, std::size_t nr,
+                               const std::vector<Kante>& kanten, double* oben) const {
+  const Schritt& t = seite.schritte[nr];
+  const Stil& st = formular.stile[t.stil];
+  const int f = schriftNummer(st.schrift, st.schnitt);
+  const double zeilenHoehe = st.groesse * st.zeilenabstand / kPunkteJeMm;
+  const double luft = (zeilenHoehe - glyphHoehe(f, st.groesse)) / 2;
+  *oben = t.y;
+  double unten = 1e9;
+  for (const Kante& k : kanten) {
+    if (k.von == nr || k.rechts <= t.x || k.links >= t.x + t.breite) continue;
+    if (k.y <= t.y + zeilenHoehe / 2 && k.y + k.halb + kLuft > t.y + luft) {
+      *oben = std::max(*oben, k.y + k.halb + kLuft - std::max(luft, 0.0));
+    } else if (k.y > t.y + zeilenHoehe / 2) {
+      unten = std::min(unten, k.y - k.halb - kLuft);
+    }
+  }
+  const std::string text = winAnsi(t.text);
+  double groesse = st.groesse;
+  while (groesse > 5) {
+    const double h = groesse * st.zeilenabstand / kPunkteJeMm;
+    const double g = glyphHoehe(f, groesse);
+    const double n = static_cast<double>(umbreche(f, groesse, t.breite, text).size());
+    if (*oben + n * h - (h - g) / 2 <= unten) break;
+    groesse -= 0.1;
+  }
+  return std::max(groesse, 5.0);
+}
+
+// The form's own content of a page: what every copy of it shows.
+void Zeichner::fest(const Formular& formular, const Seite& seite) {
+  const std::vector<Kante> kanten = kantenDer(formular, seite);
+  for (std::size_t i = 0; i < seite.schritte.size(); ++i) {
+    const Schritt& t = seite.schritte[i];
+    if (t.art == Schritt::Art::kFeld || t.art == Schritt::Art::kBetrag ||
+        t.art == Schritt::Art::kMarkierung || t.nurWennUebermittelt) {
+      continue;
+    }
+    const Stil& st = formular.stile[t.stil];
+    switch (t.art) {
+      case Schritt::Art::kText: {
+        hintergrund(st, t.x, t.y, t.breite, t.hoehe);
+        const double versatz = textVersatz(formular, seite, i, kanten);
+        zeile(st, t.x, t.y + versatz, t.breite, t.hoehe, winAnsi(t.text), false,
+              st.ausrichtung == Ausrichtung::kBlock ? Ausrichtung::kLinks : st.ausrichtung);
+        break;
+      }
+      case Schritt::Art::kAbsatz: {
+        hintergrund(st, t.x, t.y, t.breite, t.hoehe);
+        double oben = t.y;
+        const double groesse = absatzGroesse(formular, seite, i, kanten, &oben);
+        absatz(st, t.x, oben, t.breite, winAnsi(t.text), groesse);
+        break;
+      }
+      case Schritt::Art::kLinie: linie(st, t.x, t.y, t.breite, t.hoehe); break;
+      case Schritt::Art::kRahmen:
+      case Schritt::Art::kKaestchen: kasten(st, t.x, t.y, t.breite, t.hoehe, t.teilung); break;
+      case Schritt::Art::kKennzahl:
+        hintergrund(st, t.x, t.y, t.breite, t.hoehe);
+        zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(t.text), true, Ausrichtung::kMitte);
+        break;
+      default: break;
+    }
+  }
+}
+
+void Zeichner::meldeKuerzung(const Schritt& t, const std::string& wert,
+                             const std::string& gedruckt) {
+  if (kuerzungen_ == nullptr) return;
+  Kuerzung k;
+  k.seite = seite_;
+  k.feld = !t.name.empty() ? t.name : "<" + t.element + "> line " + std::to_string(t.zeile);
+  if (!t.kennzahl.empty()) {
+    k.quelle = "Kz " + t.kennzahl;
+  } else if (!t.quelle.empty()) {
+    k.quelle = t.quelle;
+  } else {
+    for (const auto& teil : t.teile) k.quelle += (k.quelle.empty() ? "" : "+") + teil.first;
+  }
+  k.wert = wert;
+  k.gedruckt = gedruckt;
+  kuerzungen_->push_back(k);
+}
+
+void Zeichner::feld(const Formular& formular, const Seite& seite, const Schritt& t,
+                    const Werte& werte, std::vector<std::size_t>* naechster,
+                    const std::vector<std::vector<double>>& plaetze) {
+  if (t.nurAlsErsatz) return;
+  const Schritt* quelle = &t;
+  std::string wert = feldWert(t, werte);
+  if (wert.empty() && t.ersatz >= 0) {
+    quelle = &seite.schritte[t.ersatz];
+    wert = feldWert(*quelle, werte);
+  }
+  if (wert.empty()) return;
+  std::string text = wert;
+  if (quelle->maxLaenge > 0 && static_cast<long>(text.size()) > quelle->maxLaenge) {
+    text.resize(static_cast<std::size_t>(quelle->maxLaenge));
+  }
+  if (quelle->datumStil >= 0) text = datum(formular.stile[quelle->datumStil], text);
+  double y = quelle->y;
+  if (t.gruppe >= 0) y = plaetze[t.gruppe][(*naechster)[t.gruppe]++];
+  const Stil& qs = formular.stile[quelle->stil];
+  const std::size_t gezeigt =
+      zeile(qs, quelle->x, y, quelle->breite, quelle->hoehe, winAnsi(text), true,
+            qs.ausrichtung == Ausrichtung::kBlock ? Ausrichtung::kLinks : qs.ausrichtung);
+  if (text.size() < wert.size() || gezeigt < text.size()) {
+    meldeKuerzung(*quelle, wert, text.substr(0, gezeigt));
+  }
+}
+
+void Zeichner::betrag(const Formular& formular, const Schritt& t, const Cent& wert,
+                      const std::string& roh) {
+  const Stil& st = formular.stile[t.stil];
+  auto zeigeRechts = [&](double b, const std::string& text) {
+    const std::string bytes = winAnsi(text);
+    if (zeile(st, t.x, t.y, b, t.hoehe, bytes, true, Ausrichtung::kRechts) < bytes.size()) {
+      meldeKuerzung(
+          t, text,
+          text.substr(0, passt(schriftNummer(st.schrift, st.schnitt), st.groesse, bytes, b)));
+    }
+  };
+  if (!roh.empty() && !wert) {
+    zeigeRechts(t.breite, roh);
+    return;
+  }
+  if (!wert) return;
+  long long cent = *wert;
+  if (t.ohneVorzeichen) cent = std::llabs(cent);
+  if (cent == 0 && !formular.nullDrucken) return;
+  const long long betrag = std::llabs(cent);
+  std::string euro = gruppiere(betrag / 100, st.tausendertrenner);
+  if (cent < 0) euro = st.minusVoran ? "-" + euro : euro + "-";
+  char centText[4];
+  std::snprintf(centText, sizeof(centText), "%02lld", betrag % 100);
+  if (st.nachkommastellen == 0) {
+    zeigeRechts(t.breite, euro);
+  } else if (st.centbreite > 0 && st.centbreite < t.breite) {
+    zeigeRechts(t.breite - st.centbreite - 0.5, euro);
+    zeile(st, t.x + t.breite - st.centbreite, t.y, st.centbreite, t.hoehe, centText, true,
+          Ausrichtung::kMitte);
+  } else {
+    zeigeRechts(t.breite, euro + st.dezimaltrenner + centText);
+  }
+}
+
+void Zeichner::markierung(const Formular& formular, const Schritt& t, const Werte& werte) {
+  const auto it = werte.quellen.find(t.quelle);
+  if (it == werte.quellen.end()) return;
+  for (const auto& [wert, kasten] : t.auswahl) {
+    bool gleich = wert == it->second;
+    if (t.text == "zahl") {
+      char* e1 = nullptr;
+      char* e2 = nullptr;
+      const long a = std::strtol(wert.c_str(), &e1, 10);
+      const long b = std::strtol(it->second.c_str(), &e2, 10);
+      gleich = !wert.empty() && !it->second.empty() && *e1 == '\0' && *e2 == '\0' && a == b;
+    }
+    if (!gleich) continue;
+    const Kasten& k = formular.kaestchen[kasten];
+    zeile(formular.stile[t.stil], k.x, k.y, k.breite, k.hoehe, winAnsi(formular.markierungsZeichen),
+          true, Ausrichtung::kMitte);
+  }
+}
+
+// A case's values on one page.
+void Zeichner::werte(const Formular& formular, const Seite& seite, const Werte& werte,
+                     const std::vector<Cent>& betraege, const std::vector<std::string>& roh) {
+  // Fields that close up: the places of each group, taken in turn.
+  std::vector<std::vector<double>> plaetze(formular.anzahlGruppen);
+  std::vector<std::size_t> naechster(formular.anzahlGruppen, 0);
+  for (const Schritt& t : seite.schritte) {
+    if (t.gruppe >= 0) plaetze[t.gruppe].push_back(t.y);
+  }
+  for (const Schritt& t : seite.schritte) {
+    switch (t.art) {
+      case Schritt::Art::kFeld: feld(formular, seite, t, werte, &naechster, plaetze); break;
+      case Schritt::Art::kBetrag: betrag(formular, t, betraege[t.betrag], roh[t.betrag]); break;
+      case Schritt::Art::kMarkierung: markierung(formular, t, werte); break;
+      case Schritt::Art::kText:
+        if (t.nurWennUebermittelt && werte.uebermittelt) {
+          const Stil& st = formular.stile[t.stil];
+          zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(t.text), false,
+                st.ausrichtung == Ausrichtung::kBlock ? Ausrichtung::kLinks : st.ausrichtung);
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+// "Entwurf - nicht plausibel" across the page and level in its top margin.
+void Zeichner::entwurf(double breiteMm) {
+  const int f = schriftNummer(Schrift::kSans, Schnitt::kFett);
+  const double groesse = 44;
+  const double w = px(breite(f, groesse, kEntwurf));
+  const double seiteB = px(breiteMm), seiteH = px(seitenHoehe_);
+  const double winkel = std::atan2(seiteH, seiteB);
+  const double c = std::cos(winkel), s = std::sin(winkel);
+  const double halb = w / 2;
+  inhalt_.strichFarbe(Farbe{0.85, 0.1, 0.1});
+  inhalt_.op("0.8 w");
+  inhalt_.op("BT");
+  inhalt_.schrift(f, groesse);
+  inhalt_.op("1 Tr");
+  for (const double v : {c, s, -s, c, seiteB / 2 - c * halb + s * groesse / 3,
+                         seiteH / 2 - s * halb - c * groesse / 3}) {
+    inhalt_.zahl(v);
+  }
+  inhalt_.op("Tm");
+  inhalt_.text(kEntwurf);
+  inhalt_.op("0 Tr");
+  inhalt_.op("ET");
+  Stil kopf;
+  kopf.schnitt = Schnitt::kFett;
+  kopf.groesse = 9;
+  kopf.farbe = Farbe{0.85, 0.1, 0.1};
+  zeile(kopf, 0, 1.5, breiteMm, 4, kEntwurf, false, Ausrichtung::kMitte);
+}
+
+// A document: its pages as content and the form drawings they show; written
+// out as PDF once, around the Grundlage's objects.
 struct PdfDokument::Impl {
+  struct SeiteImDokument {
+    double breite = 210, hoehe = 297;  // millimetres
+    int bild = -1;                     // index into bilder, or none
+    std::string strom;                 // deflated content
+    unsigned schriften = 0;
+  };
+  struct Bild {
+    std::shared_ptr<const Seitenbilder> bilder;
+    std::size_t nr = 0;
+    double breite = 210, hoehe = 297;  // of its page, millimetres
+  };
+
   Ressourcen ressourcen;
-  HPDF_Doc pdf = nullptr;
-  HPDF_STATUS fehler = HPDF_OK;
-  HPDF_STATUS detail = 0;
-  HPDF_Font schriften[2][3] = {{nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr}};
+  std::shared_ptr<const Grundlage> grundlage;
+  std::string grundlageFehler;
+  bool fehlgeschlagen = false;
   bool mitInfo = false;
   bool fertig = false;
   std::string titel, thema, stichwoerter;
+  std::vector<SeiteImDokument> seiten;
+  std::vector<Bild> bilder;
+  std::map<std::pair<const Seitenbilder*, std::size_t>, int> bildIndex;
+  std::vector<std::shared_ptr<const Formular>> gezeichnet;  // keeps the forms alive
 
-  // Per page.
-  HPDF_Page seite = nullptr;
-  double seitenHoehe = 0;
-
-  std::string meldung(const std::string& was) const {
-    char text[160];
-    std::snprintf(text, sizeof(text), "%s: the PDF library failed (error 0x%04X, detail %u)",
-                  was.c_str(), static_cast<unsigned>(fehler), static_cast<unsigned>(detail));
-    return text;
+  bool fuegeSeiteHinzu(double breite, double hoehe, int bild, const Inhalt& inhalt) {
+    SeiteImDokument s;
+    s.breite = breite;
+    s.hoehe = hoehe;
+    s.bild = bild;
+    s.schriften = inhalt.schriften();
+    if (!deflate(inhalt.bytes(), &s.strom)) return false;
+    seiten.push_back(std::move(s));
+    return true;
+  }
+  int bildFuer(const std::shared_ptr<const Seitenbilder>& b, std::size_t nr, const Seite& s) {
+    const auto schluessel = std::make_pair(b.get(), nr);
+    const auto it = bildIndex.find(schluessel);
+    if (it != bildIndex.end()) return it->second;
+    bilder.push_back(Bild{b, nr, s.breite, s.hoehe});
+    return bildIndex[schluessel] = static_cast<int>(bilder.size()) - 1;
   }
 
-  HPDF_Font schrift(Schrift s, Schnitt n) {
-    const int i = s == Schrift::kSans ? 0 : 1;
-    const int j = n == Schnitt::kNormal ? 0 : n == Schnitt::kFett ? 1 : 2;
-    if (schriften[i][j] == nullptr) {
-      const std::string pfad = ressourcen.schriftenOrdner + "/" + kSchriftDateien[i][j];
-      const char* name = HPDF_LoadTTFontFromFile(pdf, pfad.c_str(), HPDF_TRUE);
-      if (name != nullptr) schriften[i][j] = HPDF_GetFont(pdf, name, "WinAnsiEncoding");
-    }
-    return schriften[i][j];
-  }
-
-  double px(double mm) const { return mm * kPunkteJeMm; }
-  double py(double mm) const { return (seitenHoehe - mm) * kPunkteJeMm; }
-
-  void farbeFuellung(const Farbe& f) {
-    HPDF_Page_SetRGBFill(seite, static_cast<HPDF_REAL>(f.r), static_cast<HPDF_REAL>(f.g),
-                         static_cast<HPDF_REAL>(f.b));
-  }
-  void farbeStrich(const Farbe& f) {
-    HPDF_Page_SetRGBStroke(seite, static_cast<HPDF_REAL>(f.r), static_cast<HPDF_REAL>(f.g),
-                           static_cast<HPDF_REAL>(f.b));
-  }
-
-  double breite(HPDF_Font f, double groesse, const std::string& text) {
-    if (text.empty() || f == nullptr) return 0;
-    const std::size_t laenge = std::min<std::size_t>(text.size(), HPDF_LIMIT_MAX_STRING_LEN);
-    const HPDF_TextWidth b = HPDF_Font_TextWidth(f, reinterpret_cast<const HPDF_BYTE*>(text.data()),
-                                                 static_cast<HPDF_UINT>(laenge));
-    return b.width * groesse / 1000.0 / kPunkteJeMm;  // millimetres
-  }
-
-  // How many bytes of `text` fit into `b` millimetres, in one pass.
-  std::size_t passt(HPDF_Font f, double groesse, const std::string& text, double b,
-                    std::size_t ab = 0) {
-    if (text.size() <= ab || f == nullptr) return 0;
-    const std::size_t laenge = std::min<std::size_t>(text.size() - ab, HPDF_LIMIT_MAX_STRING_LEN);
-    return HPDF_Font_MeasureText(f, reinterpret_cast<const HPDF_BYTE*>(text.data() + ab),
-                                 static_cast<HPDF_UINT>(laenge),
-                                 static_cast<HPDF_REAL>(px(b + 0.01)),
-                                 static_cast<HPDF_REAL>(groesse), 0, 0, HPDF_FALSE, nullptr);
-  }
-
-  // One line of text (WinAnsi bytes) in the box, vertically centred, aligned
-  // as the style says, cut at the right when `kuerzen` and it is too wide.
-  void zeile(const Stil& st, double x, double y, double b, double h, std::string text, bool kuerzen,
-             Ausrichtung ausrichtung, double wortabstand = 0) {
-    HPDF_Font f = schrift(st.schrift, st.schnitt);
-    if (f == nullptr || text.empty()) return;
-    // No line on any page holds more; the PDF library takes no longer text.
-    if (text.size() > HPDF_LIMIT_MAX_STRING_LEN) text.resize(HPDF_LIMIT_MAX_STRING_LEN);
-    if (kuerzen) {
-      text.resize(passt(f, st.groesse, text, b));
-      if (text.empty()) return;
-    }
-    const double w = breite(f, st.groesse, text);
-    double links = x;
-    if (ausrichtung == Ausrichtung::kRechts) links = x + b - w;
-    if (ausrichtung == Ausrichtung::kMitte) links = x + (b - w) / 2;
-    const double asc = HPDF_Font_GetAscent(f) * st.groesse / 1000.0 / kPunkteJeMm;
-    const double desc = HPDF_Font_GetDescent(f) * st.groesse / 1000.0 / kPunkteJeMm;
-    const double grundlinie = y + (h - (asc - desc)) / 2 + asc;
-    farbeFuellung(st.farbe);
-    HPDF_Page_BeginText(seite);
-    HPDF_Page_SetFontAndSize(seite, f, static_cast<HPDF_REAL>(st.groesse));
-    if (wortabstand != 0) HPDF_Page_SetWordSpace(seite, static_cast<HPDF_REAL>(wortabstand));
-    HPDF_Page_TextOut(seite, static_cast<HPDF_REAL>(px(links)),
-                      static_cast<HPDF_REAL>(py(grundlinie)), text.c_str());
-    if (wortabstand != 0) HPDF_Page_SetWordSpace(seite, 0);
-    HPDF_Page_EndText(seite);
-  }
-
-  void hintergrund(const Stil& st, double x, double y, double b, double h) {
-    if (!st.mitHintergrund) return;
-    farbeFuellung(st.hintergrund);
-    HPDF_Page_Rectangle(seite, static_cast<HPDF_REAL>(px(x)), static_cast<HPDF_REAL>(py(y + h)),
-                        static_cast<HPDF_REAL>(px(b)), static_cast<HPDF_REAL>(px(h)));
-    HPDF_Page_Fill(seite);
-  }
-
-  void strichStil(const Stil& st) {
-    HPDF_Page_SetLineWidth(seite, static_cast<HPDF_REAL>(px(st.strichstaerke)));
-    farbeStrich(st.farbe);
-    static const HPDF_UINT16 kStriche[] = {3, 2};
-    static const HPDF_UINT16 kPunkte[] = {1, 2};
-    if (st.muster == Muster::kGestrichelt) HPDF_Page_SetDash(seite, kStriche, 2, 0);
-    if (st.muster == Muster::kPunktiert) HPDF_Page_SetDash(seite, kPunkte, 2, 0);
-  }
-  void strichEnde(const Stil& st) {
-    if (st.muster != Muster::kDurchgehend) HPDF_Page_SetDash(seite, nullptr, 0, 0);
-  }
-
-  void kasten(const Stil& st, double x, double y, double b, double h, double teilung) {
-    const bool strich = st.strichstaerke > 0;
-    if (strich) strichStil(st);
-    if (st.mitFuellung) farbeFuellung(st.fuellung);
-    HPDF_Page_Rectangle(seite, static_cast<HPDF_REAL>(px(x)), static_cast<HPDF_REAL>(py(y + h)),
-                        static_cast<HPDF_REAL>(px(b)), static_cast<HPDF_REAL>(px(h)));
-    if (st.mitFuellung && strich) {
-      HPDF_Page_FillStroke(seite);
-    } else if (st.mitFuellung) {
-      HPDF_Page_Fill(seite);
-    } else if (strich) {
-      HPDF_Page_Stroke(seite);
-    } else {
-      HPDF_Page_EndPath(seite);
-    }
-    if (strich && teilung > 0) {
-      HPDF_Page_MoveTo(seite, static_cast<HPDF_REAL>(px(x + b - teilung)),
-                       static_cast<HPDF_REAL>(py(y)));
-      HPDF_Page_LineTo(seite, static_cast<HPDF_REAL>(px(x + b - teilung)),
-                       static_cast<HPDF_REAL>(py(y + h)));
-      HPDF_Page_Stroke(seite);
-    }
-    if (strich) strichEnde(st);
-  }
-
-  void linie(const Stil& st, double x1, double y1, double x2, double y2) {
-    if (st.strichstaerke <= 0) return;
-    strichStil(st);
-    HPDF_Page_MoveTo(seite, static_cast<HPDF_REAL>(px(x1)), static_cast<HPDF_REAL>(py(y1)));
-    HPDF_Page_LineTo(seite, static_cast<HPDF_REAL>(px(x2)), static_cast<HPDF_REAL>(py(y2)));
-    HPDF_Page_Stroke(seite);
-    strichEnde(st);
-  }
-
-  // Text wrapped at word boundaries into the width; a word wider than the
-  // box is broken. Block alignment spreads every line but the last.
-  void absatz(const Stil& st, double x, double y, double b, const std::string& text) {
-    HPDF_Font f = schrift(st.schrift, st.schnitt);
-    if (f == nullptr) return;
-    std::vector<std::string> zeilen;
-    std::string aktuell;
-    std::size_t i = 0;
-    while (i < text.size()) {
-      std::size_t ende = text.find(' ', i);
-      if (ende == std::string::npos) ende = text.size();
-      std::string wort = text.substr(i, ende - i);
-      i = ende + 1;
-      const std::string probe = aktuell.empty() ? wort : aktuell + " " + wort;
-      if (breite(f, st.groesse, probe) <= b + 0.01) {
-        aktuell = probe;
-        continue;
-      }
-      if (!aktuell.empty()) zeilen.push_back(aktuell);
-      aktuell.clear();
-      std::size_t ab = 0;
-      while (wort.size() - ab > 1) {
-        const std::size_t n = std::max<std::size_t>(1, passt(f, st.groesse, wort, b, ab));
-        if (ab + n >= wort.size()) break;
-        zeilen.push_back(wort.substr(ab, n));
-        ab += n;
-      }
-      aktuell = wort.substr(ab);
-    }
-    if (!aktuell.empty()) zeilen.push_back(aktuell);
-    const double zeilenHoehe = st.groesse * st.zeilenabstand / kPunkteJeMm;
-    for (std::size_t z = 0; z < zeilen.size(); ++z) {
-      double wortabstand = 0;
-      if (st.ausrichtung == Ausrichtung::kBlock && z + 1 < zeilen.size()) {
-        const long luecken = static_cast<long>(std::count(zeilen[z].begin(), zeilen[z].end(), ' '));
-        if (luecken > 0) {
-          wortabstand = px(b - breite(f, st.groesse, zeilen[z])) / static_cast<double>(luecken);
-        }
-      }
-      zeile(st, x, y + z * zeilenHoehe, b, zeilenHoehe, zeilen[z], false,
-            st.ausrichtung == Ausrichtung::kBlock ? Ausrichtung::kLinks : st.ausrichtung,
-            wortabstand);
-    }
-  }
-
-  void entwurf() {
-    HPDF_Font f = schrift(Schrift::kSans, Schnitt::kFett);
-    if (f == nullptr) return;
-    const double groesse = 44;
-    const double w = breite(f, groesse, kEntwurf);
-    const double winkel = std::atan2(HPDF_Page_GetHeight(seite), HPDF_Page_GetWidth(seite));
-    const double c = std::cos(winkel);
-    const double s = std::sin(winkel);
-    const double mx = HPDF_Page_GetWidth(seite) / 2;
-    const double my = HPDF_Page_GetHeight(seite) / 2;
-    const double halb = px(w) / 2;
-    HPDF_Page_SetRGBStroke(seite, 0.85f, 0.1f, 0.1f);
-    HPDF_Page_SetLineWidth(seite, 0.8f);
-    HPDF_Page_BeginText(seite);
-    HPDF_Page_SetFontAndSize(seite, f, static_cast<HPDF_REAL>(groesse));
-    HPDF_Page_SetTextRenderingMode(seite, HPDF_STROKE);
-    HPDF_Page_SetTextMatrix(seite, static_cast<HPDF_REAL>(c), static_cast<HPDF_REAL>(s),
-                            static_cast<HPDF_REAL>(-s), static_cast<HPDF_REAL>(c),
-                            static_cast<HPDF_REAL>(mx - c * halb + s * groesse / 3),
-                            static_cast<HPDF_REAL>(my - s * halb - c * groesse / 3));
-    HPDF_Page_ShowText(seite, kEntwurf);
-    HPDF_Page_SetTextRenderingMode(seite, HPDF_FILL);
-    HPDF_Page_EndText(seite);
-    // The same once more, level in the top margin, where it is read first.
-    Stil kopf;
-    kopf.schnitt = Schnitt::kFett;
-    kopf.groesse = 9;
-    kopf.farbe = Farbe{0.85, 0.1, 0.1};
-    zeile(kopf, 0, 1.5, HPDF_Page_GetWidth(seite) / kPunkteJeMm, 4, kEntwurf, false,
-          Ausrichtung::kMitte);
-  }
-
-  HPDF_Page neueSeite(double breiteMm, double hoeheMm) {
-    seite = HPDF_AddPage(pdf);
-    if (seite == nullptr) return nullptr;
-    seitenHoehe = hoeheMm;
-    HPDF_Page_SetWidth(seite, static_cast<HPDF_REAL>(px(breiteMm)));
-    HPDF_Page_SetHeight(seite, static_cast<HPDF_REAL>(px(hoeheMm)));
-    return seite;
-  }
-
-  // The form objects of the pages drawn so far, per form and page; null
-  // where one could not be made (the page then keeps its own drawing).
-  std::map<std::pair<const Formular*, std::size_t>, HPDF_Dict> festeTeile;
-  std::vector<std::shared_ptr<const Formular>> gezeichnet;  // keeps those addresses valid
-
-  // Moves what the current page holds into a form object with the page's
-  // fonts and empties the page; null when that fails.
-  HPDF_Dict alsFormObjekt(const Seite& s) {
-    auto* attr = static_cast<HPDF_PageAttr>(seite->attr);
-    HPDF_Stream inhalt = attr->stream;
-    const HPDF_UINT32 groesse = HPDF_Stream_Size(inhalt);
-    std::string bytes(groesse, '\0');
-    HPDF_UINT gelesen = groesse;
-    if (groesse > 0 &&
-        (HPDF_Stream_Seek(inhalt, 0, HPDF_SEEK_SET) != HPDF_OK ||
-         HPDF_Stream_Read(inhalt, reinterpret_cast<HPDF_BYTE*>(&bytes[0]), &gelesen) != HPDF_OK ||
-         gelesen != groesse)) {
-      return nullptr;
-    }
-    HPDF_Dict teil = HPDF_DictStream_New(pdf->mmgr, pdf->xref);
-    if (teil == nullptr) return nullptr;
-    teil->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
-    teil->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
-    HPDF_Dict_AddName(teil, "Type", "XObject");
-    HPDF_Dict_AddName(teil, "Subtype", "Form");
-    HPDF_Box kasten = {0, 0, static_cast<HPDF_REAL>(px(s.breite)),
-                       static_cast<HPDF_REAL>(px(s.hoehe))};
-    HPDF_Dict_Add(teil, "BBox", HPDF_Box_Array_New(pdf->mmgr, kasten));
-    HPDF_Dict mittel = HPDF_Dict_New(pdf->mmgr);
-    HPDF_Dict schriftListe = HPDF_Dict_New(pdf->mmgr);
-    HPDF_Dict_Add(teil, "Resources", mittel);
-    HPDF_Dict_Add(mittel, "Font", schriftListe);
-    if (attr->fonts != nullptr) {
-      for (HPDF_UINT i = 0; i < attr->fonts->list->count; ++i) {
-        auto* element = static_cast<HPDF_DictElement>(HPDF_List_ItemAt(attr->fonts->list, i));
-        // The page holds the fonts through proxies; the form refers to the fonts.
-        void* schriftObjekt = element->value;
-        const auto* kopf = static_cast<const HPDF_Obj_Header*>(schriftObjekt);
-        if ((kopf->obj_class & HPDF_OCLASS_ANY) == HPDF_OCLASS_PROXY) {
-          schriftObjekt = static_cast<HPDF_Proxy>(schriftObjekt)->obj;
-        }
-        HPDF_Dict_Add(schriftListe, element->key, schriftObjekt);
-      }
-    }
-    HPDF_Stream_Write(teil->stream, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
-                      static_cast<HPDF_UINT>(bytes.size()));
-    HPDF_MemStream_FreeData(inhalt);
-    return fehler == HPDF_OK ? teil : nullptr;
-  }
-
-  void zeichne(const Formular& formular, const Werte* werte, bool mitEntwurf);
+  bool zeichne(const Formular& formular, const Werte* werte, bool mitEntwurf,
+               std::vector<Kuerzung>* kuerzungen);
   void befundSeiten(const std::vector<std::string>& befunde, const std::string& ueberschrift);
-  bool schliesse(std::string* fehlerText);
+  std::string schreibe() const;
 };
 
 namespace {
 
-// The amounts of a case, computed in the order the template defines them.
-std::vector<Cent> rechne(const Formular& formular, const Werte& werte,
-                         std::vector<std::string>* roh) {
-  std::vector<Cent> betraege(formular.anzahlBetraege);
-  roh->assign(formular.anzahlBetraege, std::string());
-  for (const auto& ort : formular.betragOrte) {
-    const Schritt& s = formular.seiten[ort.first].schritte[ort.second];
-    Cent wert;
-    if (s.bezug >= 0) {
-      wert = betraege[s.bezug];
-      (*roh)[s.betrag] = (*roh)[s.bezug];
-    } else if (s.berechnung.art == Berechnung::Art::kProzent) {
-      const Cent& basis = betraege[s.berechnung.basis];
-      if (basis) {
-        // Commercial rounding: halves away from zero.
-        const long long produkt = *basis * s.berechnung.satzHundertstel;
-        const long long betrag = (std::llabs(produkt) + 5000) / 10000;
-        wert = produkt < 0 ? -betrag : betrag;
-      }
-    } else if (s.berechnung.art == Berechnung::Art::kSumme) {
-      for (const auto& [vorzeichen, index] : s.berechnung.summanden) {
-        if (betraege[index]) wert = wert.value_or(0) + vorzeichen * *betraege[index];
-      }
-    } else {
-      const auto it = werte.kennzahlen.find(s.kennzahl);
-      long long cent = 0;
-      if (it != werte.kennzahlen.end() && !it->second.empty()) {
-        if (leseCent(it->second, &cent)) {
-          wert = cent;
-        } else {
-          (*roh)[s.betrag] = it->second;  // printed as it stands
-        }
-      }
-    }
-    if (wert && std::llabs(*wert) > kMaxCent) wert.reset();
-    betraege[s.betrag] = wert;
+Seitenbilder zeichneFest(const Grundlage& g, const Formular& formular) {
+  Seitenbilder bilder;
+  for (const Seite& s : formular.seiten) {
+    Inhalt inhalt;
+    Zeichner(g, &inhalt, s.hoehe).fest(formular, s);
+    Seitenbild bild;
+    bild.schriften = inhalt.schriften();
+    deflate(inhalt.bytes(), &bild.strom);
+    bilder.push_back(std::move(bild));
   }
-  return betraege;
-}
-
-std::string feldWert(const Schritt& s, const Werte& werte) {
-  auto hole = [](const std::map<std::string, std::string>& quelle,
-                 const std::string& name) -> std::string {
-    const auto it = quelle.find(name);
-    return it == quelle.end() ? std::string() : it->second;
-  };
-  if (!s.kennzahl.empty()) return hole(werte.kennzahlen, s.kennzahl);
-  if (!s.quelle.empty()) return hole(werte.quellen, s.quelle);
-  std::string text;
-  for (const auto& [quelle, vortext] : s.teile) {
-    const std::string teil = hole(werte.quellen, quelle);
-    if (teil.empty()) continue;
-    // A separator only between parts; a prefix that is a word stays.
-    const bool trenner = vortext.find_first_not_of(" ,;-/") == std::string::npos;
-    if (!text.empty() || !trenner) text += vortext;
-    text += teil;
-  }
-  return text;
-}
-
-std::string datum(const Stil& st, const std::string& wert) {
-  if (wert.size() != 8 || wert.find_first_not_of("0123456789") != std::string::npos) return wert;
-  const std::size_t t = st.eingabe.find("TT");
-  const std::size_t m = st.eingabe.find("MM");
-  const std::size_t j = st.eingabe.find("JJJJ");
-  std::string ziel = st.ausgabe;
-  auto setze = [&ziel](const char* platz, const std::string& teil) {
-    const std::size_t p = ziel.find(platz);
-    if (p != std::string::npos) ziel.replace(p, std::strlen(platz), teil);
-  };
-  setze("JJJJ", wert.substr(j, 4));
-  setze("MM", wert.substr(m, 2));
-  setze("TT", wert.substr(t, 2));
-  return ziel;
+  return bilder;
 }
 
 }  // namespace
 
-void PdfDokument::Impl::zeichne(const Formular& formular, const Werte* werte, bool mitEntwurf) {
+bool PdfDokument::Impl::zeichne(const Formular& formular, const Werte* werte, bool mitEntwurf,
+                                std::vector<Kuerzung>* kuerzungen) {
+  const std::shared_ptr<const Seitenbilder> fest = grundlage->seitenbilder(
+      formular, [this, &formular] { return zeichneFest(*grundlage, formular); });
   std::vector<std::string> roh;
   std::vector<Cent> betraege;
   if (werte != nullptr) betraege = rechne(formular, *werte, &roh);
   for (std::size_t nr = 0; nr < formular.seiten.size(); ++nr) {
     const Seite& s = formular.seiten[nr];
-    if (neueSeite(s.breite, s.hoehe) == nullptr) return;
-    // Fields that close up: the places of each group, taken in turn.
-    std::vector<std::vector<double>> plaetze(formular.anzahlGruppen);
-    std::vector<std::size_t> naechster(formular.anzahlGruppen, 0);
-    for (const Schritt& t : s.schritte) {
-      if (t.gruppe >= 0) plaetze[t.gruppe].push_back(t.y);
-    }
-    // The form's own drawing is the same on every copy of the page: drawn
-    // once per document into a form object that each copy shows.
-    const auto schluessel = std::make_pair(&formular, nr);
-    const auto vorhanden = festeTeile.find(schluessel);
-    const bool festZeichnen = vorhanden == festeTeile.end();
-    if (!festZeichnen && vorhanden->second != nullptr) {
-      HPDF_Page_ExecuteXObject(seite, vorhanden->second);
-    }
-    for (int durchgang = festZeichnen ? 0 : 1; durchgang < 2; ++durchgang) {
-      if (durchgang == 1 && festZeichnen) {
-        HPDF_Dict teil = alsFormObjekt(s);
-        festeTeile[schluessel] = teil;
-        if (teil != nullptr) HPDF_Page_ExecuteXObject(seite, teil);
-      }
-      for (const Schritt& t : s.schritte) {
-        const bool fest = t.art != Schritt::Art::kFeld && t.art != Schritt::Art::kBetrag &&
-                          t.art != Schritt::Art::kMarkierung;
-        if (fest != (durchgang == 0)) continue;
-        const Stil& st = formular.stile[t.stil];
-        switch (t.art) {
-          case Schritt::Art::kText:
-            hintergrund(st, t.x, t.y, t.breite, t.hoehe);
-            zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(t.text), false,
-                  st.ausrichtung == Ausrichtung::kBlock ? Ausrichtung::kLinks : st.ausrichtung);
-            break;
-          case Schritt::Art::kAbsatz:
-            hintergrund(st, t.x, t.y, t.breite, t.hoehe);
-            absatz(st, t.x, t.y, t.breite, winAnsi(t.text));
-            break;
-          case Schritt::Art::kLinie: linie(st, t.x, t.y, t.breite, t.hoehe); break;
-          case Schritt::Art::kRahmen:
-          case Schritt::Art::kKaestchen: kasten(st, t.x, t.y, t.breite, t.hoehe, t.teilung); break;
-          case Schritt::Art::kKennzahl:
-            hintergrund(st, t.x, t.y, t.breite, t.hoehe);
-            zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(t.text), true, Ausrichtung::kMitte);
-            break;
-          case Schritt::Art::kFeld: {
-            if (werte == nullptr || t.nurAlsErsatz) break;
-            const Schritt* quelle = &t;
-            std::string wert = feldWert(t, *werte);
-            if (wert.empty() && t.ersatz >= 0) {
-              quelle = &s.schritte[t.ersatz];
-              wert = feldWert(*quelle, *werte);
-            }
-            if (wert.empty()) break;
-            if (quelle->maxLaenge > 0 && static_cast<long>(wert.size()) > quelle->maxLaenge) {
-              wert.resize(static_cast<std::size_t>(quelle->maxLaenge));
-            }
-            if (quelle->datumStil >= 0) wert = datum(formular.stile[quelle->datumStil], wert);
-            double y = quelle->y;
-            if (t.gruppe >= 0) y = plaetze[t.gruppe][naechster[t.gruppe]++];
-            const Stil& qs = formular.stile[quelle->stil];
-            zeile(qs, quelle->x, y, quelle->breite, quelle->hoehe, winAnsi(wert), true,
-                  qs.ausrichtung == Ausrichtung::kBlock ? Ausrichtung::kLinks : qs.ausrichtung);
-            break;
-          }
-          case Schritt::Art::kBetrag: {
-            if (werte == nullptr) break;
-            if (!roh[t.betrag].empty() && !betraege[t.betrag]) {
-              zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(roh[t.betrag]), true,
-                    Ausrichtung::kRechts);
-              break;
-            }
-            if (!betraege[t.betrag]) break;
-            long long cent = *betraege[t.betrag];
-            if (t.ohneVorzeichen) cent = std::llabs(cent);
-            if (cent == 0 && !formular.nullDrucken) break;
-            const bool negativ = cent < 0;
-            const long long betrag = std::llabs(cent);
-            std::string euro = gruppiere(betrag / 100, st.tausendertrenner);
-            if (negativ) euro = st.minusVoran ? "-" + euro : euro + "-";
-            char centText[4];
-            std::snprintf(centText, sizeof(centText), "%02lld", betrag % 100);
-            if (st.nachkommastellen == 0) {
-              zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(euro), true, Ausrichtung::kRechts);
-            } else if (st.centbreite > 0 && st.centbreite < t.breite) {
-              zeile(st, t.x, t.y, t.breite - st.centbreite - 0.5, t.hoehe, winAnsi(euro), true,
-                    Ausrichtung::kRechts);
-              zeile(st, t.x + t.breite - st.centbreite, t.y, st.centbreite, t.hoehe, centText, true,
-                    Ausrichtung::kMitte);
-            } else {
-              zeile(st, t.x, t.y, t.breite, t.hoehe, winAnsi(euro + st.dezimaltrenner + centText),
-                    true, Ausrichtung::kRechts);
-            }
-            break;
-          }
-          case Schritt::Art::kMarkierung: {
-            if (werte == nullptr) break;
-            const auto it = werte->quellen.find(t.quelle);
-            if (it == werte->quellen.end()) break;
-            for (const auto& [wert, kasten] : t.auswahl) {
-              bool gleich = wert == it->second;
-              if (t.text == "zahl") {
-                char* e1 = nullptr;
-                char* e2 = nullptr;
-                const long a = std::strtol(wert.c_str(), &e1, 10);
-                const long b = std::strtol(it->second.c_str(), &e2, 10);
-                gleich =
-                    !wert.empty() && !it->second.empty() && *e1 == '\0' && *e2 == '\0' && a == b;
-              }
-              if (!gleich) continue;
-              const Kasten& k = formular.kaestchen[kasten];
-              zeile(st, k.x, k.y, k.breite, k.hoehe, winAnsi(formular.markierungsZeichen), true,
-                    Ausrichtung::kMitte);
-            }
-            break;
-          }
-        }
-      }
-    }
-    if (mitEntwurf) entwurf();
+    Inhalt inhalt;
+    inhalt.op("q /X0 Do Q");
+    Zeichner zeichner(*grundlage, &inhalt, s.hoehe);
+    zeichner.meldeKuerzungen(kuerzungen, static_cast<int>(nr) + 1);
+    if (werte != nullptr) zeichner.werte(formular, s, *werte, betraege, roh);
+    if (mitEntwurf) zeichner.entwurf(s.breite);
+    if (!fuegeSeiteHinzu(s.breite, s.hoehe, bildFuer(fest, nr, s), inhalt)) return false;
   }
+  return true;
 }
 
 void PdfDokument::Impl::befundSeiten(const std::vector<std::string>& befunde,
@@ -694,57 +705,95 @@ void PdfDokument::Impl::befundSeiten(const std::vector<std::string>& befunde,
   text.zeilenabstand = 1.3;
   const double links = 18, rechts = 192, oben = 20, unten = 280;
   double y = unten;
+  Inhalt inhalt;
+  std::unique_ptr<Zeichner> zeichner;
   for (std::size_t i = 0; i < befunde.size(); ++i) {
     if (y > unten - 10) {
-      if (neueSeite(210, 297) == nullptr) return;
-      const std::string kopf = winAnsi(ueberschrift);
-      HPDF_Font f = schrift(titel.schrift, titel.schnitt);
-      const double zeilen =
-          std::max(1.0, std::ceil(breite(f, titel.groesse, kopf) / (rechts - links) + 0.15));
-      absatz(titel, links, oben, rechts - links, kopf);
-      y = oben + zeilen * titel.groesse * titel.zeilenabstand / kPunkteJeMm + 4;
-      entwurf();
+      if (zeichner != nullptr) {
+        zeichner->entwurf(210);
+        fehlgeschlagen = !fuegeSeiteHinzu(210, 297, -1, inhalt) || fehlgeschlagen;
+        inhalt = Inhalt();
+      }
+      zeichner.reset(new Zeichner(*grundlage, &inhalt, 297));
+      y = oben + zeichner->absatz(titel, links, oben, rechts - links, winAnsi(ueberschrift)) + 4;
     }
     // Each finding as its own paragraph; a long one wraps.
-    HPDF_Font f = schrift(text.schrift, text.schnitt);
-    const std::string zeilenText = winAnsi(befunde[i]);
-    const double zeilen =
-        std::max(1.0, std::ceil(breite(f, text.groesse, zeilenText) / (rechts - links) + 0.15));
-    absatz(text, links, y, rechts - links, zeilenText);
-    y += zeilen * text.groesse * text.zeilenabstand / kPunkteJeMm + 1.5;
+    y += zeichner->absatz(text, links, y, rechts - links, winAnsi(befunde[i])) + 1.5;
+  }
+  if (zeichner != nullptr) {
+    zeichner->entwurf(210);
+    fehlgeschlagen = !fuegeSeiteHinzu(210, 297, -1, inhalt) || fehlgeschlagen;
   }
 }
 
-bool PdfDokument::Impl::schliesse(std::string* fehlerText) {
-  if (fertig) {
-    *fehlerText = "the document is already finished";
-    return false;
+// The document's bytes: the Grundlage's objects under their own numbers, then
+// the form drawings, the pages, the metadata, the catalogue and the
+// information, the cross reference table and the trailer.
+std::string PdfDokument::Impl::schreibe() const {
+  unsigned schriften = 0;
+  for (const SeiteImDokument& s : seiten) schriften |= s.schriften;
+  for (const Bild& b : bilder) schriften |= (*b.bilder)[b.nr].schriften;
+  std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  std::vector<std::size_t> orte(grundlage->naechstesObjekt(), 0);
+  for (const auto& [nummer, bytes] : grundlage->objekte(schriften)) {
+    orte[nummer] = pdf.size();
+    pdf += *bytes;
   }
-  fertig = true;
-  if (fehler != HPDF_OK) {
-    *fehlerText = meldung("drawing");
-    return false;
+  auto beginne = [&pdf, &orte]() {
+    orte.push_back(pdf.size());
+    const int nummer = static_cast<int>(orte.size()) - 1;
+    pdf += std::to_string(nummer) + " 0 obj\n";
+    return nummer;
+  };
+  auto verweis = [](int nummer) { return std::to_string(nummer) + " 0 R"; };
+  auto schriftListe = [this, &verweis](unsigned maske) {
+    std::string liste = "/Font <<";
+    for (int i = 0; i < kSchriftAnzahl; ++i) {
+      if ((maske >> i) & 1u) {
+        liste += " /F" + std::to_string(i) + " " + verweis(grundlage->schriftObjekt(i));
+      }
+    }
+    return liste + " >>";
+  };
+  auto strom = [&pdf](const std::string& kopf, const std::string& daten, bool flate) {
+    pdf += "<< " + kopf + (flate ? " /Filter /FlateDecode" : "") + " /Length " +
+           std::to_string(daten.size()) + " >>\nstream\n";
+    pdf += daten;
+    pdf += "\nendstream\nendobj\n";
+  };
+  auto massBox = [](double b, double h) {
+    char text[80];
+    std::snprintf(text, sizeof(text), "[0 0 %.3f %.3f]", b * kPunkteJeMm, h * kPunkteJeMm);
+    return std::string(text);
+  };
+  std::vector<int> bildObjekte;
+  for (const Bild& b : bilder) {
+    const Seitenbild& bild = (*b.bilder)[b.nr];
+    bildObjekte.push_back(beginne());
+    strom("/Type /XObject /Subtype /Form /BBox " + massBox(b.breite, b.hoehe) + " /Resources << " +
+              schriftListe(bild.schriften) + " >>",
+          bild.strom, true);
   }
-  if (HPDF_GetCurrentPage(pdf) == nullptr) {
-    *fehlerText = "the document has no page";
-    return false;
+  const int wurzelSeiten = static_cast<int>(orte.size());
+  orte.push_back(0);  // the page tree, written after its pages
+  std::string kinder;
+  for (const SeiteImDokument& s : seiten) {
+    const int inhalt = beginne();
+    strom("", s.strom, true);
+    const int seite = beginne();
+    kinder += verweis(seite) + " ";
+    pdf += "<< /Type /Page /Parent " + verweis(wurzelSeiten) + " /MediaBox " +
+           massBox(s.breite, s.hoehe) + " /Resources << " + schriftListe(s.schriften);
+    if (s.bild >= 0) pdf += " /XObject << /X0 " + verweis(bildObjekte[s.bild]) + " >>";
+    pdf += " >> /Contents " + verweis(inhalt) + " >>\nendobj\n";
   }
-  HPDF_SetInfoAttr(pdf, HPDF_INFO_TITLE, ascii(titel).c_str());
-  HPDF_SetInfoAttr(pdf, HPDF_INFO_SUBJECT, ascii(thema).c_str());
-  HPDF_SetInfoAttr(pdf, HPDF_INFO_KEYWORDS, ascii(stichwoerter).c_str());
-  HPDF_SetInfoAttr(pdf, HPDF_INFO_CREATOR, "tavo print");
-  HPDF_SetInfoAttr(pdf, HPDF_INFO_PRODUCER, "tavo print with libharu");
-  // PDF/A-1b: the identifier, the sRGB output intent and the metadata, the
-  // latter written here with its texts escaped for XML.
-  {
-    // The identifier is made from the local time (localtime, which shares the
-    // C library's time-zone state): one document at a time.
-    static std::mutex zeitSperre;
-    std::lock_guard<std::mutex> sperre(zeitSperre);
-    HPDF_PDFA_GenerateID(pdf);
-  }
-  HPDF_OutputIntent profil = HPDF_LoadIccProfileFromFile(pdf, ressourcen.iccProfil.c_str(), 3);
-  if (profil != nullptr) HPDF_PDFA_AppendOutputIntents(pdf, "sRGB IEC61966-2.1", profil);
+  orte[wurzelSeiten] = pdf.size();
+  pdf += std::to_string(wurzelSeiten) + " 0 obj\n<< /Type /Pages /Kids [" + kinder + "] /Count " +
+         std::to_string(seiten.size()) + " >>\nendobj\n";
+
+  const std::string titel8 = xmlText(tavo::host::latin9ToUtf8(titel));
+  const std::string thema8 = xmlText(tavo::host::latin9ToUtf8(thema));
+  const std::string stichwoerter8 = xmlText(tavo::host::latin9ToUtf8(stichwoerter));
   const std::string xmp =
       "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
       "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
@@ -752,19 +801,19 @@ bool PdfDokument::Impl::schliesse(std::string* fehlerText) {
       "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
       "<dc:format>application/pdf</dc:format>\n"
       "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
-      xmlText(ascii(titel)) +
+      titel8 +
       "</rdf:li></rdf:Alt></dc:title>\n"
       "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
-      xmlText(ascii(thema)) +
+      thema8 +
       "</rdf:li></rdf:Alt></dc:description>\n"
       "</rdf:Description>\n"
       "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
       "<xmp:CreatorTool>tavo print</xmp:CreatorTool>\n"
       "</rdf:Description>\n"
       "<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
-      "<pdf:Producer>tavo print with libharu</pdf:Producer>\n"
+      "<pdf:Producer>tavo print</pdf:Producer>\n"
       "<pdf:Keywords>" +
-      xmlText(ascii(stichwoerter)) +
+      stichwoerter8 +
       "</pdf:Keywords>\n"
       "</rdf:Description>\n"
       "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n"
@@ -774,52 +823,67 @@ bool PdfDokument::Impl::schliesse(std::string* fehlerText) {
       "</rdf:RDF>\n"
       "</x:xmpmeta>\n"
       "<?xpacket end=\"w\"?>";
-  HPDF_Dict metadaten = HPDF_DictStream_New(pdf->mmgr, pdf->xref);
-  if (metadaten != nullptr) {
-    metadaten->filter = HPDF_STREAM_FILTER_NONE;
-    HPDF_Dict_AddName(metadaten, "Type", "Metadata");
-    HPDF_Dict_AddName(metadaten, "Subtype", "XML");
-    HPDF_Stream_Write(metadaten->stream, reinterpret_cast<const HPDF_BYTE*>(xmp.data()),
-                      static_cast<HPDF_UINT>(xmp.size()));
-    HPDF_Dict_Add(pdf->catalog, "Metadata", metadaten);
+  const int metadaten = beginne();
+  strom("/Type /Metadata /Subtype /XML", xmp, false);
+  const int katalog = beginne();
+  pdf += "<< /Type /Catalog /Pages " + verweis(wurzelSeiten) + " /Metadata " + verweis(metadaten) +
+         " /OutputIntents [<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier "
+         "(sRGB IEC61966-2.1) /Info (sRGB IEC61966-2.1) /DestOutputProfile " +
+         verweis(grundlage->profilObjekt()) + " >>] >>\nendobj\n";
+  const int info = beginne();
+  pdf += "<< /Title " + infoText(titel) + " /Subject " + infoText(thema) + " /Keywords " +
+         infoText(stichwoerter) + " /Creator (tavo print) /Producer (tavo print) >>\nendobj\n";
+
+  // The identifier: a hash of the document and the moment it was written.
+  std::uint64_t h1 = 1469598103934665603ULL, h2 = 0x9E3779B97F4A7C15ULL;
+  h2 ^= static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  for (const char c : pdf) {
+    h1 = (h1 ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
   }
-  if (fehler != HPDF_OK || profil == nullptr || metadaten == nullptr) {
-    *fehlerText = profil == nullptr && fehler == HPDF_OK
-                      ? "the colour profile " + ressourcen.iccProfil + " cannot be read"
-                      : meldung("finishing the document");
-    return false;
+  h2 = (h2 ^ h1) * 0xBF58476D1CE4E5B9ULL;
+  char id[40];
+  std::snprintf(id, sizeof(id), "%016llX%016llX", static_cast<unsigned long long>(h1),
+                static_cast<unsigned long long>(h2));
+
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(orte.size()) + "\n";
+  // Numbers the document does not use are free; they chain to the next.
+  std::vector<std::size_t> frei;
+  for (std::size_t n = 1; n < orte.size(); ++n) {
+    if (orte[n] == 0) frei.push_back(n);
   }
-  return true;
+  std::size_t naechsterFrei = 0;
+  char eintrag[40];
+  for (std::size_t n = 0; n < orte.size(); ++n) {
+    if (n == 0 || orte[n] == 0) {
+      const auto it = std::upper_bound(frei.begin(), frei.end(), n);
+      naechsterFrei = it == frei.end() ? 0 : *it;
+      std::snprintf(eintrag, sizeof(eintrag), "%010zu 65535 f\r\n", naechsterFrei);
+    } else {
+      std::snprintf(eintrag, sizeof(eintrag), "%010zu 00000 n\r\n", orte[n]);
+    }
+    pdf += eintrag;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(orte.size()) + " /Root " + verweis(katalog) +
+         " /Info " + verweis(info) + " /ID [<" + id + "> <" + id + ">] >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
 }
 
 PdfDokument::PdfDokument(const Ressourcen& ressourcen) : impl_(new Impl) {
   impl_->ressourcen = ressourcen;
-  // libharu reports through this and returns; the first error is kept.
-  impl_->pdf = HPDF_New(
-      [](HPDF_STATUS fehler, HPDF_STATUS detail, void* nutzer) {
-        auto* impl = static_cast<Impl*>(nutzer);
-        if (impl->fehler == HPDF_OK) {
-          impl->fehler = fehler;
-          impl->detail = detail;
-        }
-      },
-      impl_.get());
-  if (impl_->pdf != nullptr) {
-    HPDF_SetCompressionMode(impl_->pdf, HPDF_COMP_ALL);
-    impl_->pdf->pdf_version = HPDF_VER_14;
-  }
+  impl_->grundlage = Grundlage::fuer(ressourcen, &impl_->grundlageFehler);
 }
 
-PdfDokument::~PdfDokument() {
-  if (impl_->pdf != nullptr) HPDF_Free(impl_->pdf);
-}
+PdfDokument::~PdfDokument() = default;
 
 bool PdfDokument::fuegeHinzu(const Formular& formular, const Werte* werte,
                              const std::vector<std::string>& befunde,
-                             const std::string& ueberschrift, std::string* fehler) {
-  if (impl_->pdf == nullptr || impl_->fertig) {
-    *fehler = impl_->pdf == nullptr ? "the PDF library cannot be started"
-                                    : "the document is already finished";
+                             const std::string& ueberschrift, std::string* fehler,
+                             std::vector<Kuerzung>* kuerzungen) {
+  if (impl_->grundlage == nullptr || impl_->fertig) {
+    *fehler =
+        impl_->grundlage == nullptr ? impl_->grundlageFehler : "the document is already finished";
     return false;
   }
   if (!impl_->mitInfo) {
@@ -833,32 +897,43 @@ bool PdfDokument::fuegeHinzu(const Formular& formular, const Werte* werte,
     for (const auto& f : impl_->gezeichnet) bekannt = bekannt || f.get() == &formular;
     if (!bekannt) impl_->gezeichnet.push_back(formular.shared_from_this());
   }
-  impl_->zeichne(formular, werte, !befunde.empty());
-  if (!befunde.empty()) impl_->befundSeiten(befunde, ueberschrift);
-  if (impl_->fehler != HPDF_OK) {
-    *fehler = impl_->meldung(tavo::host::latin9ToUtf8(formular.name));
+  std::vector<Kuerzung> gekuerzt;
+  if (!impl_->zeichne(formular, werte, !befunde.empty(), &gekuerzt)) impl_->fehlgeschlagen = true;
+  if (!befunde.empty()) {
+    std::vector<std::string> liste = befunde;
+    for (const Kuerzung& k : gekuerzt) {
+      liste.push_back(
+          "Gek\xFC"
+          "rzt gedruckt (Seite " +
+          std::to_string(k.seite) + ", " + k.quelle + "): \"" + k.gedruckt + "\" statt \"" +
+          k.wert + "\"");
+    }
+    impl_->befundSeiten(liste, ueberschrift);
+  }
+  if (kuerzungen != nullptr)
+    kuerzungen->insert(kuerzungen->end(), gekuerzt.begin(), gekuerzt.end());
+  if (impl_->fehlgeschlagen) {
+    *fehler = tavo::host::latin9ToUtf8(formular.name) + ": a page cannot be compressed";
     return false;
   }
   return true;
 }
 
 bool PdfDokument::alsBytes(std::string* ziel, std::string* fehler) {
-  if (!impl_->schliesse(fehler)) return false;
-  if (HPDF_SaveToStream(impl_->pdf) != HPDF_OK) {
-    *fehler = impl_->meldung("writing the document");
+  if (impl_->fertig || impl_->grundlage == nullptr) {
+    *fehler = impl_->fertig ? "the document is already finished" : impl_->grundlageFehler;
     return false;
   }
-  const HPDF_UINT32 groesse = HPDF_GetStreamSize(impl_->pdf);
-  ziel->assign(groesse, '\0');
-  HPDF_UINT32 gelesen = groesse;
-  if (groesse > 0 &&
-      HPDF_ReadFromStream(impl_->pdf, reinterpret_cast<HPDF_BYTE*>(&(*ziel)[0]), &gelesen) !=
-          HPDF_OK &&
-      gelesen != groesse) {
-    *fehler = impl_->meldung("reading the document back");
+  impl_->fertig = true;
+  if (impl_->fehlgeschlagen) {
+    *fehler = "drawing the document failed";
     return false;
   }
-  ziel->resize(gelesen);
+  if (impl_->seiten.empty()) {
+    *fehler = "the document has no page";
+    return false;
+  }
+  *ziel = impl_->schreibe();
   return true;
 }
 
@@ -884,21 +959,19 @@ bool PdfDokument::speichere(const std::string& pfad, std::string* fehler) {
   return true;
 }
 
-Werte werteAus(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall) {
-  Werte w;
-  for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
-    const std::string& name = fall.getFeldSchluessel(i).getName();
-    const std::string& wert = fall.getFeldWertAn(i);
-    const bool kennzahl =
-        !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
-    auto& ziel = kennzahl ? w.kennzahlen : w.quellen;
-    ziel.emplace(name, wert);
+bool findeKuerzungen(const Formular& formular, const Werte& werte, const Ressourcen& ressourcen,
+                     std::vector<Kuerzung>* kuerzungen, std::string* fehler) {
+  const std::shared_ptr<const Grundlage> g = Grundlage::fuer(ressourcen, fehler);
+  if (g == nullptr) return false;
+  std::vector<std::string> roh;
+  const std::vector<Cent> betraege = rechne(formular, werte, &roh);
+  for (std::size_t nr = 0; nr < formular.seiten.size(); ++nr) {
+    Inhalt inhalt;
+    Zeichner zeichner(*g, &inhalt, formular.seiten[nr].hoehe);
+    zeichner.meldeKuerzungen(kuerzungen, static_cast<int>(nr) + 1);
+    zeichner.werte(formular, formular.seiten[nr], werte, betraege, roh);
   }
-  const Veranlagungszeitraum& z = fall.getVeranlagungszeitraum();
-  const std::string& periode = z.getWert();
-  w.quellen["SATZ_4_AZ_JAHR"] = std::to_string(z.getJahr());
-  if (periode.size() >= 6) w.quellen["SATZ_4_AZ_ZEITRAUM"] = periode.substr(4, 2);
-  return w;
+  return true;
 }
 
 }  // namespace druck

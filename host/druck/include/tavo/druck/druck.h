@@ -3,6 +3,7 @@
 
 // The print engine: a template document, checked once and prepared as a
 // Formular, drawn with a case's values into a PDF/A-1b document.
+// docs/druck.md says which field of a case fills which box.
 //
 // A Formular is immutable and may be shared by threads; a PdfDokument belongs
 // to one thread at a time. Texts are ISO 8859-15 bytes throughout; the fonts
@@ -23,14 +24,31 @@ namespace druck {
 
 // A case's values as the templates name them.
 struct Werte {
+  // By the Kennzahl's number without leading zeros: the field "09" is "9".
   std::map<std::string, std::string> kennzahlen;  // "81" -> "10000"
   std::map<std::string, std::string> quellen;     // "SATZ_4_AZ_ZEITRAUM" -> "03"
+  // The case was transmitted to the tax administration. Only then do the
+  // forms say so in their footer; no case file can say it today.
+  bool uebermittelt = false;
 };
 
-// The values of `fall`: every field under its name (a Kennzahl's name is its
+// The values of `fall`: every field under its name (a Kennzahl's under its
 // number), the first occurrence where a name repeats; the period code and
-// year as SATZ_4_AZ_ZEITRAUM and SATZ_4_AZ_JAHR.
-Werte werteAus(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall);
+// year as SATZ_4_AZ_ZEITRAUM and SATZ_4_AZ_JAHR; the tax office's number as
+// FINANZAMT_NUMMER; ERSTELLUNGS_DATUM, where the case has none, the date of
+// `heute` (TTMMJJJJ; empty: today's local date).
+Werte werteAus(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall,
+               const std::string& heute = std::string());
+
+// A value the print shows cut: longer than its field allows or wider than
+// its box. Texts in ISO 8859-15.
+struct Kuerzung {
+  int seite = 0;         // page of the form, from 1
+  std::string feld;      // the template's name of the field, else its element and line
+  std::string quelle;    // what fills it: "Kz 81", a source name, or sources joined by '+'
+  std::string wert;      // the whole value
+  std::string gedruckt;  // what the print shows of it
+};
 
 // A template checked and prepared for drawing.
 class Formular;
@@ -57,7 +75,15 @@ struct Ressourcen {
   static bool finde(Ressourcen* ressourcen, std::string* fehler);
 };
 
-// One PDF document being drawn.
+// The values of `werte` that a print of `formular` shows cut, without
+// drawing a document (e.g. for a form page that shows them beside the
+// fields). False with a message when the fonts cannot be loaded.
+bool findeKuerzungen(const Formular& formular, const Werte& werte, const Ressourcen& ressourcen,
+                     std::vector<Kuerzung>* kuerzungen, std::string* fehler);
+
+// One PDF document being drawn. The fonts, the colour profile and the
+// drawing of each form's own content are made once per process and shared
+// by every document (any thread); what a document adds is its values.
 class PdfDokument {
  public:
   explicit PdfDokument(const Ressourcen& ressourcen);
@@ -69,11 +95,12 @@ class PdfDokument {
   // `werte` is null. With findings (`befunde` not empty, one line each) every
   // page carries the mark "Entwurf - nicht plausibel" and a last page lists
   // them under `ueberschrift`. The document information is taken from the
-  // first template drawn. The document keeps every form it draws alive (it
-  // draws a form's own content once and shows it on every copy of a page).
+  // first template drawn. The document keeps every form it draws alive.
+  // Every value shown cut is added to `kuerzungen` (when not null) and, on a
+  // findings page, listed after the findings.
   bool fuegeHinzu(const Formular& formular, const Werte* werte,
                   const std::vector<std::string>& befunde, const std::string& ueberschrift,
-                  std::string* fehler);
+                  std::string* fehler, std::vector<Kuerzung>* kuerzungen = nullptr);
 
   // The finished document as bytes, or into the file at `pfad`. A document
   // is finished once; false with a message.

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "formular.h"
 #include "tavo/druck/druck.h"
 #include "tavo/druck/vorlage.h"
+#include "vorbereitung.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef TAVO_DRUCK_SRC_FORMULAR_H_
-#define TAVO_DRUCK_SRC_FORMULAR_H_
+#ifndef TAVO_DRUCK_SRC_VORBEREITUNG_H_
+#define TAVO_DRUCK_SRC_VORBEREITUNG_H_
 
 // The prepared form: pages of drawing steps with resolved styles, positions
 // in millimetres from the top left corner of the page.
@@ -68,15 +68,17 @@ struct Schritt {
     kBetrag,
     kMarkierung
   } art = Art::kText;
-  std::string element;  // its name and line, for messages
+  std::string element;  // its element and line, for messages
   long zeile = 0;
+  std::string name;                            // the template's name of it, where it gives one
   double x = 0, y = 0, breite = 0, hoehe = 0;  // x2/y2 of a line in breite/hoehe
   int stil = -1;
-  std::string text;    // fixed text; a Kennzahl's number
-  double teilung = 0;  // rahmen: divider this far from the right edge
+  std::string text;                  // fixed text; a Kennzahl's number
+  bool nurWennUebermittelt = false;  // a text that claims the return was sent
+  double teilung = 0;                // rahmen: divider this far from the right edge
   // Fields.
-  std::string kennzahl;                                    // the value of this Kennzahl ...
-  std::string quelle;                                      // ... or of this source
+  std::string kennzahl;  // the value of this Kennzahl (its number, see kennzahlNummer) ...
+  std::string quelle;    // ... or of this source
   std::vector<std::pair<std::string, std::string>> teile;  // ... or joined: (source, prefix)
   long maxLaenge = 0;
   int ersatz = -1;  // step drawn in its place when it is empty
@@ -105,6 +107,10 @@ struct Seite {
   std::vector<Schritt> schritte;
 };
 
+// A Kennzahl's number as the print engine keys it: without leading zeros
+// ("09" and "9" are Kennzahl 9); a text that is not all digits as it is.
+std::string kennzahlNummer(const std::string& name);
+
 // Made only by bereiteVor, always owned by a shared_ptr: a document keeps
 // the forms it draws alive, as it keys their form objects by address.
 class Formular : public std::enable_shared_from_this<Formular> {
@@ -127,4 +133,4 @@ class Formular : public std::enable_shared_from_this<Formular> {
 }  // namespace druck
 }  // namespace tavo
 
-#endif  // TAVO_DRUCK_SRC_FORMULAR_H_
+#endif  // TAVO_DRUCK_SRC_VORBEREITUNG_H_

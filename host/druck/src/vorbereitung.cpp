@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "formular.h"
 #include "tavo/zeichensatz.h"
+#include "vorbereitung.h"
 
 namespace tavo {
 namespace druck {
@@ -346,28 +346,9 @@ class Vorbereitung {
       Schritt s;
       s.element = e.name;
       s.zeile = e.zeile;
+      s.name = e.attribut("name", "");
       if (e.name == "text" || e.name == "absatz") {
-        s.art = e.name == "text" ? Schritt::Art::kText : Schritt::Art::kAbsatz;
-        s.stil = stil(e, e.name.c_str(), Stil::Art::kText);
-        s.x = zahl(e, "x");
-        s.y = zahl(e, "y");
-        s.breite = zahl(e, "breite");
-        const Stil& st = formular_->stile[s.stil];
-        s.hoehe = zahl(e, "hoehe", st.groesse * st.zeilenabstand * 25.4 / 72);
-        s.text = e.text;
-        // Whitespace of the document's layout is not part of the text.
-        std::string rein;
-        bool luecke = false;
-        for (char c : s.text) {
-          if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-            luecke = !rein.empty();
-          } else {
-            if (luecke) rein += ' ';
-            luecke = false;
-            rein += c;
-          }
-        }
-        s.text = rein;
+        leseText(e, &s);
       } else if (e.name == "linie") {
         s.art = Schritt::Art::kLinie;
         s.stil = stil(e, "linie", Stil::Art::kLinie);
@@ -380,35 +361,90 @@ class Vorbereitung {
         seite.schritte.push_back(s);
         continue;
       } else if (e.name == "rahmen" || e.name == "kaestchen" || e.name == "kennzahl") {
-        s.art = e.name == "rahmen"      ? Schritt::Art::kRahmen
-                : e.name == "kaestchen" ? Schritt::Art::kKaestchen
-                                        : Schritt::Art::kKennzahl;
-        s.stil = stil(e, e.name.c_str(),
-                      s.art == Schritt::Art::kKennzahl ? Stil::Art::kText : Stil::Art::kLinie);
-        s.x = zahl(e, "x");
-        s.y = zahl(e, "y");
-        s.breite = zahl(e, "breite");
-        s.hoehe = zahl(e, "hoehe");
-        s.teilung = zahl(e, "teilung", 0.0);
-        if (s.teilung < 0 || s.teilung > s.breite) wirf(e, "teilung lies outside the box");
-        if (s.art == Schritt::Art::kKennzahl) s.text = pflicht(e, "nummer");
-        if (s.art == Schritt::Art::kKaestchen) {
-          const std::string* name = e.attribut("name");
-          if (name != nullptr) {
-            if (kaestchenIndex_.count(*name) != 0) {
-              wirf(e, "the box " + zitat(*name) + " is defined twice");
-            }
-            kaestchenIndex_[*name] = static_cast<int>(formular_->kaestchen.size());
-            formular_->kaestchen.push_back(Kasten{*name, nr, s.x, s.y, s.breite, s.hoehe});
-          }
-        }
+        leseKasten(e, nr, &s);
       } else {
         wirf(e, "unknown element");
       }
       aufSeite(e, seite, s.x, s.y, s.breite, s.hoehe);
       seite.schritte.push_back(s);
+      if (s.art == Schritt::Art::kRahmen) fuelleRahmen(s, &seite);
     }
   }
+
+  void leseText(const Element& e, Schritt* s) const {
+    s->art = e.name == "text" ? Schritt::Art::kText : Schritt::Art::kAbsatz;
+    s->stil = stil(e, e.name.c_str(), Stil::Art::kText);
+    s->x = zahl(e, "x");
+    s->y = zahl(e, "y");
+    s->breite = zahl(e, "breite");
+    const Stil& st = formular_->stile[s->stil];
+    s->hoehe = zahl(e, "hoehe", st.groesse * st.zeilenabstand * 25.4 / 72);
+    // Whitespace of the document's layout is not part of the text.
+    std::string rein;
+    bool luecke = false;
+    for (char c : e.text) {
+      if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+        luecke = !rein.empty();
+      } else {
+        if (luecke) rein += ' ';
+        luecke = false;
+        rein += c;
+      }
+    }
+    s->text = rein;
+    // The forms' footer says the return was sent; true only of a case that was.
+    static const char* const kUebermittelt =
+        "Diese Anmeldung wurde elektronisch an die Finanzverwaltung \xFC"
+        "bermittelt.";
+    s->nurWennUebermittelt = s->text == kUebermittelt;
+  }
+
+  void leseKasten(const Element& e, int nr, Schritt* s) {
+    s->art = e.name == "rahmen"      ? Schritt::Art::kRahmen
+             : e.name == "kaestchen" ? Schritt::Art::kKaestchen
+                                     : Schritt::Art::kKennzahl;
+    s->stil = stil(e, e.name.c_str(),
+                   s->art == Schritt::Art::kKennzahl ? Stil::Art::kText : Stil::Art::kLinie);
+    s->x = zahl(e, "x");
+    s->y = zahl(e, "y");
+    s->breite = zahl(e, "breite");
+    s->hoehe = zahl(e, "hoehe");
+    s->teilung = zahl(e, "teilung", 0.0);
+    if (s->teilung < 0 || s->teilung > s->breite) wirf(e, "teilung lies outside the box");
+    if (s->art == Schritt::Art::kKennzahl) s->text = pflicht(e, "nummer");
+    const std::string* name = e.attribut("name");
+    if (s->art != Schritt::Art::kKaestchen || name == nullptr) return;
+    if (kaestchenIndex_.count(*name) != 0) wirf(e, "the box " + zitat(*name) + " is defined twice");
+    kaestchenIndex_[*name] = static_cast<int>(formular_->kaestchen.size());
+    formular_->kaestchen.push_back(Kasten{*name, nr, s->x, s->y, s->breite, s->hoehe});
+  }
+
+  // The forms name the frame of the tax office but give it no field: the
+  // engine fills it with the case's tax office.
+  void fuelleRahmen(const Schritt& rahmen, Seite* seite) const {
+    if (rahmen.name != "finanzamt" || rahmen.breite < 6 || rahmen.hoehe < 5) return;
+    Schritt s;
+    s.art = Schritt::Art::kFeld;
+    s.element = "rahmen";
+    s.zeile = rahmen.zeile;
+    s.name = "finanzamt";
+    s.stil = standard_.at("feld");
+    s.x = rahmen.x + 1.5;
+    s.y = rahmen.y + 1;
+    s.breite = rahmen.breite - 3;
+    s.hoehe = 3.8;
+    s.teile = {{"FINANZAMT_NUMMER", "Finanzamt-Nr. "}, {"FINANZAMT_NAME", ", "}};
+    seite->schritte.push_back(s);
+  }
+
+  // What the fields of one area share while it is read.
+  struct Laufbereich {
+    int seitenNr = 0;  // from 1
+    Seite* seite = nullptr;
+    int gruppe = -1;                    // of the fields that close up
+    std::map<std::string, int> felder;  // name -> step
+    std::vector<std::pair<const Element*, int>> ersatzOffen;
+  };
 
   void leseLaufbereich(const Element& b) {
     if (b.name != "bereich") wirf(b, "unknown element");
@@ -416,104 +452,117 @@ class Vorbereitung {
     if (seitenNr < 1 || seitenNr > formular_->seiten.size() || seitenNr != std::floor(seitenNr)) {
       wirf(b, "names a page the template does not have");
     }
-    Seite& seite = formular_->seiten[static_cast<std::size_t>(seitenNr) - 1];
-    int gruppe = -1;
-    std::map<std::string, int> felder;  // name -> step, within this area
-    std::vector<std::pair<const Element*, int>> ersatzOffen;
+    Laufbereich bereich;
+    bereich.seitenNr = static_cast<int>(seitenNr);
+    bereich.seite = &formular_->seiten[static_cast<std::size_t>(seitenNr) - 1];
     for (const Element& e : b.kinder) {
       Schritt s;
       s.element = e.name;
       s.zeile = e.zeile;
+      s.name = e.attribut("name", "");
       if (e.name == "feld" || e.name == "betrag") {
-        const bool istFeld = e.name == "feld";
-        s.art = istFeld ? Schritt::Art::kFeld : Schritt::Art::kBetrag;
-        s.stil = stil(e, e.name.c_str(), istFeld ? Stil::Art::kText : Stil::Art::kBetrag);
-        s.x = zahl(e, "x");
-        s.y = zahl(e, "y");
-        s.breite = zahl(e, "breite");
-        s.hoehe = zahl(e, "hoehe");
-        aufSeite(e, seite, s.x, s.y, s.breite, s.hoehe);
-        s.kennzahl = e.attribut("kennzahl", "");
-        s.quelle = e.attribut("quelle", "");
-        s.maxLaenge = static_cast<long>(zahl(e, "maxlaenge", 0.0));
-        for (const Element& t : e.kinder) {
-          if (t.name == "teil" && istFeld) {
-            s.teile.emplace_back(pflicht(t, "quelle"), t.attribut("vortext", ""));
-          } else if (t.name == "berechnung" && !istFeld) {
-            leseBerechnung(t, &s);
-          } else {
-            wirf(t, "unknown element");
-          }
-        }
-        if (istFeld) {
-          if (s.kennzahl.empty() && s.quelle.empty() && s.teile.empty()) {
-            wirf(e, "names no kennzahl, quelle or teil");
-          }
-          s.nurAlsErsatz = e.attribut("nur-als-ersatz", "nein") == "ja";
-          s.leerzeileEntfernen = e.attribut("leerzeile", "") == "entfernen";
-          if (s.leerzeileEntfernen) {
-            if (gruppe < 0) gruppe = formular_->anzahlGruppen++;
-            s.gruppe = gruppe;
-          }
-          if (e.attribut("datumsformat") != nullptr) {
-            const std::string& name = *e.attribut("datumsformat");
-            const auto it = stilIndex_.find(name);
-            if (it == stilIndex_.end() || formular_->stile[it->second].art != Stil::Art::kDatum) {
-              wirf(e, "names the unknown date style " + zitat(name));
-            }
-            s.datumStil = it->second;
-          }
-          if (e.attribut("ersatzfeld") != nullptr) {
-            ersatzOffen.emplace_back(&e, static_cast<int>(seite.schritte.size()));
-          }
-          if (e.attribut("name") != nullptr) {
-            felder[*e.attribut("name")] = static_cast<int>(seite.schritte.size());
-          }
-        } else {
-          s.ohneVorzeichen = e.attribut("vorzeichen", "") == "ohne";
-          if (e.attribut("bezug") != nullptr) s.bezug = betragVor(e, *e.attribut("bezug"));
-          if (s.berechnung.art == Berechnung::Art::kKeine && s.bezug < 0 && s.kennzahl.empty()) {
-            wirf(e, "names no kennzahl, bezug or berechnung");
-          }
-          s.betrag = formular_->anzahlBetraege++;
-          formular_->betragOrte.emplace_back(static_cast<int>(seitenNr) - 1,
-                                             static_cast<int>(seite.schritte.size()));
-          const std::string* name = e.attribut("name");
-          // A later amount of the same name takes its place for what follows.
-          if (name != nullptr) betragIndex_[*name] = s.betrag;
-        }
+        leseWert(e, &s, &bereich);
       } else if (e.name == "markierung") {
-        s.art = Schritt::Art::kMarkierung;
-        s.stil = stil(e, "markierung", Stil::Art::kText);
-        s.quelle = pflicht(e, "quelle");
-        if (e.attribut("vergleich", "text") != "zahl" &&
-            e.attribut("vergleich", "text") != "text") {
-          wirf(e, "unknown vergleich " + zitat(e.attribut("vergleich", "")));
-        }
-        s.text = e.attribut("vergleich", "text");
-        for (const Element& a : e.kinder) {
-          if (a.name != "auswahl") wirf(a, "unknown element");
-          const std::string& kasten = pflicht(a, "kaestchen");
-          const auto it = kaestchenIndex_.find(kasten);
-          if (it == kaestchenIndex_.end()) wirf(a, "names the unknown box " + zitat(kasten));
-          if (formular_->kaestchen[it->second].seite != static_cast<int>(seitenNr)) {
-            wirf(a, "names the box " + zitat(kasten) + ", which is on another page");
-          }
-          s.auswahl.emplace_back(pflicht(a, "wert"), it->second);
-        }
+        leseMarkierung(e, &s, bereich);
       } else {
         wirf(e, "unknown element");
       }
-      seite.schritte.push_back(s);
+      bereich.seite->schritte.push_back(s);
     }
     // Substitutes are found among the fields of the same area.
-    for (const auto& [element, von] : ersatzOffen) {
+    for (const auto& [element, von] : bereich.ersatzOffen) {
       const std::string& ersatz = *element->attribut("ersatzfeld");
-      const auto it = felder.find(ersatz);
-      if (it == felder.end() || it->second == von) {
+      const auto it = bereich.felder.find(ersatz);
+      if (it == bereich.felder.end() || it->second == von) {
         wirf(*element, "names the unknown substitute field " + zitat(ersatz));
       }
-      seite.schritte[von].ersatz = it->second;
+      bereich.seite->schritte[von].ersatz = it->second;
+    }
+  }
+
+  // A field or an amount: its box, what fills it, and what only one of them has.
+  void leseWert(const Element& e, Schritt* s, Laufbereich* bereich) {
+    const bool istFeld = e.name == "feld";
+    s->art = istFeld ? Schritt::Art::kFeld : Schritt::Art::kBetrag;
+    s->stil = stil(e, e.name.c_str(), istFeld ? Stil::Art::kText : Stil::Art::kBetrag);
+    s->x = zahl(e, "x");
+    s->y = zahl(e, "y");
+    s->breite = zahl(e, "breite");
+    s->hoehe = zahl(e, "hoehe");
+    aufSeite(e, *bereich->seite, s->x, s->y, s->breite, s->hoehe);
+    s->kennzahl = kennzahlNummer(e.attribut("kennzahl", ""));
+    s->quelle = e.attribut("quelle", "");
+    s->maxLaenge = static_cast<long>(zahl(e, "maxlaenge", 0.0));
+    for (const Element& t : e.kinder) {
+      if (t.name == "teil" && istFeld) {
+        s->teile.emplace_back(pflicht(t, "quelle"), t.attribut("vortext", ""));
+      } else if (t.name == "berechnung" && !istFeld) {
+        leseBerechnung(t, s);
+      } else {
+        wirf(t, "unknown element");
+      }
+    }
+    if (istFeld) {
+      leseFeld(e, s, bereich);
+    } else {
+      leseBetrag(e, s, *bereich);
+    }
+  }
+
+  void leseFeld(const Element& e, Schritt* s, Laufbereich* bereich) {
+    if (s->kennzahl.empty() && s->quelle.empty() && s->teile.empty()) {
+      wirf(e, "names no kennzahl, quelle or teil");
+    }
+    const int hier = static_cast<int>(bereich->seite->schritte.size());
+    s->nurAlsErsatz = e.attribut("nur-als-ersatz", "nein") == "ja";
+    s->leerzeileEntfernen = e.attribut("leerzeile", "") == "entfernen";
+    if (s->leerzeileEntfernen) {
+      if (bereich->gruppe < 0) bereich->gruppe = formular_->anzahlGruppen++;
+      s->gruppe = bereich->gruppe;
+    }
+    if (e.attribut("datumsformat") != nullptr) {
+      const std::string& name = *e.attribut("datumsformat");
+      const auto it = stilIndex_.find(name);
+      if (it == stilIndex_.end() || formular_->stile[it->second].art != Stil::Art::kDatum) {
+        wirf(e, "names the unknown date style " + zitat(name));
+      }
+      s->datumStil = it->second;
+    }
+    if (e.attribut("ersatzfeld") != nullptr) bereich->ersatzOffen.emplace_back(&e, hier);
+    if (e.attribut("name") != nullptr) bereich->felder[*e.attribut("name")] = hier;
+  }
+
+  void leseBetrag(const Element& e, Schritt* s, const Laufbereich& bereich) {
+    s->ohneVorzeichen = e.attribut("vorzeichen", "") == "ohne";
+    if (e.attribut("bezug") != nullptr) s->bezug = betragVor(e, *e.attribut("bezug"));
+    if (s->berechnung.art == Berechnung::Art::kKeine && s->bezug < 0 && s->kennzahl.empty()) {
+      wirf(e, "names no kennzahl, bezug or berechnung");
+    }
+    s->betrag = formular_->anzahlBetraege++;
+    formular_->betragOrte.emplace_back(bereich.seitenNr - 1,
+                                       static_cast<int>(bereich.seite->schritte.size()));
+    const std::string* name = e.attribut("name");
+    // A later amount of the same name takes its place for what follows.
+    if (name != nullptr) betragIndex_[*name] = s->betrag;
+  }
+
+  void leseMarkierung(const Element& e, Schritt* s, const Laufbereich& bereich) {
+    s->art = Schritt::Art::kMarkierung;
+    s->stil = stil(e, "markierung", Stil::Art::kText);
+    s->quelle = pflicht(e, "quelle");
+    const std::string vergleich = e.attribut("vergleich", "text");
+    if (vergleich != "zahl" && vergleich != "text")
+      wirf(e, "unknown vergleich " + zitat(vergleich));
+    s->text = vergleich;
+    for (const Element& a : e.kinder) {
+      if (a.name != "auswahl") wirf(a, "unknown element");
+      const std::string& kasten = pflicht(a, "kaestchen");
+      const auto it = kaestchenIndex_.find(kasten);
+      if (it == kaestchenIndex_.end()) wirf(a, "names the unknown box " + zitat(kasten));
+      if (formular_->kaestchen[it->second].seite != bereich.seitenNr) {
+        wirf(a, "names the box " + zitat(kasten) + ", which is on another page");
+      }
+      s->auswahl.emplace_back(pflicht(a, "wert"), it->second);
     }
   }
 
@@ -597,6 +646,12 @@ std::shared_ptr<const Formular> bereiteVor(const Element& wurzel, const std::str
     *fehler = tavo::host::latin9ToUtf8(name) + ": " + f.text;
     return nullptr;
   }
+}
+
+std::string kennzahlNummer(const std::string& name) {
+  if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) return name;
+  const std::size_t erste = name.find_first_not_of('0');
+  return erste == std::string::npos ? "0" : name.substr(erste);
 }
 
 int seitenAnzahl(const Formular& formular) { return static_cast<int>(formular.seiten.size()); }
