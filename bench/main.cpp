@@ -118,6 +118,15 @@ class ZusammenfassungsReporter : public benchmark::ConsoleReporter {
                    benchFaelle().front().name.c_str(),
                    einJob->sekunden / static_cast<double>(kTavoFaelle) / typisch->sekunden);
     }
+    const Messung* einPdf = finde(std::string(kDruckPraefix) + "one_pdf/jobs:1");
+    const Messung* jePdf = finde(std::string(kDruckPraefix) + "pdf_per_case/jobs:1");
+    if (einPdf != nullptr && jePdf != nullptr && einPdf->sekunden > 0) {
+      std::fprintf(aus,
+                   "  tavo print --jobs 1, one PDF per case / all in one PDF: %.2f"
+                   " (%.3f ms against %.3f ms per case)\n",
+                   jePdf->sekunden / einPdf->sekunden, jePdf->sekunden * 1e3 / kDruckFaelle,
+                   einPdf->sekunden * 1e3 / kDruckFaelle);
+    }
     std::fflush(aus);
   }
 

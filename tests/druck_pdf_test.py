@@ -7,6 +7,14 @@
       the box of its template element (1 mm tolerance), the period's box
       marked, a too long value cut inside its box; pdffonts: every font
       embedded; qpdf --check passes.
+      Every Kennzahl is written as the case format writes it (Kz 9 as "09");
+      the tax office's number must stand in its frame.
+  druck_pdf_test.py TAVO zeichnung ART YEAR PERIOD
+      The empty form: no word of the template's texts touches the line of a
+      frame, a rule or a section bar (word boxes from pdftotext -bbox-layout
+      against the template's lines); no page claims that the return was
+      transmitted; the title and subject keep their characters in the
+      document information and the XMP metadata.
   druck_pdf_test.py TAVO befehl EXAMPLES_DIR
       The command: one document for many cases with draft marks and findings
       pages, --only-valid, one document per case, usage and output errors.
@@ -24,6 +32,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ET
 
 MM = 72.0 / 25.4
@@ -71,26 +80,28 @@ def erwartung(wurzel, periode):
             kasten = tuple(float(e.get(a, "0")) for a in ("x", "y", "breite", "hoehe"))
             kz = e.get("kennzahl")
             quelle = e.get("quelle")
+            if kz:
+                kz_name = "%02d" % int(kz)  # as the case format writes it: "09"
             if e.tag == "betrag" and kz:
                 stil = vorlagen[e.get("formatvorlage", konf.get("formatvorlage.betrag"))]
                 n = int(kz)
                 euro = n * 111
                 trenner = stil.get("tausendertrenner", ".")
                 if stil.get("nachkommastellen", "0") == "2":
-                    felder[kz] = "%d.%02d" % (euro, n % 100)
+                    felder[kz_name] = "%d.%02d" % (euro, n % 100)
                     cent = "%02d" % (n % 100)
                     if float(stil.get("centbreite", "0")) > 0:
                         texte = [gruppiere(euro, trenner), cent]
                     else:
                         texte = [gruppiere(euro, trenner) + stil.get("dezimaltrenner", ",") + cent]
                 else:
-                    felder[kz] = str(euro)
+                    felder[kz_name] = str(euro)
                     texte = [gruppiere(euro, trenner)]
                 if e.get("vorzeichen") != "ohne":
                     pruefungen.append((seite, e.get("name"), kasten, texte))
             elif e.tag == "feld" and kz:
-                felder[kz] = e.get("jawert", "1")
-                pruefungen.append((seite, e.get("name"), kasten, [felder[kz]]))
+                felder[kz_name] = e.get("jawert", "1") if kz != "9" else "Kz9Wert"
+                pruefungen.append((seite, e.get("name"), kasten, [felder[kz_name]]))
             elif e.tag == "feld" and quelle and not quelle.startswith("SATZ_4_AZ"):
                 if quelle == "ERSTELLUNGS_DATUM":
                     felder[quelle] = "24122026"
@@ -118,7 +129,63 @@ def erwartung(wurzel, periode):
                         kasten = tuple(float(box.get(x)) for x in ("x", "y", "breite", "hoehe"))
                         pruefungen.append((seite, a.get("kaestchen"), kasten,
                                            [konf.get("markierung.zeichen", "X")]))
+    # The tax office's number in the frame the forms give it.
+    for nr, seite in enumerate(wurzel.find("fixierungen"), 1):
+        for r in seite.iter("rahmen"):
+            if r.get("name") == "finanzamt":
+                kasten = tuple(float(r.get(a)) for a in ("x", "y", "breite", "hoehe"))
+                pruefungen.append((nr, "finanzamt", kasten, ["2801"]))
     return felder, pruefungen
+
+
+def kanten(wurzel):
+    """The lines of each page of the template as (y, left, right, half width,
+    bar) in points: the top and bottom of every frame and box, horizontal
+    rules, and the edges of every section bar (a text with a background;
+    bar gives its top and bottom)."""
+    konf, vorlagen = stile(wurzel)
+    standard = {t: konf.get("formatvorlage." + t, konf.get("formatvorlage.standard"))
+                for t in ("text", "absatz", "rahmen", "kaestchen", "kennzahl", "linie")}
+    seiten = []
+    for seite in wurzel.find("fixierungen"):
+        liste = []
+        for e in seite.iter():
+            if e.tag not in standard:
+                continue
+            stil = vorlagen.get(e.get("formatvorlage", standard[e.tag]))
+            attr = stil.attrib if stil is not None else {}
+            halb = float(attr.get("strichstaerke", "0.2")) / 2 * MM
+            if e.tag in ("rahmen", "kaestchen"):
+                x, y, b, h = (float(e.get(a)) * MM for a in ("x", "y", "breite", "hoehe"))
+                liste += [(y, x, x + b, halb, None), (y + h, x, x + b, halb, None)]
+            elif e.tag == "linie" and e.get("y1") == e.get("y2"):
+                x1, x2 = sorted(float(e.get(a)) * MM for a in ("x1", "x2"))
+                liste.append((float(e.get("y1")) * MM, x1, x2, halb, None))
+            elif e.tag in ("text", "absatz", "kennzahl") and "hintergrund" in attr:
+                groesse = float(attr.get("groesse", "8"))
+                x, y, b = (float(e.get(a)) * MM for a in ("x", "y", "breite"))
+                h = float(e.get("hoehe")) * MM if e.get("hoehe") else \
+                    groesse * float(attr.get("zeilenabstand", "1.2"))
+                # A bar's own text stands on it: its edges count for the others.
+                liste += [(y, x, x + b, 0.0, (y, y + h)), (y + h, x, x + b, 0.0, (y, y + h))]
+        seiten.append(liste)
+    return seiten
+
+
+def ueberzeichnet(wurzel, seiten_woerter):
+    """The words that touch a line of the template's pages."""
+    fehler = []
+    for nr, (linien, woerter_) in enumerate(zip(kanten(wurzel), seiten_woerter), 1):
+        for text, (x0, y0, x1, y1) in woerter_:
+            x0, y0, x1, y1 = x0 + 0.1, y0 + 0.1, x1 - 0.1, y1 - 0.1
+            for y, links, rechts, halb, balken in linien:
+                if balken and balken[0] <= (y0 + y1) / 2 <= balken[1]:
+                    continue
+                if x1 > links and x0 < rechts and y0 < y + halb and y1 > y - halb:
+                    fehler.append("page %d: %r (%.1f to %.1f mm) touches the line at %.2f mm" %
+                                  (nr, text, y0 / MM, y1 / MM, y / MM))
+                    break
+    return fehler
 
 
 def fall_datei(ordner, art, periode, felder):
@@ -212,6 +279,39 @@ def preflight(tavo, art, jahr, periode):
         print(erg.stdout.strip())
 
 
+def metadaten(pdf):
+    """Title and subject from the document information and from the XMP."""
+    info = lauf(["pdfinfo", pdf]).stdout
+    xmp = lauf(["pdfinfo", "-meta", pdf]).stdout
+    titel = re.search(r"^Title:\s+(.*)$", info, re.M).group(1)
+    thema = re.search(r"^Subject:\s+(.*)$", info, re.M).group(1)
+    xtitel = re.search(r"<dc:title>.*?<rdf:li[^>]*>(.*?)</rdf:li>", xmp, re.S).group(1)
+    xthema = re.search(r"<dc:description>.*?<rdf:li[^>]*>(.*?)</rdf:li>", xmp, re.S).group(1)
+    return titel, thema, xtitel, xthema
+
+
+UEBERMITTELT = "elektronisch an die Finanzverwaltung"
+
+
+def zeichnung(tavo, art, jahr, periode):
+    with tempfile.TemporaryDirectory() as ordner:
+        wurzel = vorlage(tavo, art, jahr, periode, ordner)
+        pdf = os.path.join(ordner, "leer.pdf")
+        erg = lauf([tavo, "print", "--blank", art, jahr, "--period", periode, "-o", pdf])
+        assert erg.returncode == 0, erg.stderr
+        fehler = ueberzeichnet(wurzel, woerter(pdf))
+        assert not fehler, "\n".join(fehler)
+        texte = seiten_texte(pdf)
+        assert not [t for t in texte if UEBERMITTELT in t], "a blank form claims a transmission"
+        konf, _ = stile(wurzel)
+        erwartet = (konf["dokument.titel"], konf["dokument.thema"])
+        titel, thema, xtitel, xthema = metadaten(pdf)
+        assert (titel, thema) == erwartet, (titel, thema, erwartet)
+        assert (xtitel, xthema) == erwartet, (xtitel, xthema, erwartet)
+        print("%d pages, no text on a line, no transmission claimed, title %r" %
+              (len(texte), titel))
+
+
 def seiten_texte(pdf):
     erg = lauf(["pdftotext", "-layout", pdf, "-"])
     assert erg.returncode == 0, erg.stderr
@@ -241,6 +341,35 @@ def befehl(tavo, beispiele):
         # application, without the mark.
         assert all("Entwurf" not in t for t in seiten[-7:]), "a clean case carries the mark"
         assert len(entwurf) == len(seiten) - 7, (len(entwurf), len(seiten))
+        # Nothing was transmitted: no page says so. The footer's creation
+        # date is the day of the print (the cases give none).
+        assert not [t for t in seiten if UEBERMITTELT in t], "a page claims a transmission"
+        heute = [time.strftime("%d.%m.%Y", time.localtime(time.time() + d)) for d in (-60, 0)]
+        assert re.search(r"Erstellt am:\s+(%s)" % "|".join(heute), seiten[-1]), seiten[-1][-300:]
+
+        # A value longer than its field: said on standard error, and on the
+        # findings page of a draft.
+        lang = os.path.join(ordner, "lang.xml")
+        with open(monat, encoding="utf-8") as quelle, open(lang, "w", encoding="utf-8") as aus:
+            kanzlei = "Steuerkanzlei Schmid und Partner mbB, Niederlassung Bremen-Nord"
+            aus.write(quelle.read().replace(
+                '<Feld name="09">', '<Feld name="BERATER_BEZEICHNUNG">%s</Feld>\n'
+                '    <Feld name="09">' % kanzlei))
+        erg = lauf([tavo, "print", lang, "-o", os.path.join(ordner, "lang.pdf")])
+        assert erg.returncode == 0, erg.stderr
+        assert ('case 1: BERATER_BEZEICHNUNG is printed cut to "Steuerkanzlei Schmid" (20 of 63 '
+                'characters; field berater_bezeichnung, page 3)') in erg.stderr, erg.stderr
+        with open(lang, encoding="utf-8") as quelle:
+            entwurf_text = quelle.read().replace('<Feld name="83">540.00</Feld>', "")
+        with open(lang, "w", encoding="utf-8") as aus:
+            aus.write(entwurf_text)
+        erg = lauf([tavo, "print", lang, "-o", os.path.join(ordner, "lang.pdf")])
+        assert erg.returncode == 1 and "printed cut" in erg.stderr, erg.stderr
+        befund = seiten_texte(os.path.join(ordner, "lang.pdf"))[-1]
+        assert 'Gek\u00fcrzt gedruckt (Seite 3, BERATER_BEZEICHNUNG): "Steuerkanzlei Schmid"' \
+            in befund, befund
+        os.remove(lang)
+        os.remove(os.path.join(ordner, "lang.pdf"))
 
         gueltig = os.path.join(ordner, "gueltig.pdf")
         erg = lauf([tavo, "print", "--only-valid", fehler, monat, "-o", gueltig])
@@ -304,7 +433,8 @@ def main():
         {"befehl": befehl, "parallel": parallel}[sys.argv[2]](sys.argv[1], sys.argv[3])
         return
     tavo, was, art, jahr, periode = sys.argv[1:6]
-    {"lage": pruefe_lage, "preflight": preflight}[was](tavo, art, jahr, periode)
+    {"lage": pruefe_lage, "preflight": preflight, "zeichnung": zeichnung}[was](
+        tavo, art, jahr, periode)
 
 
 if __name__ == "__main__":

@@ -116,9 +116,22 @@ struct Posten {
   tavo::druck::Werte werte;
   std::vector<std::string> befunde;  // ISO 8859-15, one line each
   std::string ueberschrift;
-  std::string meldung;  // for standard error
+  std::string meldung;                            // for standard error
+  std::vector<tavo::druck::Kuerzung> kuerzungen;  // values the print shows cut
   bool gedruckt = false;
 };
+
+// One line on standard error per value the print shows cut.
+void meldeKuerzungen(const Posten& p) {
+  for (const tavo::druck::Kuerzung& k : p.kuerzungen) {
+    const std::string wert = tavo::host::latin9ToUtf8(k.wert);
+    meldeFehler(*p.datei + ": case " + std::to_string(p.eintrag.nummer) + ": " +
+                tavo::host::latin9ToUtf8(k.quelle) + " is printed cut to \"" +
+                tavo::host::latin9ToUtf8(k.gedruckt) + "\" (" + std::to_string(k.gedruckt.size()) +
+                " of " + std::to_string(k.wert.size()) + " characters; field " +
+                tavo::host::latin9ToUtf8(k.feld) + ", page " + std::to_string(k.seite) + ")");
+  }
+}
 
 class Druck {
  public:
@@ -204,7 +217,8 @@ class Druck {
     if (!p.ziel.empty() && !(nurGueltige_ && !bestanden)) {
       PdfDokument dokument(ressourcen_);
       std::string fehler;
-      if (!dokument.fuegeHinzu(*p.formular, &p.werte, p.befunde, p.ueberschrift, &fehler) ||
+      if (!dokument.fuegeHinzu(*p.formular, &p.werte, p.befunde, p.ueberschrift, &fehler,
+                               &p.kuerzungen) ||
           !dokument.speichere(p.ziel, &fehler)) {
         p.meldung = fehler;
         p.ergebnis = Posten::Ergebnis::kEingabeFehler;
@@ -222,7 +236,8 @@ class Druck {
     // failure was reported with the case that met it).
     if (gemeinsam_ != nullptr && drucken && p.meldung.empty() && !kaputt_) {
       std::string fehler;
-      if (gemeinsam_->fuegeHinzu(*p.formular, &p.werte, p.befunde, p.ueberschrift, &fehler)) {
+      if (gemeinsam_->fuegeHinzu(*p.formular, &p.werte, p.befunde, p.ueberschrift, &fehler,
+                                 &p.kuerzungen)) {
         p.gedruckt = true;
       } else {
         p.meldung = fehler;
@@ -231,6 +246,7 @@ class Druck {
       }
     }
     if (!p.meldung.empty()) meldeFehler(p.meldung);
+    meldeKuerzungen(p);
     switch (p.ergebnis) {
       case Posten::Ergebnis::kBestanden: ++bestanden_; break;
       case Posten::Ergebnis::kBefunde:

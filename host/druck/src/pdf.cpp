@@ -739,6 +739,7 @@ std::string PdfDokument::Impl::schreibe() const {
     orte[nummer] = pdf.size();
     pdf += *bytes;
   }
+  const std::size_t eigene = pdf.size();  // where the document's own objects begin
   auto beginne = [&pdf, &orte]() {
     orte.push_back(pdf.size());
     const int nummer = static_cast<int>(orte.size()) - 1;
@@ -834,10 +835,12 @@ std::string PdfDokument::Impl::schreibe() const {
   pdf += "<< /Title " + infoText(titel) + " /Subject " + infoText(thema) + " /Keywords " +
          infoText(stichwoerter) + " /Creator (tavo print) /Producer (tavo print) >>\nendobj\n";
 
-  // The identifier: a hash of the document and the moment it was written.
+  // The identifier: a hash of the document's own objects and the moment it
+  // was written.
   std::uint64_t h1 = 1469598103934665603ULL, h2 = 0x9E3779B97F4A7C15ULL;
   h2 ^= static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  for (const char c : pdf) {
+  for (std::size_t i = eigene; i < pdf.size(); ++i) {
+    const char c = pdf[i];
     h1 = (h1 ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
   }
   h2 = (h2 ^ h1) * 0xBF58476D1CE4E5B9ULL;

@@ -139,4 +139,59 @@ TEST(Formular, DrawsBlankAndFilledIntoOnePdfA) {
   EXPECT_NE(std::string::npos, fehler.find("already finished"));
 }
 
+// Kennzahl numbers match as numbers: the template's "9" and a case's "09"
+// are Kennzahl 9.
+TEST(Formular, KennzahlNumbersMatchAsNumbers) {
+  const struct {
+    const char* name;
+    const char* nummer;
+  } kFaelle[] = {{"09", "9"}, {"9", "9"}, {"81", "81"}, {"000", "0"}, {"0", "0"}, {"A9", "A9"}};
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(f.nummer, tavo::druck::kennzahlNummer(f.name));
+  }
+  std::string fehler;
+  const auto formular =
+      bereite(ersetze(mini(), "kennzahl=\"81\" x=\"30\"", "kennzahl=\"081\" x=\"30\""), &fehler);
+  ASSERT_NE(nullptr, formular) << fehler;
+  EXPECT_EQ("81", formular->seiten[0].schritte[7].kennzahl);
+}
+
+// A value longer than its field or wider than its box is reported with what
+// shows of it; a value that fits is not.
+TEST(Formular, CutValuesAreReported) {
+  std::string fehler;
+  const auto formular = bereite(
+      ersetze(mini(), "quelle=\"NAME\" x=\"10\"", "quelle=\"NAME\" maxlaenge=\"8\" x=\"10\""),
+      &fehler);
+  ASSERT_NE(nullptr, formular) << fehler;
+  tavo::druck::Ressourcen ressourcen;
+  ASSERT_TRUE(tavo::druck::Ressourcen::finde(&ressourcen, &fehler)) << fehler;
+  const struct {
+    const char* name;
+    const char* kz81;
+    const char* gedruckt;  // of the first value cut; null: nothing cut
+    std::size_t anzahl;
+  } kFaelle[] = {
+      {"Kurz", "100", nullptr, 0},
+      {"Steuerkanzlei", "100", "Steuerka", 1},  // longer than the field holds
+      {"WWWWWWWWWW", "100", "WWWWWWW", 1},      // then wider than its box
+      // An amount wider than its box, and its computed tax too.
+      {"Kurz", "1234567890123", "1.234.567.890.", 2},
+  };
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(f.name);
+    tavo::druck::Werte werte;
+    werte.quellen["NAME"] = f.name;
+    werte.kennzahlen["81"] = f.kz81;
+    std::vector<tavo::druck::Kuerzung> kuerzungen;
+    ASSERT_TRUE(tavo::druck::findeKuerzungen(*formular, werte, ressourcen, &kuerzungen, &fehler))
+        << fehler;
+    ASSERT_EQ(f.anzahl, kuerzungen.size());
+    if (f.gedruckt == nullptr) continue;
+    EXPECT_EQ(1, kuerzungen[0].seite);
+    EXPECT_EQ(f.gedruckt, kuerzungen[0].gedruckt);
+  }
+}
+
 }  // namespace
