@@ -245,104 +245,116 @@ struct FallZerleger::Impl {
     kopierAb_ = 0;
     pos_ = 0;
     while (pos_ < n) {
-      if (zustand == Zustand::kText && ebene == Ebene::kFall && !nachCr) {
-        // The text of a case up to its next markup or CR: only lines to count.
-        // Mostly a few bytes: followed one by one up to a bound, a longer
-        // text then with memchr.
-        const char* anfang = daten + pos_;
-        const char* blockEnde = daten + n;
-        const char* kurz = anfang + std::min<std::size_t>(n - pos_, kKurzerText);
-        const char* ende = anfang;
-        long zeilen = 0;
-        while (ende < kurz && *ende != '<' && *ende != '\r') {
-          zeilen += *ende == '\n';
-          ++ende;
-        }
-        if (ende == kurz && ende < blockEnde) {
-          const char* rest = ende;
-          ende = static_cast<const char*>(std::memchr(rest, '<', blockEnde - rest));
-          if (ende == nullptr) ende = blockEnde;
-          const char* cr = static_cast<const char*>(std::memchr(rest, '\r', ende - rest));
-          if (cr != nullptr) ende = cr;
-          zeilen += std::count(rest, ende, '\n');
-        }
-        if (ende > anfang) {
-          zeile += zeilen;
-          dateiPos += static_cast<std::size_t>(ende - anfang);
-          pos_ += static_cast<std::size_t>(ende - anfang);
-          if (!kopiertNicht() && !stueck.faelle.empty() &&
-              groesse() - stueck.faelle.back().anfang > kMaxFallRoh) {
-            zuGross("the case is larger than " + std::to_string(kMaxFallRoh) + " bytes");
-          }
-          continue;
-        }
-      }
-      if (zustand == Zustand::kText && ebene == Ebene::kSammlung && !nachCr && !zaehlt && nurLeer &&
-          ausserhalb < stueckBytes) {
-        // Blanks between cases: counted up to where a piece may end in them;
-        // the byte-wise scan follows them from there.
-        const std::size_t grenze = pos_ + std::min(n - pos_, stueckBytes - ausserhalb);
-        std::size_t i = pos_;
-        long zeilen = 0;
-        while (i < grenze && (daten[i] == ' ' || daten[i] == '\t' || daten[i] == '\n')) {
-          zeilen += daten[i] == '\n';
-          ++i;
-        }
-        if (i > pos_) {
-          ausserhalb += i - pos_;
-          zeile += zeilen;
-          dateiPos += i - pos_;
-          pos_ = i;
-          continue;
-        }
-      }
+      if (ueberspringeFallText(daten, n) || ueberspringeLeere(daten, n)) continue;
       if (zustand == Zustand::kText && !nachCr && daten[pos_] == '<' &&
           (ebene == Ebene::kFall || ebene == Ebene::kSammlung) && scanneTag(daten, n)) {
         continue;
       }
-      if (zustand == Zustand::kWert && !nachCr && !zaehlt) {
-        // An attribute value up to its quote (or a '<' or CR, which the
-        // byte-wise scan follows).
-        std::size_t i = pos_;
-        while (i < n) {
-          const char c = daten[i];
-          if (c == quote || c == '<' || c == '\r') break;
-          if (c == '\n') ++zeile;
-          ++i;
-        }
-        if (i > pos_) {
-          wertLaenge += i - pos_;
-          dateiPos += i - pos_;
-          pos_ = i;
-          if (wertLaenge > kMaxAttributWert) {
-            zuGross("an attribute value on line " + std::to_string(zeile) + " is longer than " +
-                    std::to_string(kMaxAttributWert) + " bytes");
-            wertLaenge = 0;
-          }
-          continue;
-        }
-      } else if (zustand == Zustand::kStartTag && !nachCr) {
-        // Between the attributes of a start tag: only its end, a value's
-        // quote and line ends matter.
-        std::size_t i = pos_;
-        while (i < n) {
-          const char c = daten[i];
-          if (c == '"' || c == '\'' || c == '>' || c == '<' || c == '\r') break;
-          if (c == '\n') ++zeile;
-          schraegstrich = c == '/';
-          ++i;
-        }
-        if (i > pos_) {
-          dateiPos += i - pos_;
-          pos_ = i;
-          continue;
-        }
-      }
+      if (ueberspringeWert(daten, n) || ueberspringeStartTag(daten, n)) continue;
       scanne(daten[pos_]);
       ++pos_;
     }
     flush();
     block_ = nullptr;
+  }
+
+  // The runs of a block that the byte-wise scan need not follow: each moves
+  // pos_ over one and answers true, or does nothing and answers false.
+
+  // The text of a case up to its next markup or CR: only lines to count.
+  // Mostly a few bytes: followed one by one up to a bound, a longer text
+  // then with memchr.
+  bool ueberspringeFallText(const char* daten, std::size_t n) {
+    if (zustand != Zustand::kText || ebene != Ebene::kFall || nachCr) return false;
+    const char* anfang = daten + pos_;
+    const char* blockEnde = daten + n;
+    const char* kurz = anfang + std::min<std::size_t>(n - pos_, kKurzerText);
+    const char* ende = anfang;
+    long zeilen = 0;
+    while (ende < kurz && *ende != '<' && *ende != '\r') {
+      zeilen += *ende == '\n';
+      ++ende;
+    }
+    if (ende == kurz && ende < blockEnde) {
+      const char* rest = ende;
+      ende = static_cast<const char*>(std::memchr(rest, '<', blockEnde - rest));
+      if (ende == nullptr) ende = blockEnde;
+      const char* cr = static_cast<const char*>(std::memchr(rest, '\r', ende - rest));
+      if (cr != nullptr) ende = cr;
+      zeilen += std::count(rest, ende, '\n');
+    }
+    if (ende == anfang) return false;
+    zeile += zeilen;
+    dateiPos += static_cast<std::size_t>(ende - anfang);
+    pos_ += static_cast<std::size_t>(ende - anfang);
+    if (!kopiertNicht() && !stueck.faelle.empty() &&
+        groesse() - stueck.faelle.back().anfang > kMaxFallRoh) {
+      zuGross("the case is larger than " + std::to_string(kMaxFallRoh) + " bytes");
+    }
+    return true;
+  }
+
+  // Blanks between cases: counted up to where a piece may end in them; the
+  // byte-wise scan follows them from there.
+  bool ueberspringeLeere(const char* daten, std::size_t n) {
+    if (zustand != Zustand::kText || ebene != Ebene::kSammlung || nachCr || zaehlt || !nurLeer ||
+        ausserhalb >= stueckBytes) {
+      return false;
+    }
+    const std::size_t grenze = pos_ + std::min(n - pos_, stueckBytes - ausserhalb);
+    std::size_t i = pos_;
+    long zeilen = 0;
+    while (i < grenze && (daten[i] == ' ' || daten[i] == '\t' || daten[i] == '\n')) {
+      zeilen += daten[i] == '\n';
+      ++i;
+    }
+    if (i == pos_) return false;
+    ausserhalb += i - pos_;
+    zeile += zeilen;
+    dateiPos += i - pos_;
+    pos_ = i;
+    return true;
+  }
+
+  // An attribute value up to its quote (or a '<' or CR, which the byte-wise
+  // scan follows).
+  bool ueberspringeWert(const char* daten, std::size_t n) {
+    if (zustand != Zustand::kWert || nachCr || zaehlt) return false;
+    std::size_t i = pos_;
+    while (i < n) {
+      const char c = daten[i];
+      if (c == quote || c == '<' || c == '\r') break;
+      if (c == '\n') ++zeile;
+      ++i;
+    }
+    if (i == pos_) return false;
+    wertLaenge += i - pos_;
+    dateiPos += i - pos_;
+    pos_ = i;
+    if (wertLaenge > kMaxAttributWert) {
+      zuGross("an attribute value on line " + std::to_string(zeile) + " is longer than " +
+              std::to_string(kMaxAttributWert) + " bytes");
+      wertLaenge = 0;
+    }
+    return true;
+  }
+
+  // Between the attributes of a start tag: only its end, a value's quote and
+  // line ends matter.
+  bool ueberspringeStartTag(const char* daten, std::size_t n) {
+    if (zustand != Zustand::kStartTag || nachCr) return false;
+    std::size_t i = pos_;
+    while (i < n) {
+      const char c = daten[i];
+      if (c == '"' || c == '\'' || c == '>' || c == '<' || c == '\r') break;
+      if (c == '\n') ++zeile;
+      schraegstrich = c == '/';
+      ++i;
+    }
+    if (i == pos_) return false;
+    dateiPos += i - pos_;
+    pos_ = i;
+    return true;
   }
 
   // A start tag's '<' and name, or a whole end tag, at pos_ when they lie in
