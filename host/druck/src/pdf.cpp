@@ -655,6 +655,7 @@ struct PdfDokument::Impl {
   bool zeichne(const Formular& formular, const Werte* werte, bool mitEntwurf,
                std::vector<Kuerzung>* kuerzungen);
   void befundSeiten(const std::vector<std::string>& befunde, const std::string& ueberschrift);
+  std::string schriftListe(unsigned maske) const;  // a resource dictionary's fonts
   std::string schreibe() const;
 };
 
@@ -726,6 +727,126 @@ void PdfDokument::Impl::befundSeiten(const std::vector<std::string>& befunde,
   }
 }
 
+namespace {
+
+// The XMP metadata of a document, its texts in UTF-8.
+std::string xmpMetadaten(const std::string& titel, const std::string& thema,
+                         const std::string& stichwoerter) {
+  return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+         "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+         "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+         "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+         "<dc:format>application/pdf</dc:format>\n"
+         "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
+         xmlText(tavo::host::latin9ToUtf8(titel)) +
+         "</rdf:li></rdf:Alt></dc:title>\n"
+         "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
+         xmlText(tavo::host::latin9ToUtf8(thema)) +
+         "</rdf:li></rdf:Alt></dc:description>\n"
+         "</rdf:Description>\n"
+         "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
+         "<xmp:CreatorTool>tavo print</xmp:CreatorTool>\n"
+         "</rdf:Description>\n"
+         "<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
+         "<pdf:Producer>tavo print</pdf:Producer>\n"
+         "<pdf:Keywords>" +
+         xmlText(tavo::host::latin9ToUtf8(stichwoerter)) +
+         "</pdf:Keywords>\n"
+         "</rdf:Description>\n"
+         "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n"
+         "<pdfaid:part>1</pdfaid:part>\n"
+         "<pdfaid:conformance>B</pdfaid:conformance>\n"
+         "</rdf:Description>\n"
+         "</rdf:RDF>\n"
+         "</x:xmpmeta>\n"
+         "<?xpacket end=\"w\"?>";
+}
+
+std::string verweis(int nummer) { return std::to_string(nummer) + " 0 R"; }
+
+std::string massBox(double b, double h) {
+  char text[80];
+  std::snprintf(text, sizeof(text), "[0 0 %.3f %.3f]", b * kPunkteJeMm, h * kPunkteJeMm);
+  return text;
+}
+
+// A PDF file being written: its bytes and where each object starts (0 for a
+// number it does not use).
+struct Ausgabe {
+  std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  std::vector<std::size_t> orte;
+
+  int beginne() {
+    orte.push_back(pdf.size());
+    const int nummer = static_cast<int>(orte.size()) - 1;
+    pdf += std::to_string(nummer) + " 0 obj\n";
+    return nummer;
+  }
+  int vormerken() {
+    orte.push_back(0);
+    return static_cast<int>(orte.size()) - 1;
+  }
+  void beginne(int vorgemerkt) {
+    orte[vorgemerkt] = pdf.size();
+    pdf += std::to_string(vorgemerkt) + " 0 obj\n";
+  }
+  void strom(const std::string& kopf, const std::string& daten, bool flate) {
+    pdf += "<< " + kopf + (flate ? " /Filter /FlateDecode" : "") + " /Length " +
+           std::to_string(daten.size()) + " >>\nstream\n";
+    pdf += daten;
+    pdf += "\nendstream\nendobj\n";
+  }
+  // The identifier: a hash of the bytes from `ab` on and of the moment.
+  std::string kennung(std::size_t ab) const {
+    std::uint64_t h1 = 1469598103934665603ULL, h2 = 0x9E3779B97F4A7C15ULL;
+    h2 ^= static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    for (std::size_t i = ab; i < pdf.size(); ++i) {
+      h1 = (h1 ^ static_cast<unsigned char>(pdf[i])) * 1099511628211ULL;
+    }
+    h2 = (h2 ^ h1) * 0xBF58476D1CE4E5B9ULL;
+    char id[40];
+    std::snprintf(id, sizeof(id), "%016llX%016llX", static_cast<unsigned long long>(h1),
+                  static_cast<unsigned long long>(h2));
+    return id;
+  }
+  // The cross reference table and the trailer. Numbers not in use are free,
+  // each chained to the next.
+  void schliesse(int katalog, int info, const std::string& id) {
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(orte.size()) + "\n";
+    std::vector<std::size_t> frei;
+    for (std::size_t n = 1; n < orte.size(); ++n) {
+      if (orte[n] == 0) frei.push_back(n);
+    }
+    char eintrag[40];
+    for (std::size_t n = 0; n < orte.size(); ++n) {
+      if (n == 0 || orte[n] == 0) {
+        const auto it = std::upper_bound(frei.begin(), frei.end(), n);
+        std::snprintf(eintrag, sizeof(eintrag), "%010zu 65535 f\r\n",
+                      it == frei.end() ? std::size_t{0} : *it);
+      } else {
+        std::snprintf(eintrag, sizeof(eintrag), "%010zu 00000 n\r\n", orte[n]);
+      }
+      pdf += eintrag;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(orte.size()) + " /Root " + verweis(katalog) +
+           " /Info " + verweis(info) + " /ID [<" + id + "> <" + id + ">] >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+  }
+};
+
+}  // namespace
+
+std::string PdfDokument::Impl::schriftListe(unsigned maske) const {
+  std::string liste = "/Font <<";
+  for (int i = 0; i < kSchriftAnzahl; ++i) {
+    if ((maske >> i) & 1u) {
+      liste += " /F" + std::to_string(i) + " " + verweis(grundlage->schriftObjekt(i));
+    }
+  }
+  return liste + " >>";
+}
+
 // The document's bytes: the Grundlage's objects under their own numbers, then
 // the form drawings, the pages, the metadata, the catalogue and the
 // information, the cross reference table and the trailer.
@@ -733,144 +854,48 @@ std::string PdfDokument::Impl::schreibe() const {
   unsigned schriften = 0;
   for (const SeiteImDokument& s : seiten) schriften |= s.schriften;
   for (const Bild& b : bilder) schriften |= (*b.bilder)[b.nr].schriften;
-  std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-  std::vector<std::size_t> orte(grundlage->naechstesObjekt(), 0);
+  Ausgabe a;
+  a.orte.assign(grundlage->naechstesObjekt(), 0);
   for (const auto& [nummer, bytes] : grundlage->objekte(schriften)) {
-    orte[nummer] = pdf.size();
-    pdf += *bytes;
+    a.orte[nummer] = a.pdf.size();
+    a.pdf += *bytes;
   }
-  const std::size_t eigene = pdf.size();  // where the document's own objects begin
-  auto beginne = [&pdf, &orte]() {
-    orte.push_back(pdf.size());
-    const int nummer = static_cast<int>(orte.size()) - 1;
-    pdf += std::to_string(nummer) + " 0 obj\n";
-    return nummer;
-  };
-  auto verweis = [](int nummer) { return std::to_string(nummer) + " 0 R"; };
-  auto schriftListe = [this, &verweis](unsigned maske) {
-    std::string liste = "/Font <<";
-    for (int i = 0; i < kSchriftAnzahl; ++i) {
-      if ((maske >> i) & 1u) {
-        liste += " /F" + std::to_string(i) + " " + verweis(grundlage->schriftObjekt(i));
-      }
-    }
-    return liste + " >>";
-  };
-  auto strom = [&pdf](const std::string& kopf, const std::string& daten, bool flate) {
-    pdf += "<< " + kopf + (flate ? " /Filter /FlateDecode" : "") + " /Length " +
-           std::to_string(daten.size()) + " >>\nstream\n";
-    pdf += daten;
-    pdf += "\nendstream\nendobj\n";
-  };
-  auto massBox = [](double b, double h) {
-    char text[80];
-    std::snprintf(text, sizeof(text), "[0 0 %.3f %.3f]", b * kPunkteJeMm, h * kPunkteJeMm);
-    return std::string(text);
-  };
+  const std::size_t eigene = a.pdf.size();
   std::vector<int> bildObjekte;
   for (const Bild& b : bilder) {
     const Seitenbild& bild = (*b.bilder)[b.nr];
-    bildObjekte.push_back(beginne());
-    strom("/Type /XObject /Subtype /Form /BBox " + massBox(b.breite, b.hoehe) + " /Resources << " +
-              schriftListe(bild.schriften) + " >>",
-          bild.strom, true);
+    bildObjekte.push_back(a.beginne());
+    a.strom("/Type /XObject /Subtype /Form /BBox " + massBox(b.breite, b.hoehe) +
+                " /Resources << " + schriftListe(bild.schriften) + " >>",
+            bild.strom, true);
   }
-  const int wurzelSeiten = static_cast<int>(orte.size());
-  orte.push_back(0);  // the page tree, written after its pages
+  const int wurzelSeiten = a.vormerken();
   std::string kinder;
   for (const SeiteImDokument& s : seiten) {
-    const int inhalt = beginne();
-    strom("", s.strom, true);
-    const int seite = beginne();
-    kinder += verweis(seite) + " ";
-    pdf += "<< /Type /Page /Parent " + verweis(wurzelSeiten) + " /MediaBox " +
-           massBox(s.breite, s.hoehe) + " /Resources << " + schriftListe(s.schriften);
-    if (s.bild >= 0) pdf += " /XObject << /X0 " + verweis(bildObjekte[s.bild]) + " >>";
-    pdf += " >> /Contents " + verweis(inhalt) + " >>\nendobj\n";
+    const int inhalt = a.beginne();
+    a.strom("", s.strom, true);
+    kinder += verweis(a.beginne()) + " ";
+    a.pdf += "<< /Type /Page /Parent " + verweis(wurzelSeiten) + " /MediaBox " +
+             massBox(s.breite, s.hoehe) + " /Resources << " + schriftListe(s.schriften);
+    if (s.bild >= 0) a.pdf += " /XObject << /X0 " + verweis(bildObjekte[s.bild]) + " >>";
+    a.pdf += " >> /Contents " + verweis(inhalt) + " >>\nendobj\n";
   }
-  orte[wurzelSeiten] = pdf.size();
-  pdf += std::to_string(wurzelSeiten) + " 0 obj\n<< /Type /Pages /Kids [" + kinder + "] /Count " +
-         std::to_string(seiten.size()) + " >>\nendobj\n";
-
-  const std::string titel8 = xmlText(tavo::host::latin9ToUtf8(titel));
-  const std::string thema8 = xmlText(tavo::host::latin9ToUtf8(thema));
-  const std::string stichwoerter8 = xmlText(tavo::host::latin9ToUtf8(stichwoerter));
-  const std::string xmp =
-      "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-      "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-      "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
-      "<dc:format>application/pdf</dc:format>\n"
-      "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
-      titel8 +
-      "</rdf:li></rdf:Alt></dc:title>\n"
-      "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
-      thema8 +
-      "</rdf:li></rdf:Alt></dc:description>\n"
-      "</rdf:Description>\n"
-      "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n"
-      "<xmp:CreatorTool>tavo print</xmp:CreatorTool>\n"
-      "</rdf:Description>\n"
-      "<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
-      "<pdf:Producer>tavo print</pdf:Producer>\n"
-      "<pdf:Keywords>" +
-      stichwoerter8 +
-      "</pdf:Keywords>\n"
-      "</rdf:Description>\n"
-      "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n"
-      "<pdfaid:part>1</pdfaid:part>\n"
-      "<pdfaid:conformance>B</pdfaid:conformance>\n"
-      "</rdf:Description>\n"
-      "</rdf:RDF>\n"
-      "</x:xmpmeta>\n"
-      "<?xpacket end=\"w\"?>";
-  const int metadaten = beginne();
-  strom("/Type /Metadata /Subtype /XML", xmp, false);
-  const int katalog = beginne();
-  pdf += "<< /Type /Catalog /Pages " + verweis(wurzelSeiten) + " /Metadata " + verweis(metadaten) +
-         " /OutputIntents [<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier "
-         "(sRGB IEC61966-2.1) /Info (sRGB IEC61966-2.1) /DestOutputProfile " +
-         verweis(grundlage->profilObjekt()) + " >>] >>\nendobj\n";
-  const int info = beginne();
-  pdf += "<< /Title " + infoText(titel) + " /Subject " + infoText(thema) + " /Keywords " +
-         infoText(stichwoerter) + " /Creator (tavo print) /Producer (tavo print) >>\nendobj\n";
-
-  // The identifier: a hash of the document's own objects and the moment it
-  // was written.
-  std::uint64_t h1 = 1469598103934665603ULL, h2 = 0x9E3779B97F4A7C15ULL;
-  h2 ^= static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  for (std::size_t i = eigene; i < pdf.size(); ++i) {
-    const char c = pdf[i];
-    h1 = (h1 ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  }
-  h2 = (h2 ^ h1) * 0xBF58476D1CE4E5B9ULL;
-  char id[40];
-  std::snprintf(id, sizeof(id), "%016llX%016llX", static_cast<unsigned long long>(h1),
-                static_cast<unsigned long long>(h2));
-
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(orte.size()) + "\n";
-  // Numbers the document does not use are free; they chain to the next.
-  std::vector<std::size_t> frei;
-  for (std::size_t n = 1; n < orte.size(); ++n) {
-    if (orte[n] == 0) frei.push_back(n);
-  }
-  std::size_t naechsterFrei = 0;
-  char eintrag[40];
-  for (std::size_t n = 0; n < orte.size(); ++n) {
-    if (n == 0 || orte[n] == 0) {
-      const auto it = std::upper_bound(frei.begin(), frei.end(), n);
-      naechsterFrei = it == frei.end() ? 0 : *it;
-      std::snprintf(eintrag, sizeof(eintrag), "%010zu 65535 f\r\n", naechsterFrei);
-    } else {
-      std::snprintf(eintrag, sizeof(eintrag), "%010zu 00000 n\r\n", orte[n]);
-    }
-    pdf += eintrag;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(orte.size()) + " /Root " + verweis(katalog) +
-         " /Info " + verweis(info) + " /ID [<" + id + "> <" + id + ">] >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
+  a.beginne(wurzelSeiten);
+  a.pdf += "<< /Type /Pages /Kids [" + kinder + "] /Count " + std::to_string(seiten.size()) +
+           " >>\nendobj\n";
+  const int metadaten = a.beginne();
+  a.strom("/Type /Metadata /Subtype /XML", xmpMetadaten(titel, thema, stichwoerter), false);
+  const int katalog = a.beginne();
+  a.pdf += "<< /Type /Catalog /Pages " + verweis(wurzelSeiten) + " /Metadata " +
+           verweis(metadaten) +
+           " /OutputIntents [<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier "
+           "(sRGB IEC61966-2.1) /Info (sRGB IEC61966-2.1) /DestOutputProfile " +
+           verweis(grundlage->profilObjekt()) + " >>] >>\nendobj\n";
+  const int info = a.beginne();
+  a.pdf += "<< /Title " + infoText(titel) + " /Subject " + infoText(thema) + " /Keywords " +
+           infoText(stichwoerter) + " /Creator (tavo print) /Producer (tavo print) >>\nendobj\n";
+  a.schliesse(katalog, info, a.kennung(eigene));
+  return std::move(a.pdf);
 }
 
 PdfDokument::PdfDokument(const Ressourcen& ressourcen) : impl_(new Impl) {
