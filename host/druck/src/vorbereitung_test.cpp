@@ -158,7 +158,8 @@ TEST(Formular, KennzahlNumbersMatchAsNumbers) {
 }
 
 // A value longer than its field or wider than its box is reported with what
-// shows of it; a value that fits is not.
+// shows of it; a value that fits, or an amount that fits once set smaller,
+// is not.
 TEST(Formular, CutValuesAreReported) {
   std::string fehler;
   const auto formular = bereite(
@@ -176,8 +177,10 @@ TEST(Formular, CutValuesAreReported) {
       {"Kurz", "100", nullptr, 0},
       {"Steuerkanzlei", "100", "Steuerka", 1},  // longer than the field holds
       {"WWWWWWWWWW", "100", "WWWWWWW", 1},      // then wider than its box
-      // An amount wider than its box, and its computed tax too.
-      {"Kurz", "1234567890123", "1.234.567.890.", 2},
+      // An amount wider than its box is set smaller, not cut; a text in an
+      // amount's box is cut beyond that.
+      {"Kurz", "1234567890123", nullptr, 0},
+      {"Kurz", "123456789012345678901234567x", "12345678901234567890123", 1},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.name);

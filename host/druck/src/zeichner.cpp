@@ -310,6 +310,8 @@ void Zeichner::meldeKuerzung(const Schritt& t, const std::string& wert,
   k.feld = !t.name.empty() ? t.name : "<" + t.element + "> line " + std::to_string(t.zeile);
   if (!t.kennzahl.empty()) {
     k.quelle = "Kz " + t.kennzahl;
+  } else if (t.art == Schritt::Art::kBetrag) {
+    k.quelle = k.feld;  // a computed amount: named by its box
   } else if (!t.quelle.empty()) {
     k.quelle = t.quelle;
   } else {
@@ -350,13 +352,19 @@ void Zeichner::feld(const Formular& formular, const Seite& seite, const Schritt&
 void Zeichner::betrag(const Formular& formular, const Schritt& t, const Cent& wert,
                       const std::string& roh) {
   const Stil& st = formular.stile[t.stil];
+  // A figure with a digit cut off is a wrong figure: an amount wider than
+  // its box is set smaller (down to 60 per cent), and cut only beyond that.
   auto zeigeRechts = [&](double b, const std::string& text) {
     const std::string bytes = winAnsi(text);
-    if (zeile(st, t.x, t.y, b, t.hoehe, bytes, true, Ausrichtung::kRechts) < bytes.size()) {
-      meldeKuerzung(
-          t, text,
-          text.substr(0, passt(schriftNummer(st.schrift, st.schnitt), st.groesse, bytes, b)));
+    const int f = schriftNummer(st.schrift, st.schnitt);
+    const double w = breite(f, st.groesse, bytes);
+    double groesse = st.groesse;
+    if (w > b + 0.01 && w > 0) {
+      groesse = std::max(0.6 * st.groesse, std::floor(st.groesse * b / w * 10) / 10);
     }
+    const std::size_t gezeigt =
+        zeile(st, t.x, t.y, b, t.hoehe, bytes, true, Ausrichtung::kRechts, 0, groesse);
+    if (gezeigt < bytes.size()) meldeKuerzung(t, text, text.substr(0, gezeigt));
   };
   if (!roh.empty() && !wert) {
     zeigeRechts(t.breite, roh);

@@ -45,7 +45,8 @@ Werte werteAus(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall,
 struct Kuerzung {
   int seite = 0;         // page of the form, from 1
   std::string feld;      // the template's name of the field, else its element and line
-  std::string quelle;    // what fills it: "Kz 81", a source name, or sources joined by '+'
+  std::string quelle;    // what fills it: "Kz 81", a source name, sources joined by '+', or
+                         // for a computed amount its box's name
   std::string wert;      // the whole value
   std::string gedruckt;  // what the print shows of it
 };
