@@ -105,7 +105,14 @@ std::string feldWert(const Schritt& s, const Werte& werte) {
     return it == quelle.end() ? std::string() : it->second;
   };
   if (!s.kennzahl.empty()) return hole(werte.kennzahlen, s.kennzahl);
-  if (!s.quelle.empty()) return hole(werte.quellen, s.quelle);
+  if (!s.quelle.empty()) {
+    const std::string wert = hole(werte.quellen, s.quelle);
+    // A creation date the form shows as a date (its footer's "Erstellt am:")
+    // is the print's where the case gives none.
+    if (wert.empty() && s.quelle == "ERSTELLUNGS_DATUM" && s.datumStil >= 0)
+      return werte.druckDatum;
+    return wert;
+  }
   std::string text;
   for (const auto& [quelle, vortext] : s.teile) {
     const std::string teil = hole(werte.quellen, quelle);
@@ -160,7 +167,7 @@ Werte werteAus(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, const std::
     if (localtime_r(&jetzt, &teile) != nullptr) std::strftime(text, sizeof(text), "%d%m%Y", &teile);
     datum = text;
   }
-  if (!datum.empty()) w.quellen.emplace("ERSTELLUNGS_DATUM", datum);
+  w.druckDatum = datum;
   return w;
 }
 

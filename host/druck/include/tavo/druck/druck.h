@@ -30,13 +30,16 @@ struct Werte {
   // The case was transmitted to the tax administration. Only then do the
   // forms say so in their footer; no case file can say it today.
   bool uebermittelt = false;
+  // The day of the print (TTMMJJJJ): the creation date in the forms' footer
+  // where the case gives no ERSTELLUNGS_DATUM.
+  std::string druckDatum;
 };
 
 // The values of `fall`: every field under its name (a Kennzahl's under its
 // number), the first occurrence where a name repeats; the period code and
 // year as SATZ_4_AZ_ZEITRAUM and SATZ_4_AZ_JAHR; the tax office's number as
-// FINANZAMT_NUMMER; ERSTELLUNGS_DATUM, where the case has none, the date of
-// `heute` (TTMMJJJJ; empty: today's local date).
+// FINANZAMT_NUMMER; as druckDatum `heute` (TTMMJJJJ; empty: today's local
+// date).
 Werte werteAus(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall,
                const std::string& heute = std::string());
 
