@@ -18,6 +18,7 @@ const char* const kEntwurf = "Entwurf - nicht plausibel";
 constexpr std::size_t kMaxZeile = 65535;
 constexpr double kLuft = 0.15;  // millimetres kept between a text and a line
 
+// The lines of a page, sorted by height.
 std::vector<Kante> kantenDer(const Formular& formular, const Seite& seite) {
   std::vector<Kante> kanten;
   for (std::size_t i = 0; i < seite.schritte.size(); ++i) {
@@ -47,7 +48,16 @@ std::vector<Kante> kantenDer(const Formular& formular, const Seite& seite) {
       default: break;
     }
   }
+  std::sort(kanten.begin(), kanten.end(), [](const Kante& a, const Kante& b) {
+    return a.y < b.y || (a.y == b.y && a.von < b.von);
+  });
   return kanten;
+}
+
+double maxHalb(const std::vector<Kante>& kanten) {
+  double halb = 0;
+  for (const Kante& k : kanten) halb = std::max(halb, k.halb);
+  return halb;
 }
 
 }  // namespace
@@ -213,7 +223,7 @@ double Zeichner::absatz(const Stil& st, double x, double y, double b, const std:
 // line, down when below; none beyond 1.5 mm (a template that needs more is
 // drawn as it says).
 double Zeichner::textVersatz(const Formular& formular, const Seite& seite, std::size_t nr,
-                             const std::vector<Kante>& kanten) const {
+                             const std::vector<Kante>& kanten, double halbMax) const {
   const Schritt& t = seite.schritte[nr];
   const Stil& st = formular.stile[t.stil];
   const int f = schriftNummer(st.schrift, st.schnitt);
@@ -224,7 +234,12 @@ double Zeichner::textVersatz(const Formular& formular, const Seite& seite, std::
   const double gh = glyphHoehe(f, st.groesse);
   const double oben = t.y + (t.hoehe - gh) / 2;
   double versatz = 0;
-  for (const Kante& k : kanten) {
+  // The lines near the text, by height (the list is sorted by it).
+  const double reichweite = 1.5 + kLuft + halbMax;
+  const auto von = std::lower_bound(kanten.begin(), kanten.end(), oben - reichweite,
+                                    [](const Kante& k, double y) { return k.y < y; });
+  for (auto it = von; it != kanten.end() && it->y <= oben + gh + reichweite; ++it) {
+    const Kante& k = *it;
     if (k.von == nr || k.rechts <= links || k.links >= links + w) continue;
     const double o = oben + versatz;
     if (o >= k.y + k.halb || o + gh <= k.y - k.halb) continue;
@@ -237,7 +252,7 @@ double Zeichner::textVersatz(const Formular& formular, const Seite& seite, std::
 // line, frame or bar below it (down to 5 points), and in `oben` where its
 // first line starts, below a line it would touch.
 double Zeichner::absatzGroesse(const Formular& formular, const Seite& seite, std::size_t nr,
-                               const std::vector<Kante>& kanten, double* oben) const {
+                               const std::vector<Kante>& kanten, double halb, double* oben) const {
   const Schritt& t = seite.schritte[nr];
   const Stil& st = formular.stile[t.stil];
   const int f = schriftNummer(st.schrift, st.schnitt);
@@ -245,7 +260,11 @@ double Zeichner::absatzGroesse(const Formular& formular, const Seite& seite, std
   const double luft = (zeilenHoehe - glyphHoehe(f, st.groesse)) / 2;
   *oben = t.y;
   double unten = 1e9;
-  for (const Kante& k : kanten) {
+  // From the lines that may touch the first line down to the nearest below.
+  const auto von = std::lower_bound(kanten.begin(), kanten.end(), t.y + luft - halb - kLuft,
+                                    [](const Kante& k, double y) { return k.y < y; });
+  for (auto it = von; it != kanten.end() && it->y - halb - kLuft < unten; ++it) {
+    const Kante& k = *it;
     if (k.von == nr || k.rechts <= t.x || k.links >= t.x + t.breite) continue;
     if (k.y <= t.y + zeilenHoehe / 2 && k.y + k.halb + kLuft > t.y + luft) {
       *oben = std::max(*oben, k.y + k.halb + kLuft - std::max(luft, 0.0));
@@ -254,20 +273,27 @@ double Zeichner::absatzGroesse(const Formular& formular, const Seite& seite, std
     }
   }
   const std::string text = winAnsi(t.text);
-  double groesse = st.groesse;
-  while (groesse > 5) {
+  auto passtHinein = [&](double groesse) {
     const double h = groesse * st.zeilenabstand / kPunkteJeMm;
     const double g = glyphHoehe(f, groesse);
     const double n = static_cast<double>(umbreche(f, groesse, t.breite, text).size());
-    if (*oben + n * h - (h - g) / 2 <= unten) break;
-    groesse -= 0.1;
+    return *oben + n * h - (h - g) / 2 <= unten;
+  };
+  if (st.groesse <= 5 || passtHinein(st.groesse)) return st.groesse;
+  if (!passtHinein(5)) return 5;
+  // The largest size in tenths of a point that fits, by halving the range.
+  int klein = 50, gross = static_cast<int>(std::ceil(st.groesse * 10));  // fits, does not
+  while (gross - klein > 1) {
+    const int mitte = (klein + gross) / 2;
+    (passtHinein(mitte / 10.0) ? klein : gross) = mitte;
   }
-  return std::max(groesse, 5.0);
+  return klein / 10.0;
 }
 
 // The form's own content of a page: what every copy of it shows.
 void Zeichner::fest(const Formular& formular, const Seite& seite) {
   const std::vector<Kante> kanten = kantenDer(formular, seite);
+  const double halb = maxHalb(kanten);
   for (std::size_t i = 0; i < seite.schritte.size(); ++i) {
     const Schritt& t = seite.schritte[i];
     if (t.art == Schritt::Art::kFeld || t.art == Schritt::Art::kBetrag ||
@@ -278,7 +304,7 @@ void Zeichner::fest(const Formular& formular, const Seite& seite) {
     switch (t.art) {
       case Schritt::Art::kText: {
         hintergrund(st, t.x, t.y, t.breite, t.hoehe);
-        const double versatz = textVersatz(formular, seite, i, kanten);
+        const double versatz = textVersatz(formular, seite, i, kanten, halb);
         zeile(st, t.x, t.y + versatz, t.breite, t.hoehe, winAnsi(t.text), false,
               st.ausrichtung == Ausrichtung::kBlock ? Ausrichtung::kLinks : st.ausrichtung);
         break;
@@ -286,7 +312,7 @@ void Zeichner::fest(const Formular& formular, const Seite& seite) {
       case Schritt::Art::kAbsatz: {
         hintergrund(st, t.x, t.y, t.breite, t.hoehe);
         double oben = t.y;
-        const double groesse = absatzGroesse(formular, seite, i, kanten, &oben);
+        const double groesse = absatzGroesse(formular, seite, i, kanten, halb, &oben);
         absatz(st, t.x, oben, t.breite, winAnsi(t.text), groesse);
         break;
       }

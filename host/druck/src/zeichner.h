@@ -86,9 +86,9 @@ class Zeichner {
   void linie(const Stil& st, double x1, double y1, double x2, double y2);
 
   double textVersatz(const Formular& formular, const Seite& seite, std::size_t nr,
-                     const std::vector<Kante>& kanten) const;
+                     const std::vector<Kante>& kanten, double halbMax) const;
   double absatzGroesse(const Formular& formular, const Seite& seite, std::size_t nr,
-                       const std::vector<Kante>& kanten, double* oben) const;
+                       const std::vector<Kante>& kanten, double halbMax, double* oben) const;
   std::vector<std::string> umbreche(int schrift, double groesse, double b,
                                     const std::string& text) const;
 
