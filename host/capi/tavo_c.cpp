@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <shared_mutex>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,7 @@
 #include "tavo/rechnung/nachrechnung.h"
 #include "tavo/sitzung.h"
 #include "tavo/sitzung/feldinfo_json.h"
+#include "tavo/sitzung/formular_aufbau.h"
 #include "tavo/steuerfall.h"
 #include "tavo/zeichensatz.h"
 
@@ -55,6 +57,9 @@ struct tavo_case {
   // Read from a file: the line of the case and of each field, by position.
   long zeile = 0;
   std::vector<long> feldZeilen;
+  // The value as given (UTF-8), by position, where the plug-in's character
+  // set could not hold it.
+  std::map<std::size_t, std::string> feldTexte;
   // What tavo_case_get_info and tavo_case_get_field last handed out.
   std::string periode;
   std::string finanzamt;
@@ -74,6 +79,10 @@ struct tavo_result {
     int nr2;
     std::string text;
     long zeile;
+    // What the form calls the field, and the field's value as given; each
+    // absent where tavo_finding_detail says null.
+    std::optional<std::string> bezeichnung;
+    std::optional<std::string> wert;
   };
   int code = 0;
   bool bestanden = false;
@@ -228,28 +237,34 @@ constexpr int kMaxNummer = 999999999;  // index, nr1, nr2 and data kind, as in c
 
 bool jahrGueltig(int jahr) { return jahr >= 1000 && jahr <= 9999; }
 
-// The directory this library was loaded from, for the plug-in beside it.
+// The path this library was loaded from, for the plug-in beside it.
 const int kAnker = 0;
-std::string eigenesVerzeichnis() {
+std::string eigenerPfad() {
   Dl_info info;
   if (dladdr(&kAnker, &info) == 0 || info.dli_fname == nullptr) return std::string();
   const std::string pfad = info.dli_fname;
-  const auto schraeg = pfad.rfind('/');
-  if (schraeg == std::string::npos) return std::string(".");
-  return schraeg == 0 ? std::string("/") : pfad.substr(0, schraeg);
+  return pfad.find('/') == std::string::npos ? "./" + pfad : pfad;
 }
 
-// The plug-in to load when the caller names none; empty with a message.
+// The plug-in to load when the caller names none, searched for as tavo
+// searches, with this library in the place of the program; empty with a
+// message.
 std::string standardPlugin(std::string* grund) {
   const char* umgebung = std::getenv("TAVO_PLUGIN");
   if (umgebung != nullptr && *umgebung != '\0') return umgebung;
-  const std::string verzeichnis = eigenesVerzeichnis();
-  const std::string kandidat = verzeichnis.empty()
-                                   ? std::string()
-                                   : (verzeichnis == "/" ? "" : verzeichnis) + "/libplausa.so";
-  if (!kandidat.empty() && access(kandidat.c_str(), F_OK) == 0) return kandidat;
-  *grund = "the plug-in was not found; give its path or set TAVO_PLUGIN. Looked for: " +
-           (kandidat.empty() ? std::string("(the folder of libtavo_c.so is unknown)") : kandidat);
+  const std::string pfad = eigenerPfad();
+  if (pfad.empty()) {
+    *grund =
+        "the plug-in was not found; give its path or set TAVO_PLUGIN (the folder of "
+        "libtavo_c.so is unknown)";
+    return std::string();
+  }
+  std::string gesucht;
+  for (const std::string& kandidat : tavo::sitzung::getPluginPfade(pfad)) {
+    if (access(kandidat.c_str(), F_OK) == 0) return kandidat;
+    gesucht += (gesucht.empty() ? " " : ", ") + kandidat;
+  }
+  *grund = "the plug-in was not found; give its path or set TAVO_PLUGIN. Looked for:" + gesucht;
   return std::string();
 }
 
@@ -266,7 +281,7 @@ const IFeldInfoDatenService* feldInfoService(const tavo_plugin& p, int ufa, int 
 // The line in the case file of the field a finding names (by its key, or by
 // the one key of its field-key list); the case's line when the case does not
 // hold that field.
-long zeileVon(const tavo_case& c, const PruefErgebnis::Fehler& f) {
+std::size_t positionVon(const tavo_case& c, const PruefErgebnis::Fehler& f) {
   const TaVoSteuerFallBase& fall = *c.fall;
   std::size_t i = fall.getFeldPosition(f.index, f.feld, f.nr1, f.nr2);
   if (i >= fall.getFeldAnzahl() && f.form == PruefErgebnis::Fehler::Form::kListe) {
@@ -276,7 +291,37 @@ long zeileVon(const tavo_case& c, const PruefErgebnis::Fehler& f) {
       i = fall.getFeldPosition(s.index, s.name, s.nr1, s.nr2);
     }
   }
-  return i < c.feldZeilen.size() ? c.feldZeilen[i] : c.zeile;
+  return i;
+}
+
+long zeileVon(const tavo_case& c, std::size_t position) {
+  return position < c.feldZeilen.size() ? c.feldZeilen[position] : c.zeile;
+}
+
+// What the plug-in names a finding about the whole return by.
+constexpr char kPlatzhalter[] = "???????";
+
+// The label and value of each finding, as tavo's JSON lines give them:
+// `gegeben` fields of the case were there before the validation.
+void ergaenzeBefunde(const tavo_plugin& p, const tavo_case& c, std::size_t gegeben,
+                     const std::vector<PruefErgebnis::Fehler>& roh, tavo_result* r) {
+  if (roh.empty()) return;
+  const TaVoAnmeldeSteuerFall& fall = *c.fall;
+  std::string grund;
+  const tavo::sitzung::FormularAufbau* aufbau = p.sitzung.findeAufbau(
+      fall.getUnterfallart().getCode(), fall.getVeranlagungszeitraum(), &grund);
+  for (std::size_t n = 0; n < roh.size(); ++n) {
+    const PruefErgebnis::Fehler& f = roh[n];
+    tavo_result::Befund& b = r->befunde[n];
+    if (f.feld != kPlatzhalter) {
+      b.bezeichnung = aufbau != nullptr ? latin9ToUtf8(aufbau->getBezeichnung(f.feld)) : b.feld;
+    }
+    const std::size_t i = positionVon(c, f);
+    if (i < gegeben && i < fall.getFeldAnzahl()) {
+      const auto text = c.feldTexte.find(i);
+      b.wert = text != c.feldTexte.end() ? text->second : latin9ToUtf8(fall.getFeldWertAn(i));
+    }
+  }
 }
 
 tavo_case* neuerFall(std::unique_ptr<TaVoAnmeldeSteuerFall> fall) {
@@ -437,8 +482,19 @@ tavo_status tavo_case_set_field(tavo_case* c, const char* name, int index, int n
                                          ", nr2 " + std::to_string(nr2) +
                                          ": index is -1 to 999999999, nr1 and nr2 0 to 999999999");
     }
-    c->fall->setzeFeldWert(FeldSchluessel(index, utf8ToLatin9(name), nr1, nr2), utf8ToLatin9(value),
-                           0);
+    const FeldSchluessel schluessel(index, utf8ToLatin9(name), nr1, nr2);
+    std::string wert = utf8ToLatin9(value);
+    // A character the set cannot hold became 0x1A: keep the value as given.
+    const bool verlustig = wert.find('\x1A') != std::string::npos;
+    c->fall->setzeFeldWert(schluessel, std::move(wert), 0);
+    if (verlustig || !c->feldTexte.empty()) {
+      const std::size_t i = c->fall->getFeldPosition(index, schluessel.name, nr1, nr2);
+      if (verlustig) {
+        c->feldTexte[i] = value;
+      } else {
+        c->feldTexte.erase(i);
+      }
+    }
     return TAVO_OK;
   });
 }
@@ -490,6 +546,8 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
     if (!lebt(plugin, Art::kPlugin)) return handleFehler(plugin, Art::kPlugin);
     if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_validate: out is null");
+    TaVoAnmeldeSteuerFall& fall = *c->fall;
+    const std::size_t gegeben = fall.getFeldAnzahl();
     // The plug-in handle is shared; the session guards its caches itself.
     const tavo::sitzung::Ergebnis ergebnis =
         plugin->sitzung.pruefe(*c->fall, tavo::sitzung::Optionen());
@@ -508,9 +566,10 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
     for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
       r->befunde.push_back({latin9ToUtf8(f.schluessel), f.nummer, latin9ToUtf8(f.nummerText),
                             latin9ToUtf8(f.feld), f.index, f.nr1, f.nr2, latin9ToUtf8(f.text),
-                            zeileVon(*c, f)});
+                            zeileVon(*c, positionVon(*c, f)), std::nullopt, std::nullopt});
     }
     r->roh = befunde.getFehler();
+    ergaenzeBefunde(*plugin, *c, gegeben, r->roh, r.get());
     merke(r.get(), Art::kErgebnis);
     *out = r.release();
     return TAVO_OK;
@@ -550,6 +609,24 @@ tavo_status tavo_result_get_finding(const tavo_result* result, size_t position, 
     out->nr2 = b.nr2;
     out->message = b.text.c_str();
     out->line = b.zeile;
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_result_get_finding_detail(const tavo_result* result, size_t position,
+                                           tavo_finding_detail* out) {
+  return geschuetzt(result, [&] {
+    if (!lebt(result, Art::kErgebnis)) return handleFehler(result, Art::kErgebnis);
+    if (out == nullptr) {
+      return fehler(TAVO_E_ARGUMENT, "tavo_result_get_finding_detail: out is null");
+    }
+    if (position >= result->befunde.size()) {
+      return fehler(TAVO_E_ARGUMENT, "the result has " + std::to_string(result->befunde.size()) +
+                                         " findings, there is none at " + std::to_string(position));
+    }
+    const tavo_result::Befund& b = result->befunde[position];
+    out->label = b.bezeichnung ? b.bezeichnung->c_str() : nullptr;
+    out->value = b.wert ? b.wert->c_str() : nullptr;
     return TAVO_OK;
   });
 }
@@ -679,6 +756,7 @@ tavo_status tavo_reader_next(tavo_reader* reader, tavo_entry* out) {
       tavo_case* c = neuerFall(std::move(eintrag.fall));
       c->zeile = eintrag.zeile;
       c->feldZeilen = std::move(eintrag.feldZeilen);
+      c->feldTexte = std::move(eintrag.feldTexte);
       out->c = c;
     }
     return TAVO_OK;

@@ -337,6 +337,64 @@ static void test_handles(tavo_plugin* p) {
   PRUEFE(strcmp(tavo_plugin_error(NULL), "") == 0);
 }
 
+/* What the JSON lines add to a finding: the form's label and the value as
+ * given, kept as given where the plug-in's character set cannot hold it. */
+static void test_befund_details(tavo_plugin* p) {
+  static const struct {
+    const char* zeitraum;
+    const char* felder[2][2];
+    const char* schluessel; /* of the first finding */
+    const char* label;      /* NULL: none */
+    const char* wert;       /* NULL: none */
+  } faelle[] = {
+      {"201106",
+       {{"09", "12345 \xE2\x9C\x93"}, {"83", "0.00"}},
+       "formalePruefung",
+       "Kennzahl 9",
+       "12345 \xE2\x9C\x93"},
+      {"201104",
+       {{"09", "12345"}, {"36", "190.00"}},
+       "Kennzahl_Pflicht_fehlt",
+       "Verbleibende Umsatzsteuer-Vorauszahlung bzw. Verbleibender \xC3\x9C"
+       "berschuss",
+       NULL},
+      {"201119", {{"09", "12345"}, {"83", "1900.00"}}, "AnmStZeitraum_UStVA_falsch", NULL, NULL},
+  };
+  size_t i;
+  size_t j;
+  for (i = 0; i < sizeof(faelle) / sizeof(faelle[0]); ++i) {
+    tavo_case* c = NULL;
+    tavo_result* r = NULL;
+    tavo_finding befund;
+    tavo_finding_detail detail;
+    PRUEFE_STATUS(TAVO_OK, tavo_case_new(58, faelle[i].zeitraum, "2801", "201101", &c));
+    for (j = 0; j < 2; ++j) {
+      PRUEFE_STATUS(
+          TAVO_OK, tavo_case_set_field(c, faelle[i].felder[j][0], 0, 1, 1, faelle[i].felder[j][1]));
+    }
+    PRUEFE_STATUS(TAVO_OK, tavo_validate(p, c, &r));
+    PRUEFE_STATUS(TAVO_OK, tavo_result_get_finding(r, 0, &befund));
+    PRUEFE_STATUS(TAVO_OK, tavo_result_get_finding_detail(r, 0, &detail));
+    if (strcmp(befund.key, faelle[i].schluessel) != 0 ||
+        (faelle[i].label == NULL
+             ? detail.label != NULL
+             : detail.label == NULL || !enthaelt(detail.label, faelle[i].label)) ||
+        (faelle[i].wert == NULL
+             ? detail.value != NULL
+             : detail.value == NULL || strcmp(detail.value, faelle[i].wert) != 0)) {
+      fprintf(stderr, "finding detail row %zu: %s label \"%s\" value \"%s\"\n", i, befund.key,
+              detail.label != NULL ? detail.label : "(null)",
+              detail.value != NULL ? detail.value : "(null)");
+      ++fehlschlaege;
+    }
+    PRUEFE_STATUS(TAVO_E_ARGUMENT, tavo_result_get_finding_detail(r, 99, &detail));
+    PRUEFE_STATUS(TAVO_E_ARGUMENT, tavo_result_get_finding_detail(r, 0, NULL));
+    PRUEFE_STATUS(TAVO_OK, tavo_result_free(r));
+    PRUEFE_STATUS(TAVO_E_HANDLE, tavo_result_get_finding_detail(r, 0, &detail));
+    PRUEFE_STATUS(TAVO_OK, tavo_case_free(c));
+  }
+}
+
 static void test_leser(tavo_plugin* p) {
   static const char datei[] =
       "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n"
@@ -565,6 +623,7 @@ int main(void) {
   if (p != NULL) {
     test_pruefen(p);
     test_pruefen_fehler(p);
+    test_befund_details(p);
     test_handles(p);
     test_leser(p);
     test_feldinfo(p);

@@ -5,6 +5,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -60,16 +65,22 @@ struct Ausgang {
   }
 };
 
+// What the plug-in names a finding about the whole return by.
+constexpr char kPlatzhalter[] = "???????";
+
 struct Finding {
   std::string key;
   int number;
   std::string text;
-  std::string field;
+  std::optional<std::string> field;  // none for the whole return
+  std::string raw_field;             // as the plug-in gave it
   int index;
   int nr1;
   int nr2;
   std::string message;
   long line;
+  std::optional<std::string> label;
+  std::optional<std::string> value;
 };
 
 struct ArithmeticFinding {
@@ -129,7 +140,50 @@ struct FeldWert {
   std::string wert;
 };
 
-std::vector<FeldWert> leseFelder(const py::object& felder) {
+[[noreturn]] void typFehler(const std::string& meldung) {
+  PyErr_SetString(PyExc_TypeError, meldung.c_str());
+  throw py::error_already_set();
+}
+
+std::string typName(py::handle wert) { return py::str(py::type::handle_of(wert).attr("__name__")); }
+
+bool istGanzzahl(py::handle wert) {
+  return py::isinstance<py::int_>(wert) && !py::isinstance<py::bool_>(wert);
+}
+
+// The arguments as the plug-in takes them; a wrong type is a TypeError
+// naming the argument, as Python's own functions do.
+std::string text(py::handle wert, const std::string& name) {
+  if (!py::isinstance<py::str>(wert)) typFehler(name + " must be a str, not " + typName(wert));
+  return wert.cast<std::string>();
+}
+
+// A number written in digits: a str, or an int in decimal.
+std::string ziffern(py::handle wert, const std::string& name) {
+  if (istGanzzahl(wert)) return py::str(wert);
+  if (!py::isinstance<py::str>(wert)) {
+    typFehler(name + " must be a str or an int, not " + typName(wert));
+  }
+  return wert.cast<std::string>();
+}
+
+int ganzzahl(py::handle wert, const std::string& name) {
+  if (!istGanzzahl(wert)) typFehler(name + " must be an int, not " + typName(wert));
+  try {
+    return wert.cast<int>();
+  } catch (const py::cast_error&) {
+    eingabeFehler(name + " " + std::string(py::str(wert)) + " is out of range");
+  }
+}
+
+bool wahrheit(py::handle wert, const std::string& name) {
+  if (!py::isinstance<py::bool_>(wert) && !istGanzzahl(wert)) {
+    typFehler(name + " must be a bool, not " + typName(wert));
+  }
+  return py::cast<bool>(py::bool_(py::reinterpret_borrow<py::object>(wert)));
+}
+
+std::vector<FeldWert> leseFelder(py::handle felder) {
   std::vector<FeldWert> liste;
   if (felder.is_none()) return liste;
   if (!py::isinstance<py::dict>(felder)) {
@@ -137,7 +191,7 @@ std::vector<FeldWert> leseFelder(const py::object& felder) {
         "fields must be a dict of field name (or a tuple of name, index, nr1, nr2) "
         "to its value");
   }
-  for (const auto& paar : felder.cast<py::dict>()) {
+  for (const auto& paar : py::reinterpret_borrow<py::dict>(felder)) {
     FeldWert f;
     const py::handle schluessel = paar.first;
     if (py::isinstance<py::str>(schluessel)) {
@@ -153,10 +207,13 @@ std::vector<FeldWert> leseFelder(const py::object& felder) {
       eingabeFehler("a field key is a name or a tuple (name, index, nr1, nr2), not " +
                     std::string(py::str(py::repr(schluessel))));
     }
-    if (!py::isinstance<py::str>(paar.second)) {
-      eingabeFehler("the value of field '" + f.name + "' is not a str");
+    // A float has no one written form ("190.0" or "190.00"): only a str says
+    // what the return holds.
+    if (py::isinstance<py::float_>(paar.second)) {
+      typFehler("the value of field '" + f.name + "' is a float; give it as a str, such as '" +
+                std::string(py::str(py::str("{:.2f}").attr("format")(paar.second))) + "'");
     }
-    f.wert = paar.second.cast<std::string>();
+    f.wert = ziffern(paar.second, "the value of field '" + f.name + "'");
     liste.push_back(std::move(f));
   }
   return liste;
@@ -174,8 +231,14 @@ Result leseErgebnis(const tavo_result* r) {
   for (size_t i = 0; i < info.finding_count; ++i) {
     tavo_finding b;
     tavo_result_get_finding(r, i, &b);
-    e.findings.push_back(
-        {b.key, b.number, b.text, b.field, b.index, b.nr1, b.nr2, b.message, b.line});
+    tavo_finding_detail d;
+    tavo_result_get_finding_detail(r, i, &d);
+    Finding f{b.key, b.number, b.text,    std::nullopt, b.field,      b.index,
+              b.nr1, b.nr2,    b.message, b.line,       std::nullopt, std::nullopt};
+    if (f.raw_field != kPlatzhalter) f.field = f.raw_field;
+    if (d.label != nullptr) f.label = std::string(d.label);
+    if (d.value != nullptr) f.value = std::string(d.value);
+    e.findings.push_back(std::move(f));
   }
   return e;
 }
@@ -225,12 +288,45 @@ class Checker {
     return text != nullptr ? text : "";
   }
 
-  Result validate(int kind, const std::string& period, const std::string& finanzamt,
-                  const py::object& fields, const std::string& version, bool svz, bool arithmetic) {
-    const std::vector<FeldWert> felder = leseFelder(fields);
+  // The arguments of validate, checked and converted.
+  struct Auftrag {
+    int kind = 58;
+    std::string period, finanzamt, version;
+    bool svz = false;
+    bool arithmetic = false;
+    std::vector<FeldWert> felder;
+    bool hatPeriod = false, hatFinanzamt = false;
+    // Takes the argument `name`; false for a name validate does not know.
+    bool setze(const std::string& name, py::handle wert) {
+      if (name == "kind") {
+        kind = ganzzahl(wert, name);
+      } else if (name == "period") {
+        period = text(wert, name);
+        hatPeriod = true;
+      } else if (name == "finanzamt") {
+        finanzamt = ziffern(wert, name);
+        hatFinanzamt = true;
+      } else if (name == "version") {
+        version = text(wert, name);
+      } else if (name == "svz") {
+        svz = wahrheit(wert, name);
+      } else if (name == "arithmetic") {
+        arithmetic = wahrheit(wert, name);
+      } else if (name == "fields") {
+        felder = leseFelder(wert);
+      } else {
+        return false;
+      }
+      return true;
+    }
+  };
+
+  Result validate(const py::dict& argumente) {
+    Auftrag t;
+    for (const auto& paar : argumente) t.setze(py::str(paar.first), paar.second);
     Result e;
     imPlugin([&](Ausgang* a) {
-      e = pruefeFall(kind, period, finanzamt, version, svz, felder, arithmetic, a);
+      e = pruefeFall(t.kind, t.period, t.finanzamt, t.version, t.svz, t.felder, t.arithmetic, a);
     });
     return e;
   }
@@ -239,13 +335,6 @@ class Checker {
   // more from it than from one call per return. The first bad return
   // raises, named by its position.
   std::vector<Result> validateMany(const py::iterable& returns) {
-    struct Auftrag {
-      int kind = 58;
-      std::string period, finanzamt, version;
-      bool svz = false;
-      bool arithmetic = false;
-      std::vector<FeldWert> felder;
-    };
     std::vector<Auftrag> auftraege;
     for (const py::handle eintrag : returns) {
       const std::string nummer = "return " + std::to_string(auftraege.size()) + ": ";
@@ -256,29 +345,17 @@ class Checker {
       try {
         for (const auto& paar : d) {
           const std::string name = py::str(paar.first);
-          if (name == "kind") {
-            a.kind = paar.second.cast<int>();
-          } else if (name == "period") {
-            a.period = paar.second.cast<std::string>();
-          } else if (name == "finanzamt") {
-            a.finanzamt = paar.second.cast<std::string>();
-          } else if (name == "version") {
-            a.version = paar.second.cast<std::string>();
-          } else if (name == "svz") {
-            a.svz = paar.second.cast<bool>();
-          } else if (name == "arithmetic") {
-            a.arithmetic = paar.second.cast<bool>();
-          } else if (name == "fields") {
-            a.felder = leseFelder(py::reinterpret_borrow<py::object>(paar.second));
-          } else {
-            eingabeFehler(nummer + "unknown argument '" + name + "'");
-          }
+          if (!a.setze(name, paar.second)) eingabeFehler("unknown argument '" + name + "'");
         }
-      } catch (const py::cast_error&) {
-        eingabeFehler(nummer + "an argument has the wrong type");
+        if (!a.hatPeriod) eingabeFehler("the argument 'period' is missing");
+        if (!a.hatFinanzamt) eingabeFehler("the argument 'finanzamt' is missing");
       } catch (py::error_already_set& e) {
-        if (!e.matches(kInputError)) throw;
-        eingabeFehler(nummer + std::string(py::str(e.value())));
+        // The message names the return; the kind of exception stays.
+        if (!e.matches(kInputError) && !e.matches(PyExc_TypeError)) throw;
+        PyObject* art = e.matches(kInputError) ? kInputError : PyExc_TypeError;
+        const std::string text = nummer + std::string(py::str(e.value()));
+        PyErr_SetString(art, text.c_str());
+        throw py::error_already_set();
       }
       auftraege.push_back(std::move(a));
     }
@@ -444,8 +521,25 @@ class Checker {
 // Reads a case file case by case, validating each case as it comes.
 class FileResults {
  public:
+  // Raises the OSError of a file that cannot be opened, or of a folder, as
+  // Python's open() does; what goes wrong later is a result of its own.
   FileResults(std::shared_ptr<Checker> checker, const std::string& pfad, bool mitRechnung)
-      : checker_(std::move(checker)), mitRechnung_(mitRechnung) {
+      : checker_(std::move(checker)), pfad_(pfad), mitRechnung_(mitRechnung) {
+    // Without blocking on a pipe that has no writer yet.
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    int fehler = 0;
+    if (fd < 0) {
+      fehler = errno;
+    } else {
+      if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) fehler = EISDIR;
+      ::close(fd);
+    }
+    if (fehler != 0) {
+      errno = fehler;
+      PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, py::str(pfad).ptr());
+      throw py::error_already_set();
+    }
     Ausgang a;
     a.setze(tavo_reader_open_file(pfad.c_str(), &leser_.h));
     a.pruefe();
@@ -458,116 +552,317 @@ class FileResults {
       fertig_ = true;
       throw py::stop_iteration();
     }
+    ++gelesen_;
     return e;
+  }
+
+  std::string repr() {
+    std::lock_guard<std::mutex> sperre(mutex_);
+    return "FileResults(path=" + std::string(py::repr(py::str(pfad_))) +
+           ", results_read=" + std::to_string(gelesen_) + ", done=" + (fertig_ ? "True" : "False") +
+           ")";
   }
 
  private:
   std::shared_ptr<Checker> checker_;
+  const std::string pfad_;
   const bool mitRechnung_;
   LeserHalter leser_;
   std::mutex mutex_;
   bool fertig_ = false;
+  long gelesen_ = 0;
+};
+
+// The repr of a value object: Name(member=repr, ...).
+class Darstellung {
+ public:
+  explicit Darstellung(const char* name) : text_(name) { text_ += '('; }
+  template <typename T>
+  Darstellung& mit(const char* name, const T& wert) {
+    if (!erstes_) text_ += ", ";
+    erstes_ = false;
+    text_ += name;
+    text_ += '=';
+    text_ += std::string(py::repr(py::cast(wert)));
+    return *this;
+  }
+  std::string fertig() const { return text_ + ")"; }
+
+ private:
+  std::string text_;
+  bool erstes_ = true;
 };
 
 std::string findingRepr(const Finding& f) {
-  return "Finding(key=" + std::string(py::str(py::repr(py::str(f.key)))) +
-         ", number=" + std::to_string(f.number) +
-         ", field=" + std::string(py::str(py::repr(py::str(f.field)))) +
-         ", index=" + std::to_string(f.index) + ", nr1=" + std::to_string(f.nr1) +
-         ", nr2=" + std::to_string(f.nr2) +
-         ", message=" + std::string(py::str(py::repr(py::str(f.message)))) + ")";
+  return Darstellung("Finding")
+      .mit("key", f.key)
+      .mit("number", f.number)
+      .mit("text", f.text)
+      .mit("field", f.field)
+      .mit("index", f.index)
+      .mit("nr1", f.nr1)
+      .mit("nr2", f.nr2)
+      .mit("line", f.line)
+      .mit("label", f.label)
+      .mit("value", f.value)
+      .mit("message", f.message)
+      .fertig();
 }
+
+std::string resultRepr(const Result& r) {
+  Darstellung d("Result");
+  if (r.case_number) d.mit("case", r.case_number).mit("line", r.line);
+  if (r.error) return d.mit("error", r.error).fertig();
+  d.mit("kind", r.kind).mit("period", r.period).mit("passed", r.passed).mit("code", r.code);
+  d.mit("findings", r.findings);
+  if (r.arithmetic) d.mit("arithmetic", r.arithmetic);
+  return d.fertig();
+}
+
+// Docstrings.
+
+constexpr char kFindingDoc[] = R"(One finding of the plug-in's validation of a return.
+
+A finding names a field of the return (its name and position), the message
+the plug-in reports about it, and what the official form calls that field.
+A finding about the whole return names no field: ``field`` is None.
+
+Example::
+
+    >>> result = checker.validate(period="201104", finanzamt="2801",
+    ...                           fields={"09": "12345", "36": "190.00"})
+    >>> f = result.findings[0]
+    >>> f.key, f.number, f.field, f.value
+    ('Kennzahl_Pflicht_fehlt', 90, '83', None)
+)";
+
+constexpr char kArithmeticFindingDoc[] = R"(One finding of the host's own arithmetic checks.
+
+Example::
+
+    >>> r = checker.validate(period="201103", finanzamt="2801", arithmetic=True,
+    ...                      fields={"09": "12345", "35": "1000", "36": "190.00",
+    ...                              "83": "200.00"})
+    >>> [(f.key, f.field) for f in r.arithmetic.findings]
+    [('Rechnung_Kz83_Abweichung', '83')]
+)";
+
+constexpr char kArithmeticDoc[] =
+    R"(The host's arithmetic checks of an advance return (data kind 58).
+
+Kennzahl 83 recomputed to the cent from the lines of the year's form, and
+the entered taxes against their bases. They never change the plug-in's
+result. Amounts are integer cents. Present on a Result when validate was
+called with ``arithmetic=True``.
+
+Example::
+
+    >>> a = checker.validate(period="201103", finanzamt="2801", arithmetic=True,
+    ...                      fields={"35": "1000", "36": "190.00", "83": "190.00"}
+    ...                      ).arithmetic
+    >>> a.computed_cent, a.entered_cent, a.difference_cent
+    (19000, 19000, 0)
+)";
+
+constexpr char kResultDoc[] = R"(The result of validating one return.
+
+From ``validate`` and ``validate_many`` a Result always holds a validation.
+From ``validate_file`` it stands for one entry of the file: a case that was
+validated (``case`` and ``line`` say where it stands), or an input error in
+the file (``error`` says what is wrong; then nothing was validated).
+
+Example::
+
+    >>> r = checker.validate(period="201103", finanzamt="2801",
+    ...                      fields={"09": "12345", "83": "1900,00"})
+    >>> r.passed, r.code, [f.key for f in r.findings]
+    (False, 1, ['Kennzahl_Dezimalpunkt_fehlt'])
+)";
+
+constexpr char kFileResultsDoc[] =
+    R"(An iterator over the results of a case file, one Result per entry.
+
+Each case is read and validated when the iterator reaches it, so a file of
+any size takes little memory. Made by ``Checker.validate_file``; it keeps
+its checker's plug-in open while it is used.
+
+Example::
+
+    >>> for r in checker.validate_file("examples/typische_fehler.xml"):
+    ...     print(r.case, r.error or r.passed)
+)";
 
 }  // namespace
 
 PYBIND11_MODULE(_plausa, m) {
-  m.doc() = "German VAT advance returns checked by the plausa plug-in (C interface tavo_c).";
+  m.doc() = "The compiled part of the module plausa, on the C interface libtavo_c.so.";
 
-  kError = PyErr_NewException("plausa.Error", nullptr, nullptr);
+  kError = PyErr_NewExceptionWithDoc(
+      "plausa.Error", "The base of every exception the module raises.", nullptr, nullptr);
   py::tuple eingabeBasen = py::make_tuple(py::handle(kError), py::handle(PyExc_ValueError));
-  kInputError = PyErr_NewException("plausa.InputError", eingabeBasen.ptr(), nullptr);
-  kUnsupportedError = PyErr_NewException("plausa.UnsupportedError", kInputError, nullptr);
+  kInputError = PyErr_NewExceptionWithDoc(
+      "plausa.InputError",
+      "An argument has the right type but a bad value (a period that is not six digits, a "
+      "tax-office number of letters, an empty field name). Also a ValueError.",
+      eingabeBasen.ptr(), nullptr);
+  kUnsupportedError = PyErr_NewExceptionWithDoc(
+      "plausa.UnsupportedError",
+      "The plug-in has no service for the data kind and year; the message names what is "
+      "supported.",
+      kInputError, nullptr);
   py::tuple fundBasen = py::make_tuple(py::handle(kError), py::handle(PyExc_LookupError));
-  kNotFoundError = PyErr_NewException("plausa.NotFoundError", fundBasen.ptr(), nullptr);
-  kPluginError = PyErr_NewException("plausa.PluginError", kError, nullptr);
+  kNotFoundError = PyErr_NewExceptionWithDoc(
+      "plausa.NotFoundError",
+      "The plug-in file, or a template the plug-in should have, is not there. Also a "
+      "LookupError.",
+      fundBasen.ptr(), nullptr);
+  kPluginError = PyErr_NewExceptionWithDoc(
+      "plausa.PluginError", "The plug-in cannot be loaded, or one of its services failed.", kError,
+      nullptr);
   m.attr("Error") = py::handle(kError);
   m.attr("InputError") = py::handle(kInputError);
   m.attr("UnsupportedError") = py::handle(kUnsupportedError);
   m.attr("NotFoundError") = py::handle(kNotFoundError);
   m.attr("PluginError") = py::handle(kPluginError);
 
-  py::class_<Finding>(m, "Finding")
-      .def_readonly("key", &Finding::key)
-      .def_readonly("number", &Finding::number)
-      .def_readonly("text", &Finding::text)
-      .def_readonly("field", &Finding::field)
-      .def_readonly("index", &Finding::index)
-      .def_readonly("nr1", &Finding::nr1)
-      .def_readonly("nr2", &Finding::nr2)
-      .def_readonly("message", &Finding::message)
-      .def_readonly("line", &Finding::line)
+  py::class_<Finding>(m, "Finding", kFindingDoc)
+      .def_readonly("key", &Finding::key, "The message key (str), 'Kennzahl_Pflicht_fehlt'.")
+      .def_readonly("number", &Finding::number,
+                    "The message number (int); 0 where the plug-in gives a text instead.")
+      .def_readonly("text", &Finding::text,
+                    "The message number as text (str): '120', or 'ZeichenNichtImZeichensatz'.")
+      .def_readonly("field", &Finding::field,
+                    "The field or Kennzahl the finding names (str, '83'); None for a finding "
+                    "about the whole return.")
+      .def_readonly("raw_field", &Finding::raw_field,
+                    "The field as the plug-in names it (str): also for a finding about the "
+                    "whole return, where the plug-in writes seven question marks.")
+      .def_readonly("index", &Finding::index, "The index of the field (int).")
+      .def_readonly("nr1", &Finding::nr1, "The first number of the field's position (int).")
+      .def_readonly("nr2", &Finding::nr2, "The second number of the field's position (int).")
+      .def_readonly("message", &Finding::message, "The plug-in's message (str).")
+      .def_readonly("line", &Finding::line,
+                    "For a case from validate_file: the line of the field in the file, or the "
+                    "case's line where the file does not hold the field (int); else 0.")
+      .def_readonly("label", &Finding::label,
+                    "What the year's form calls the field (str): the row text, with its "
+                    "section heading where needed; the field name where the form does not "
+                    "show it; None for a finding about the whole return. For display: it "
+                    "follows the form of the year.")
+      .def_readonly("value", &Finding::value,
+                    "The field's value as it was given (str); for validate_file as the file "
+                    "holds it. None when the return does not hold the field.")
+      .def_property_readonly(
+          "source", [](const Finding&) { return "plugin"; },
+          "Who reported the finding (str): 'plugin'; the host's arithmetic checks report "
+          "ArithmeticFinding with 'host'.")
       .def("__repr__", &findingRepr);
 
-  py::class_<ArithmeticFinding>(m, "ArithmeticFinding")
-      .def_readonly("key", &ArithmeticFinding::key)
-      .def_readonly("field", &ArithmeticFinding::field)
-      .def_readonly("message", &ArithmeticFinding::message);
-
-  py::class_<Arithmetic>(m, "Arithmetic")
-      .def_readonly("applicable", &Arithmetic::applicable)
-      .def_readonly("computed_cent", &Arithmetic::computed_cent)
-      .def_readonly("entered_cent", &Arithmetic::entered_cent)
-      .def_readonly("difference_cent", &Arithmetic::difference_cent)
-      .def_readonly("tolerance_cent", &Arithmetic::tolerance_cent)
-      .def_readonly("complete", &Arithmetic::complete)
-      .def_readonly("findings", &Arithmetic::findings);
-
-  py::class_<Result>(m, "Result")
-      .def_readonly("passed", &Result::passed)
-      .def_readonly("code", &Result::code)
-      .def_readonly("findings", &Result::findings)
-      .def_readonly("case", &Result::case_number)
-      .def_readonly("line", &Result::line)
-      .def_readonly("error", &Result::error)
-      .def_readonly("kind", &Result::kind)
-      .def_readonly("period", &Result::period)
-      .def_readonly("arithmetic", &Result::arithmetic)
-      .def("__repr__", [](const Result& r) {
-        return "Result(passed=" + std::string(r.passed ? "True" : "False") +
-               ", findings=" + std::to_string(r.findings.size()) +
-               (r.error ? ", error=" + std::string(py::str(py::repr(py::str(*r.error)))) : "") +
-               ")";
+  py::class_<ArithmeticFinding>(m, "ArithmeticFinding", kArithmeticFindingDoc)
+      .def_readonly("key", &ArithmeticFinding::key,
+                    "The message key (str), 'Rechnung_Kz83_Abweichung'.")
+      .def_readonly("field", &ArithmeticFinding::field,
+                    "The Kennzahl it concerns (str, two digits, '83').")
+      .def_readonly("message", &ArithmeticFinding::message, "The message, in German (str).")
+      .def_property_readonly(
+          "source", [](const ArithmeticFinding&) { return "host"; },
+          "Who reported the finding (str): 'host'.")
+      .def("__repr__", [](const ArithmeticFinding& f) {
+        return Darstellung("ArithmeticFinding")
+            .mit("key", f.key)
+            .mit("field", f.field)
+            .mit("message", f.message)
+            .fertig();
       });
 
-  py::class_<FileResults>(m, "FileResults")
-      .def("__iter__", [](py::object self) { return self; })
-      .def("__next__", &FileResults::next);
+  py::class_<Arithmetic>(m, "Arithmetic", kArithmeticDoc)
+      .def_readonly("applicable", &Arithmetic::applicable,
+                    "False when there is nothing to compute (data kind 57, the SVZ period, a "
+                    "year outside the table); then every amount is 0 (bool).")
+      .def_readonly("computed_cent", &Arithmetic::computed_cent,
+                    "Kennzahl 83 as computed, in cents (int).")
+      .def_readonly("entered_cent", &Arithmetic::entered_cent,
+                    "Kennzahl 83 as entered, in cents (int); None when absent or unreadable.")
+      .def_readonly("difference_cent", &Arithmetic::difference_cent,
+                    "Entered minus computed, in cents (int); None when it cannot be formed.")
+      .def_readonly("tolerance_cent", &Arithmetic::tolerance_cent,
+                    "The largest difference that is no finding, in cents (int).")
+      .def_readonly("complete", &Arithmetic::complete,
+                    "False when a line was left out of the sum (bool).")
+      .def_readonly("findings", &Arithmetic::findings,
+                    "The findings of the checks (list of ArithmeticFinding).")
+      .def("__repr__", [](const Arithmetic& a) {
+        return Darstellung("Arithmetic")
+            .mit("applicable", a.applicable)
+            .mit("computed_cent", a.computed_cent)
+            .mit("entered_cent", a.entered_cent)
+            .mit("difference_cent", a.difference_cent)
+            .mit("tolerance_cent", a.tolerance_cent)
+            .mit("complete", a.complete)
+            .mit("findings", a.findings)
+            .fertig();
+      });
 
-  py::class_<Checker, std::shared_ptr<Checker>>(m, "Checker")
-      .def(py::init<const std::optional<std::string>&>(), py::arg("path") = py::none())
-      .def("close", &Checker::close)
-      .def_property_readonly("closed", &Checker::closed)
-      .def_property_readonly("product_version",
-                             [](Checker& c) { return c.version(TAVO_VERSION_PRODUCT); })
-      .def_property_readonly("file_version",
-                             [](Checker& c) { return c.version(TAVO_VERSION_FILE); })
-      .def_property_readonly("path", [](Checker& c) { return c.version(TAVO_VERSION_PATH); })
-      .def("validate", &Checker::validate, py::kw_only(), py::arg("kind") = 58, py::arg("period"),
-           py::arg("finanzamt"), py::arg("fields") = py::none(), py::arg("version") = "",
-           py::arg("svz") = false, py::arg("arithmetic") = false)
-      .def("validate_many", &Checker::validateMany, py::arg("returns"))
+  py::class_<Result>(m, "Result", kResultDoc)
+      .def_readonly("passed", &Result::passed,
+                    "True when the plug-in returned 0 and reported no finding (bool).")
+      .def_readonly("code", &Result::code,
+                    "What the validation service returned: 0 passed, 1 findings (int).")
+      .def_readonly("findings", &Result::findings,
+                    "The plug-in's findings in the order it reported them (list of Finding).")
+      .def_readonly("case", &Result::case_number,
+                    "From validate_file: the case's number in its file, from 1 (int); None "
+                    "for an input error outside any case and for validate.")
+      .def_readonly("line", &Result::line,
+                    "From validate_file: the line of the case, or of the input error (int); "
+                    "else 0.")
+      .def_readonly("error", &Result::error,
+                    "From validate_file: what is wrong with this entry of the file (str); "
+                    "None when the case was validated.")
+      .def_readonly("kind", &Result::kind, "The data kind of the return, 57 or 58 (int).")
+      .def_readonly("period", &Result::period, "The period of the return, 'YYYYZZ' (str).")
+      .def_readonly("arithmetic", &Result::arithmetic,
+                    "The host's arithmetic checks (Arithmetic) when they were asked for, "
+                    "else None.")
+      .def("__repr__", &resultRepr);
+
+  py::class_<FileResults>(m, "FileResults", kFileResultsDoc)
       .def(
-          "validate_file",
-          [](std::shared_ptr<Checker> c, const std::string& pfad, bool arithmetic) {
-            if (c->closed()) wirf(TAVO_E_HANDLE, "the checker is closed");
-            return std::unique_ptr<FileResults>(new FileResults(c, pfad, arithmetic));
-          },
-          py::arg("path"), py::kw_only(), py::arg("arithmetic") = false)
-      .def("field", &Checker::field, py::arg("kind"), py::arg("year"), py::arg("name"),
-           py::kw_only(), py::arg("nr1") = 0, py::arg("nr2") = 0)
-      .def("forms", &Checker::forms, py::arg("kind"), py::arg("year"))
-      .def("template", &Checker::vorlage, py::arg("kind"), py::arg("year"),
-           py::arg("period") = py::none())
-      .def("__enter__", [](py::object self) { return self; })
-      .def("__exit__", [](Checker& c, py::args) { c.close(); });
+          "__iter__", [](py::object self) { return self; }, "Returns the iterator itself.")
+      .def("__next__", &FileResults::next, "The next Result; StopIteration at the end of the file.")
+      .def("__repr__", &FileResults::repr);
+
+  // The checker's calls; plausa.Checker gives them their signatures and
+  // documentation.
+  py::class_<Checker, std::shared_ptr<Checker>>(m, "_Checker")
+      .def(py::init<const std::optional<std::string>&>(), py::arg("path") = py::none())
+      .def("_close", &Checker::close)
+      .def_property_readonly("_closed", &Checker::closed)
+      .def("_version",
+           [](Checker& c, int art) { return c.version(static_cast<tavo_version_kind>(art)); })
+      .def("_validate", &Checker::validate)
+      .def("_validate_many", &Checker::validateMany)
+      .def("_validate_file",
+           [](std::shared_ptr<Checker> c, const std::string& pfad, bool arithmetic) {
+             if (c->closed()) wirf(TAVO_E_HANDLE, "the checker is closed");
+             return std::unique_ptr<FileResults>(new FileResults(c, pfad, arithmetic));
+           })
+      .def("_field",
+           [](Checker& c, py::handle kind, py::handle year, py::handle name, py::handle nr1,
+              py::handle nr2) {
+             return c.field(ganzzahl(kind, "kind"), ganzzahl(year, "year"), text(name, "name"),
+                            ganzzahl(nr1, "nr1"), ganzzahl(nr2, "nr2"));
+           })
+      .def("_forms",
+           [](Checker& c, py::handle kind, py::handle year) {
+             return c.forms(ganzzahl(kind, "kind"), ganzzahl(year, "year"));
+           })
+      .def("_template", [](Checker& c, py::handle kind, py::handle year, py::handle period) {
+        std::optional<std::string> zeitraum;
+        if (!period.is_none()) zeitraum = text(period, "period");
+        return c.vorlage(ganzzahl(kind, "kind"), ganzzahl(year, "year"), zeitraum);
+      });
+  m.attr("VERSION_PRODUCT") = static_cast<int>(TAVO_VERSION_PRODUCT);
+  m.attr("VERSION_FILE") = static_cast<int>(TAVO_VERSION_FILE);
+  m.attr("VERSION_PATH") = static_cast<int>(TAVO_VERSION_PATH);
 }

@@ -2,7 +2,9 @@
 
 import json
 import os
+import pydoc
 import subprocess
+import sys
 import threading
 
 import pytest
@@ -54,8 +56,12 @@ def test_each_kind_of_finding_with_its_message(checker, zeitraum, felder, schlue
     ergebnis = checker.validate(period=zeitraum, finanzamt="2801", version="201101", fields=felder)
     assert not ergebnis.passed and ergebnis.code == 1
     befund = ergebnis.findings[0]
-    assert (befund.key, befund.number, befund.text if nummer else "", befund.field) == (
+    assert (befund.key, befund.number, befund.text if nummer else "", befund.raw_field) == (
         schluessel, nummer, str(nummer) if nummer else "", feld)
+    # A finding about the whole return names no field and has no label.
+    assert befund.field == (None if feld == "???????" else feld)
+    assert (befund.label is None) == (feld == "???????")
+    assert befund.source == "plugin"
     assert (befund.index, befund.nr1, befund.nr2) == (0, 1, 1)
     assert meldung in befund.message
 
@@ -73,7 +79,17 @@ def test_field_keys_with_positions(checker):
     (dict(period="2011", finanzamt="2801"), plausa.InputError, "six digits"),
     (dict(period="201103", finanzamt="28x1"), plausa.InputError, "thirteen digits"),
     (dict(kind=-1, period="201103", finanzamt="2801"), plausa.InputError, "data kind"),
-    (dict(period="201103", finanzamt="2801", fields={"35": 1000}), plausa.InputError, "not a str"),
+    (dict(period="201103", finanzamt="2801", fields={"36": 190.0}), TypeError,
+     r"field '36' is a float; give it as a str, such as '190\.00'"),
+    (dict(period="201103", finanzamt="2801", fields={"36": None}), TypeError,
+     "must be a str or an int, not NoneType"),
+    (dict(period="201103", finanzamt=2801.0), TypeError, "finanzamt must be a str or an int"),
+    (dict(period=201103, finanzamt="2801"), TypeError, "period must be a str, not int"),
+    (dict(kind="58", period="201103", finanzamt="2801"), TypeError, "kind must be an int"),
+    (dict(period="201103", finanzamt=-2801), plausa.InputError, "'-2801' is not one to thirteen"),
+    (dict(period="201103", finanzamt="2801", foo=1), TypeError,
+     r"^Checker\.validate\(\) got an unexpected keyword argument 'foo'$"),
+    (dict(finanzamt="2801"), TypeError, "missing 1 required keyword-only argument: 'period'"),
     (dict(period="201103", finanzamt="2801", fields={"": "1"}), plausa.InputError, "empty"),
     (dict(period="201103", finanzamt="2801", fields={("35", -2, 1, 1): "1"}), plausa.InputError,
      "index is -1"),
@@ -86,6 +102,19 @@ def test_field_keys_with_positions(checker):
 def test_bad_input_raises(checker, argumente, ausnahme, text):
     with pytest.raises(ausnahme, match=text):
         checker.validate(**argumente)
+
+
+def test_numbers_may_be_ints(checker):
+    # An int where the return holds a number: the tax office, a whole-euro
+    # Kennzahl; the result is that of the digits as a str.
+    als_text = checker.validate(period="201103", finanzamt="2801", version="201101", fields=TYPISCH)
+    als_zahl = checker.validate(period="201103", finanzamt=2801, version="201101",
+                                fields={**TYPISCH, "35": 1000})
+    assert als_zahl.passed and als_text.passed
+    falsch = checker.validate(period="201103", finanzamt=2801, version="201101",
+                              fields={"09": "12345", "83": 190})
+    assert falsch.findings[0].key == "Kennzahl_Dezimalpunkt_fehlt"
+    assert falsch.findings[0].value == "190"
 
 
 def test_exceptions_are_the_modules_own():
@@ -128,11 +157,11 @@ def test_validate_file_gives_what_tavo_gives(checker, datei):
             assert zeile["error"].startswith(f"line {ergebnis.line}:")
             continue
         assert ergebnis.error is None and ergebnis.code == zeile["result"]
-        # tavo's lines also give each finding's label and value; the module
-        # gives the rest of its members.
-        gegeben = [{**vars_(b), "line": b.line} for b in ergebnis.findings]
-        assert gegeben == [{n: f[n] for n in g} for g, f in zip(gegeben, zeile["findings"])]
-        assert len(gegeben) == len(zeile["findings"])
+        # Every member of tavo's findings, under the name the JSON gives it
+        # (the plug-in's placeholder for the whole return is raw_field).
+        gegeben = [{**vars_(b), "field": b.raw_field, "line": b.line, "label": b.label,
+                    "value": b.value} for b in ergebnis.findings]
+        assert gegeben == zeile["findings"]
 
 
 def vars_(befund):
@@ -140,9 +169,38 @@ def vars_(befund):
             for n in ("key", "number", "text", "field", "index", "nr1", "nr2", "message")}
 
 
-def test_validate_file_reports_a_missing_file(checker):
-    ergebnisse = list(checker.validate_file("/nicht/da.xml"))
-    assert len(ergebnisse) == 1 and ergebnisse[0].case is None and "cannot open" in ergebnisse[0].error
+def test_validate_file_raises_what_open_raises(checker, tmp_path):
+    with pytest.raises(FileNotFoundError) as fehler:
+        checker.validate_file(tmp_path / "nope.xml")
+    assert fehler.value.filename == str(tmp_path / "nope.xml")
+    with pytest.raises(IsADirectoryError):
+        checker.validate_file(tmp_path)
+    # A file that is there but holds no case file is a result, as in tavo.
+    leer = tmp_path / "leer.xml"
+    leer.write_bytes(b"")
+    ergebnisse = list(checker.validate_file(leer))
+    assert len(ergebnisse) == 1 and ergebnisse[0].case is None and ergebnisse[0].error
+
+
+def test_label_value_and_source(checker):
+    zeichen, = checker.validate(period="201106", finanzamt="2801", version="201101",
+                                fields={"09": "12345 \u2713", "83": "0.00"}).findings
+    # The value as given, also where the plug-in's character set cannot hold it.
+    assert (zeichen.field, zeichen.value, zeichen.label) == ("09", "12345 \u2713",
+                                                            "Angaben zu Kennzahl 9")
+    ergebnis = checker.validate(period="201104", finanzamt="2801", version="201101",
+                                fields={"09": "12345", "36": "190.00"}, arithmetic=True)
+    pflicht, paar = ergebnis.findings
+    # A field the return does not hold has a label but no value.
+    assert (pflicht.key, pflicht.field, pflicht.value) == ("Kennzahl_Pflicht_fehlt", "83", None)
+    assert pflicht.label == ("Verbleibende Umsatzsteuer-Vorauszahlung bzw. Verbleibender "
+                             "\u00dcberschuss")
+    assert (paar.field, paar.value, paar.label) == (
+        "36", "190.00", "Steuerpflichtige Ums\u00e4tze: zu anderen Steuers\u00e4tzen")
+    assert {b.source for b in ergebnis.findings} == {"plugin"}
+    abweichung = checker.validate(period="201103", finanzamt="2801", version="201101",
+                                  fields={**TYPISCH, "83": "200.00"}, arithmetic=True)
+    assert [b.source for b in abweichung.arithmetic.findings] == ["host"]
 
 
 @pytest.mark.parametrize("ufa, jahr, name", [(58, 2011, "83"), (57, 2011, "38"), (58, 2008, "BERATER_ORT"),
@@ -209,8 +267,10 @@ def test_validate_many_gives_the_single_results(checker):
         checker.validate_many([auftraege[0], dict(period="2011", finanzamt="2801")])
     with pytest.raises(plausa.InputError, match="return 0: unknown argument 'feld'"):
         checker.validate_many([dict(period="201103", finanzamt="2801", feld={})])
-    with pytest.raises(plausa.InputError, match="return 0: the value of field '35'"):
-        checker.validate_many([dict(period="201103", finanzamt="2801", fields={"35": 1})])
+    with pytest.raises(TypeError, match="return 0: the value of field '35' is a float"):
+        checker.validate_many([dict(period="201103", finanzamt="2801", fields={"35": 1.5})])
+    with pytest.raises(plausa.InputError, match="return 0: the argument 'finanzamt' is missing"):
+        checker.validate_many([dict(period="201103")])
 
 
 @pytest.mark.parametrize("datei", ["ustva_monat_2011.xml", "ustva_quartal_2011.xml",
@@ -242,3 +302,58 @@ def test_arithmetic_finding_and_only_when_asked(checker):
     assert [(b.key, b.field) for b in rechnung.findings] == [("Rechnung_Kz83_Abweichung", "83")]
     assert "190,00 EUR" in rechnung.findings[0].message
     assert checker.validate(period="201103", finanzamt="2801", fields=felder).arithmetic is None
+
+
+def test_every_public_name_is_documented():
+    fehlend = []
+    for name in plausa.__all__:
+        objekt = getattr(plausa, name)
+        if not (objekt.__doc__ or "").strip():
+            fehlend.append(name)
+        if isinstance(objekt, type) and not issubclass(objekt, BaseException):
+            for glied, wert in vars(objekt).items():
+                if not glied.startswith("_") and not (getattr(wert, "__doc__", "") or "").strip():
+                    fehlend.append(f"{name}.{glied}")
+    assert fehlend == []
+    # Each call says what it takes, returns and raises, with an example.
+    for aufruf in ("validate", "validate_many", "validate_file", "field", "forms", "template"):
+        text = getattr(plausa.Checker, aufruf).__doc__
+        assert [t for t in ("Args:", "Returns:", "Raises:", "Example::") if t not in text] == [], aufruf
+    hilfe = pydoc.render_doc(plausa.Checker.validate, renderer=pydoc.plaintext)
+    assert "validate(self, *, kind=58, period, finanzamt, fields=None" in hilfe
+    assert "UnsupportedError" in hilfe and "Example" in hilfe
+
+
+def test_repr_says_what_a_result_holds(checker):
+    ergebnis = checker.validate(period="201104", finanzamt="2801", version="201101",
+                                fields={"09": "12345", "36": "190.00"}, arithmetic=True)
+    assert repr(ergebnis.findings[0]) == (
+        "Finding(key='Kennzahl_Pflicht_fehlt', number=90, text='90', field='83', index=0, nr1=1, "
+        "nr2=1, line=0, label='Verbleibende Umsatzsteuer-Vorauszahlung bzw. Verbleibender "
+        "\u00dcberschuss', value=None, message='Pflichtkennzahl nicht vorhanden')")
+    assert repr(ergebnis) == (
+        f"Result(kind=58, period='201104', passed=False, code=1, findings={ergebnis.findings!r}, "
+        f"arithmetic={ergebnis.arithmetic!r})")
+    assert repr(ergebnis.arithmetic).startswith(
+        "Arithmetic(applicable=True, computed_cent=19000, entered_cent=None, difference_cent=None,")
+    abweichung = checker.validate(period="201103", finanzamt="2801", version="201101",
+                                  fields={**TYPISCH, "83": "200.00"}, arithmetic=True)
+    assert repr(abweichung.arithmetic.findings[0]).startswith(
+        "ArithmeticFinding(key='Rechnung_Kz83_Abweichung', field='83', message='")
+    datei = os.path.join(BEISPIELE, "typische_fehler.xml")
+    ergebnisse = checker.validate_file(datei)
+    assert repr(ergebnisse) == f"FileResults(path={datei!r}, results_read=0, done=False)"
+    fehler = [e for e in ergebnisse if e.error]
+    assert repr(fehler[0]) == f"Result(case={fehler[0].case}, line={fehler[0].line}, error={fehler[0].error!r})"
+    assert repr(ergebnisse).endswith("done=True)")
+    assert repr(checker) == f"<plausa.Checker path={checker.path!r} product_version='27, 6, 4, 0'>"
+
+
+def test_open_finds_the_plugin_where_tavo_does():
+    # Without TAVO_PLUGIN, the module in the build tree finds the build
+    # tree's plug-in, as tavo does.
+    umgebung = {n: w for n, w in os.environ.items() if n != "TAVO_PLUGIN"}
+    lauf = subprocess.run([sys.executable, "-c", "import plausa; print(plausa.open().path)"],
+                          env=umgebung, capture_output=True, text=True, check=False)
+    assert lauf.returncode == 0, lauf.stderr
+    assert os.path.realpath(lauf.stdout.strip()) == os.path.realpath(os.environ["TAVO_PLUGIN"])

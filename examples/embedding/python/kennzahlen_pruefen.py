@@ -64,7 +64,8 @@ def main():
             status = max(status, 1)
             print(f"{titel}: Zeitraum {ergebnis.period}: {len(ergebnis.findings)} finding(s)")
             for befund in ergebnis.findings:
-                print(f"  Kz {befund.field}: {befund.key} {befund.number}: {befund.message}")
+                ort = f"Kz {befund.field}" if befund.field else "whole return"
+                print(f"  {ort}: {befund.key} {befund.number}: {befund.message}")
     return status
 
 

@@ -48,8 +48,8 @@ extern "C" {
 #endif
 
 /* The version of this interface; it grows with every addition (2: the host's
- * arithmetic checks). */
-#define TAVO_C_API_VERSION 2
+ * arithmetic checks; 3: the label and value of a finding). */
+#define TAVO_C_API_VERSION 3
 
 typedef enum tavo_status {
   TAVO_OK = 0,
@@ -86,8 +86,11 @@ TAVO_C_API void tavo_free(void* memory);
 
 /* Loads and registers the plug-in library at `path`. With `path` null: the
  * one named by the environment variable TAVO_PLUGIN when it is set (that one
- * or an error, nothing else stands in for it), else libplausa.so in the
- * folder this library was loaded from. On success `*out` is a new handle for
+ * or an error, nothing else stands in for it), else the first libplausa.so
+ * found where the tavo program looks, with this library in the program's
+ * place: in the folder this library was loaded from, in ../lib beside it,
+ * beside the host library libtavohost.so, and for the build tree's own host
+ * library in the build tree. On success `*out` is a new handle for
  * tavo_close(); on failure it is null. */
 TAVO_C_API tavo_status tavo_open(const char* path, tavo_plugin** out);
 
@@ -197,6 +200,20 @@ typedef struct tavo_finding {
 
 TAVO_C_API tavo_status tavo_result_get_finding(const tavo_result* result, size_t position,
                                                tavo_finding* out);
+
+/* What tavo's JSON lines add to a finding (interface version 3). The texts
+ * belong to the result and stay valid until tavo_result_free(). */
+typedef struct tavo_finding_detail {
+  const char* label; /* what the year's form calls the field (row text, with its section
+                        heading where needed), the field name where the form does not show
+                        it; null for a finding about the whole return */
+  const char* value; /* the field's value, as set or as the file holds it (a character the
+                        plug-in's character set cannot hold kept as given); null when the
+                        field was not in the case when tavo_validate began */
+} tavo_finding_detail;
+
+TAVO_C_API tavo_status tavo_result_get_finding_detail(const tavo_result* result, size_t position,
+                                                      tavo_finding_detail* out);
 
 /* --- The host's arithmetic checks ---------------------------------------- */
 
