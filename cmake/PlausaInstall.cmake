@@ -37,8 +37,10 @@ if(TARGET tavo)
   set_target_properties(tavo PROPERTIES INSTALL_RPATH "${plausa_tavo_runpath}")
 endif()
 
-# Users of KennzahlPlan also build the host objects it works on.
+# Users of KennzahlPlan also build the host objects it works on. In the build
+# tree they find its header in the source tree.
 target_link_libraries(plausa INTERFACE tavohost)
+target_include_directories(plausa INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/plugin>)
 
 install(TARGETS tavohost EXPORT PlausaTargets
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
@@ -115,6 +117,9 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/PlausaConfigVersion.cmak
 install(FILES "${PROJECT_BINARY_DIR}/PlausaConfig.cmake"
               "${PROJECT_BINARY_DIR}/PlausaConfigVersion.cmake"
         DESTINATION "${PLAUSA_CMAKE_DIR}")
+# The same package in the build tree (-DCMAKE_PREFIX_PATH=build), its targets
+# pointing at the build tree's libraries and the source tree's headers.
+export(EXPORT PlausaTargets NAMESPACE Plausa:: FILE "${PROJECT_BINARY_DIR}/PlausaTargets.cmake")
 
 # pkg-config files; the prefix is found from the file's own place.
 set(PLAUSA_PKGCONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")

@@ -7,12 +7,28 @@ PLAUSA_PREFIX is the installed tree (include/tavo_c.h, LIBDIR/libtavo_c.so);
 PLAUSA_LIBDIR names its library folder when that is not lib. The module finds
 libtavo_c.so through a run path to that folder, so the tree stays where the
 wheel was built against; the plug-in is found beside libtavo_c.so.
+
+The build happens out of the source tree: the compiled objects and the
+package metadata go to PLAUSA_PY_BUILD (default: a folder of this run below
+the temporary directory, removed at the end), so that nothing is left in
+python/.
 """
 
+import atexit
 import os
 import re
+import shutil
+import tempfile
 
 from setuptools import Extension, setup
+
+bau = os.environ.get("PLAUSA_PY_BUILD")
+if bau:
+    bau = os.path.abspath(bau)
+    os.makedirs(bau, exist_ok=True)
+else:
+    bau = tempfile.mkdtemp(prefix="plausa-py-build-")
+    atexit.register(shutil.rmtree, bau, ignore_errors=True)
 
 praefix = os.environ.get("PLAUSA_PREFIX")
 if not praefix:
@@ -50,4 +66,8 @@ setup(
     ],
     python_requires=">=3.9",
     zip_safe=False,
+    options={
+        "build": {"build_base": os.path.join(bau, "build")},
+        "egg_info": {"egg_base": bau},
+    },
 )
