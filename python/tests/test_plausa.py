@@ -357,3 +357,16 @@ def test_open_finds_the_plugin_where_tavo_does():
                           env=umgebung, capture_output=True, text=True, check=False)
     assert lauf.returncode == 0, lauf.stderr
     assert os.path.realpath(lauf.stdout.strip()) == os.path.realpath(os.environ["TAVO_PLUGIN"])
+
+
+def test_unsupported_year_has_tavos_words(checker, tmp_path):
+    datei = tmp_path / "jahr2030.xml"
+    datei.write_text('<Steuerfaelle><Steuerfall unterfallart="58" zeitraum="203003" '
+                     'finanzamt="2801"/></Steuerfaelle>\n')
+    (zeile,) = tavo_json("validate", str(datei))
+    with pytest.raises(plausa.UnsupportedError) as fehler:
+        checker.validate(period="203003", finanzamt="2801")
+    assert zeile["error"] == f"line 1: {fehler.value}"
+    # In a file it is the case's input error, as in tavo.
+    (ergebnis,) = checker.validate_file(datei)
+    assert ergebnis.error == str(fehler.value)
