@@ -50,6 +50,10 @@ struct tavo_plugin {
   std::string produkt;  // the version texts in UTF-8
   std::string datei;
   std::string pfad;
+  // The labels of findings in UTF-8 by (form layout, field name), made once:
+  // building a label from its row and heading costs more than validating.
+  std::shared_mutex bezeichnungMutex;
+  std::map<std::pair<const void*, std::string>, std::string> bezeichnungen;
 };
 
 struct tavo_case {
@@ -303,24 +307,33 @@ constexpr char kPlatzhalter[] = "???????";
 
 // The label and value of each finding, as tavo's JSON lines give them:
 // `gegeben` fields of the case were there before the validation.
-void ergaenzeBefunde(const tavo_plugin& p, const tavo_case& c, std::size_t gegeben,
-                     const std::vector<PruefErgebnis::Fehler>& roh, tavo_result* r) {
-  if (roh.empty()) return;
+// The label of the field `feld` (ISO 8859-15) in the form `aufbau`, in UTF-8.
+std::string bezeichnungVon(tavo_plugin& p, const tavo::sitzung::FormularAufbau& aufbau,
+                           const std::string& feld) {
+  auto schluessel = std::make_pair(static_cast<const void*>(&aufbau), feld);
+  {
+    std::shared_lock<std::shared_mutex> lesen(p.bezeichnungMutex);
+    const auto it = p.bezeichnungen.find(schluessel);
+    if (it != p.bezeichnungen.end()) return it->second;
+  }
+  std::string text = latin9ToUtf8(aufbau.getBezeichnung(feld));
+  std::unique_lock<std::shared_mutex> schreiben(p.bezeichnungMutex);
+  return p.bezeichnungen.emplace(std::move(schluessel), std::move(text)).first->second;
+}
+
+// The label and value of finding `f` as tavo's JSON lines give them, its
+// field at position `i` of the case (or none): `gegeben` fields of the case
+// were there before the validation; `aufbau` is the form's layout, or null.
+void ergaenzeBefund(tavo_plugin& p, const tavo_case& c, std::size_t gegeben,
+                    const PruefErgebnis::Fehler& f, std::size_t i,
+                    const tavo::sitzung::FormularAufbau* aufbau, tavo_result::Befund* b) {
+  if (f.feld != kPlatzhalter) {
+    b->bezeichnung = aufbau != nullptr ? bezeichnungVon(p, *aufbau, f.feld) : b->feld;
+  }
   const TaVoAnmeldeSteuerFall& fall = *c.fall;
-  std::string grund;
-  const tavo::sitzung::FormularAufbau* aufbau = p.sitzung.findeAufbau(
-      fall.getUnterfallart().getCode(), fall.getVeranlagungszeitraum(), &grund);
-  for (std::size_t n = 0; n < roh.size(); ++n) {
-    const PruefErgebnis::Fehler& f = roh[n];
-    tavo_result::Befund& b = r->befunde[n];
-    if (f.feld != kPlatzhalter) {
-      b.bezeichnung = aufbau != nullptr ? latin9ToUtf8(aufbau->getBezeichnung(f.feld)) : b.feld;
-    }
-    const std::size_t i = positionVon(c, f);
-    if (i < gegeben && i < fall.getFeldAnzahl()) {
-      const auto text = c.feldTexte.find(i);
-      b.wert = text != c.feldTexte.end() ? text->second : latin9ToUtf8(fall.getFeldWertAn(i));
-    }
+  if (i < gegeben && i < fall.getFeldAnzahl()) {
+    const auto text = c.feldTexte.find(i);
+    b->wert = text != c.feldTexte.end() ? text->second : latin9ToUtf8(fall.getFeldWertAn(i));
   }
 }
 
@@ -563,13 +576,23 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
     r->code = ergebnis.code;
     r->bestanden = ergebnis.isBestanden();
     r->befunde.reserve(befunde.getFehler().size());
+    // The layout for the labels, only where there are findings to label.
+    std::string grund;
+    const tavo::sitzung::FormularAufbau* aufbau =
+        befunde.getFehler().empty()
+            ? nullptr
+            : plugin->sitzung.findeAufbau(fall.getUnterfallart().getCode(),
+                                          fall.getVeranlagungszeitraum(), &grund);
     for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
+      const std::size_t i = positionVon(*c, f);
       r->befunde.push_back({latin9ToUtf8(f.schluessel), f.nummer, latin9ToUtf8(f.nummerText),
                             latin9ToUtf8(f.feld), f.index, f.nr1, f.nr2, latin9ToUtf8(f.text),
-                            zeileVon(*c, positionVon(*c, f)), std::nullopt, std::nullopt});
+                            zeileVon(*c, i), std::nullopt, std::nullopt});
+      // The handle is shared; its label memo is guarded inside.
+      ergaenzeBefund(const_cast<tavo_plugin&>(*plugin), *c, gegeben, f, i, aufbau,
+                     &r->befunde.back());
     }
     r->roh = befunde.getFehler();
-    ergaenzeBefunde(*plugin, *c, gegeben, r->roh, r.get());
     merke(r.get(), Art::kErgebnis);
     *out = r.release();
     return TAVO_OK;
