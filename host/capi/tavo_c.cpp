@@ -305,11 +305,12 @@ long zeileVon(const tavo_case& c, std::size_t position) {
 // What the plug-in names a finding about the whole return by.
 constexpr char kPlatzhalter[] = "???????";
 
-// The label and value of each finding, as tavo's JSON lines give them:
-// `gegeben` fields of the case were there before the validation.
 // The label of the field `feld` (ISO 8859-15) in the form `aufbau`, in UTF-8.
+// Only the fields the form shows are remembered, so that the memo stays as
+// small as the forms whatever names the cases bring.
 std::string bezeichnungVon(tavo_plugin& p, const tavo::sitzung::FormularAufbau& aufbau,
                            const std::string& feld) {
+  if (aufbau.findeZeile(feld) == nullptr) return latin9ToUtf8(feld);
   auto schluessel = std::make_pair(static_cast<const void*>(&aufbau), feld);
   {
     std::shared_lock<std::shared_mutex> lesen(p.bezeichnungMutex);
