@@ -151,8 +151,7 @@ class Checker(_plausa._Checker):
             >>> r.passed, r.findings[0].key, r.findings[0].value
             (False, 'Kennzahl_Dezimalpunkt_fehlt', '1900,00')
         """
-        return self._validate(dict(kind=kind, period=period, finanzamt=finanzamt, fields=fields,
-                                   version=version, svz=svz, arithmetic=arithmetic))
+        return self._validate(kind, period, finanzamt, fields, version, svz, arithmetic)
 
     def validate_many(self, returns):
         """Validates many returns with one release of the interpreter lock.
@@ -204,6 +203,9 @@ class Checker(_plausa._Checker):
 
             >>> for r in checker.validate_file("examples/typische_fehler.xml"):
             ...     print(r.case, r.line, r.error or [f.key for f in r.findings])
+            1 5 ['Kennzahl_Dezimalpunkt_fehlt', 'Kennzahl_Pflicht_fehlt']
+            ...
+            8 48 the field "83" (index 0, nr1 1, nr2 1) appears twice
         """
         return self._validate_file(_os.fspath(path), arithmetic)
 

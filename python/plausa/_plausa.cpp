@@ -321,9 +321,16 @@ class Checker {
     }
   };
 
-  Result validate(const py::dict& argumente) {
+  Result validate(py::handle kind, py::handle period, py::handle finanzamt, py::handle fields,
+                  py::handle version, py::handle svz, py::handle arithmetic) {
     Auftrag t;
-    for (const auto& paar : argumente) t.setze(py::str(paar.first), paar.second);
+    t.setze("kind", kind);
+    t.setze("period", period);
+    t.setze("finanzamt", finanzamt);
+    t.setze("fields", fields);
+    t.setze("version", version);
+    t.setze("svz", svz);
+    t.setze("arithmetic", arithmetic);
     Result e;
     imPlugin([&](Ausgang* a) {
       e = pruefeFall(t.kind, t.period, t.finanzamt, t.version, t.svz, t.felder, t.arithmetic, a);
@@ -629,7 +636,7 @@ A finding about the whole return names no field: ``field`` is None.
 
 Example::
 
-    >>> result = checker.validate(period="201104", finanzamt="2801",
+    >>> result = checker.validate(period="201104", finanzamt="2801", version="201101",
     ...                           fields={"09": "12345", "36": "190.00"})
     >>> f = result.findings[0]
     >>> f.key, f.number, f.field, f.value
@@ -673,10 +680,10 @@ the file (``error`` says what is wrong; then nothing was validated).
 
 Example::
 
-    >>> r = checker.validate(period="201103", finanzamt="2801",
+    >>> r = checker.validate(period="201103", finanzamt="2801", version="201101",
     ...                      fields={"09": "12345", "83": "1900,00"})
     >>> r.passed, r.code, [f.key for f in r.findings]
-    (False, 1, ['Kennzahl_Dezimalpunkt_fehlt'])
+    (False, 1, ['Kennzahl_Dezimalpunkt_fehlt', 'Kennzahl_Pflicht_fehlt'])
 )";
 
 constexpr char kFileResultsDoc[] =
@@ -690,6 +697,10 @@ Example::
 
     >>> for r in checker.validate_file("examples/typische_fehler.xml"):
     ...     print(r.case, r.error or r.passed)
+    1 False
+    ...
+    7 zeitraum "2011-08" is not six digits (a four-digit year and a two-digit period code)
+    8 the field "83" (index 0, nr1 1, nr2 1) appears twice
 )";
 
 }  // namespace

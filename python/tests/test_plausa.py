@@ -1,5 +1,6 @@
 """The Python module against the built plug-in and tavo (paths from ctest)."""
 
+import doctest
 import json
 import os
 import pydoc
@@ -370,3 +371,20 @@ def test_unsupported_year_has_tavos_words(checker, tmp_path):
     # In a file it is the case's input error, as in tavo.
     (ergebnis,) = checker.validate_file(datei)
     assert ergebnis.error == str(fehler.value)
+
+
+def test_docstring_examples_run(checker, monkeypatch):
+    # The examples of the documentation, run as written from the source tree.
+    monkeypatch.chdir(os.path.dirname(BEISPIELE))
+    namen = [plausa.open, plausa.Checker] + [getattr(plausa.Checker, n) for n in dir(plausa.Checker)
+                                             if not n.startswith("_")]
+    namen += [getattr(plausa, n) for n in ("Result", "Finding", "Arithmetic", "ArithmeticFinding",
+                                           "FileResults")]
+    gescheitert = []
+    for objekt in namen:
+        name = getattr(objekt, "__name__", None) or getattr(objekt.fget, "__name__")
+        test = doctest.DocTestParser().get_doctest(objekt.__doc__ or "", {"checker": checker,
+                                                   "plausa": plausa}, name, None, 0)
+        lauf = doctest.DocTestRunner(optionflags=doctest.ELLIPSIS)
+        lauf.run(test, out=lambda text: gescheitert.append(text))
+    assert gescheitert == []
