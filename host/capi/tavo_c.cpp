@@ -53,7 +53,7 @@ struct tavo_plugin {
   // The labels of findings in UTF-8 by (form layout, field name), made once:
   // building a label from its row and heading costs more than validating.
   std::shared_mutex bezeichnungMutex;
-  std::map<std::pair<const void*, std::string>, std::string> bezeichnungen;
+  std::map<std::pair<const tavo::sitzung::FormularAufbau*, std::string>, std::string> bezeichnungen;
 };
 
 struct tavo_case {
@@ -305,37 +305,48 @@ long zeileVon(const tavo_case& c, std::size_t position) {
 // What the plug-in names a finding about the whole return by.
 constexpr char kPlatzhalter[] = "???????";
 
-// The label of the field `feld` (ISO 8859-15) in the form `aufbau`, in UTF-8.
-// Only the fields the form shows are remembered, so that the memo stays as
-// small as the forms whatever names the cases bring.
-std::string bezeichnungVon(tavo_plugin& p, const tavo::sitzung::FormularAufbau& aufbau,
-                           const std::string& feld) {
-  if (aufbau.findeZeile(feld) == nullptr) return latin9ToUtf8(feld);
-  auto schluessel = std::make_pair(static_cast<const void*>(&aufbau), feld);
+// The labels of the findings `roh` of a case in the form `aufbau` (null:
+// none), in UTF-8, into `r`, whose findings are made from `roh`. The labels
+// of the fields the form shows are made once and remembered (so that the memo
+// stays as small as the forms whatever names the cases bring), read under
+// one shared lock for the lot.
+void setzeBezeichnungen(tavo_plugin& p, const tavo::sitzung::FormularAufbau* aufbau,
+                        const std::vector<PruefErgebnis::Fehler>& roh, tavo_result* r) {
+  std::vector<std::size_t> neu;
   {
     std::shared_lock<std::shared_mutex> lesen(p.bezeichnungMutex);
-    const auto it = p.bezeichnungen.find(schluessel);
-    if (it != p.bezeichnungen.end()) return it->second;
+    for (std::size_t n = 0; n < roh.size(); ++n) {
+      const std::string& feld = roh[n].feld;
+      tavo_result::Befund& b = r->befunde[n];
+      if (feld == kPlatzhalter) continue;
+      if (aufbau == nullptr || aufbau->findeZeile(feld) == nullptr) {
+        b.bezeichnung = b.feld;  // the field name, already in UTF-8
+        continue;
+      }
+      const auto it = p.bezeichnungen.find(std::make_pair(aufbau, feld));
+      if (it != p.bezeichnungen.end()) {
+        b.bezeichnung = it->second;
+      } else {
+        neu.push_back(n);
+      }
+    }
   }
-  std::string text = latin9ToUtf8(aufbau.getBezeichnung(feld));
-  std::unique_lock<std::shared_mutex> schreiben(p.bezeichnungMutex);
-  return p.bezeichnungen.emplace(std::move(schluessel), std::move(text)).first->second;
+  for (const std::size_t n : neu) {
+    std::string text = latin9ToUtf8(aufbau->getBezeichnung(roh[n].feld));
+    std::unique_lock<std::shared_mutex> schreiben(p.bezeichnungMutex);
+    r->befunde[n].bezeichnung =
+        p.bezeichnungen.emplace(std::make_pair(aufbau, roh[n].feld), std::move(text)).first->second;
+  }
 }
 
-// The label and value of finding `f` as tavo's JSON lines give them, its
-// field at position `i` of the case (or none): `gegeben` fields of the case
-// were there before the validation; `aufbau` is the form's layout, or null.
-void ergaenzeBefund(tavo_plugin& p, const tavo_case& c, std::size_t gegeben,
-                    const PruefErgebnis::Fehler& f, std::size_t i,
-                    const tavo::sitzung::FormularAufbau* aufbau, tavo_result::Befund* b) {
-  if (f.feld != kPlatzhalter) {
-    b->bezeichnung = aufbau != nullptr ? bezeichnungVon(p, *aufbau, f.feld) : b->feld;
-  }
+// The value of the field at position `i` of the case (or none) as tavo's
+// JSON lines give it: `gegeben` fields of the case were there before the
+// validation.
+std::optional<std::string> wertAn(const tavo_case& c, std::size_t gegeben, std::size_t i) {
   const TaVoAnmeldeSteuerFall& fall = *c.fall;
-  if (i < gegeben && i < fall.getFeldAnzahl()) {
-    const auto text = c.feldTexte.find(i);
-    b->wert = text != c.feldTexte.end() ? text->second : latin9ToUtf8(fall.getFeldWertAn(i));
-  }
+  if (i >= gegeben || i >= fall.getFeldAnzahl()) return std::nullopt;
+  const auto text = c.feldTexte.find(i);
+  return text != c.feldTexte.end() ? text->second : latin9ToUtf8(fall.getFeldWertAn(i));
 }
 
 tavo_case* neuerFall(std::unique_ptr<TaVoAnmeldeSteuerFall> fall) {
@@ -588,11 +599,10 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
       const std::size_t i = positionVon(*c, f);
       r->befunde.push_back({latin9ToUtf8(f.schluessel), f.nummer, latin9ToUtf8(f.nummerText),
                             latin9ToUtf8(f.feld), f.index, f.nr1, f.nr2, latin9ToUtf8(f.text),
-                            zeileVon(*c, i), std::nullopt, std::nullopt});
-      // The handle is shared; its label memo is guarded inside.
-      ergaenzeBefund(const_cast<tavo_plugin&>(*plugin), *c, gegeben, f, i, aufbau,
-                     &r->befunde.back());
+                            zeileVon(*c, i), std::nullopt, wertAn(*c, gegeben, i)});
     }
+    // The handle is shared; its label memo is guarded inside.
+    setzeBezeichnungen(const_cast<tavo_plugin&>(*plugin), aufbau, befunde.getFehler(), r.get());
     r->roh = befunde.getFehler();
     merke(r.get(), Art::kErgebnis);
     *out = r.release();

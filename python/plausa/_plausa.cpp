@@ -324,13 +324,13 @@ class Checker {
   Result validate(py::handle kind, py::handle period, py::handle finanzamt, py::handle fields,
                   py::handle version, py::handle svz, py::handle arithmetic) {
     Auftrag t;
-    t.setze("kind", kind);
-    t.setze("period", period);
-    t.setze("finanzamt", finanzamt);
-    t.setze("fields", fields);
-    t.setze("version", version);
-    t.setze("svz", svz);
-    t.setze("arithmetic", arithmetic);
+    t.kind = ganzzahl(kind, "kind");
+    t.period = text(period, "period");
+    t.finanzamt = ziffern(finanzamt, "finanzamt");
+    t.felder = leseFelder(fields);
+    t.version = text(version, "version");
+    t.svz = wahrheit(svz, "svz");
+    t.arithmetic = wahrheit(arithmetic, "arithmetic");
     Result e;
     imPlugin([&](Ausgang* a) {
       e = pruefeFall(t.kind, t.period, t.finanzamt, t.version, t.svz, t.felder, t.arithmetic, a);
