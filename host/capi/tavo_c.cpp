@@ -319,13 +319,12 @@ void setzeBezeichnungen(tavo_plugin& p, const tavo::sitzung::FormularAufbau* auf
       const std::string& feld = roh[n].feld;
       tavo_result::Befund& b = r->befunde[n];
       if (feld == kPlatzhalter) continue;
-      if (aufbau == nullptr || aufbau->findeZeile(feld) == nullptr) {
-        b.bezeichnung = b.feld;  // the field name, already in UTF-8
-        continue;
-      }
-      const auto it = p.bezeichnungen.find(std::make_pair(aufbau, feld));
+      const auto it = aufbau == nullptr ? p.bezeichnungen.end()
+                                        : p.bezeichnungen.find(std::make_pair(aufbau, feld));
       if (it != p.bezeichnungen.end()) {
         b.bezeichnung = it->second;
+      } else if (aufbau == nullptr || aufbau->findeZeile(feld) == nullptr) {
+        b.bezeichnung = b.feld;  // the field name, already in UTF-8
       } else {
         neu.push_back(n);
       }
