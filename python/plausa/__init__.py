@@ -70,7 +70,7 @@ class Checker(_plausa._Checker):
     """
 
     def __init__(self, path=None):
-        super().__init__(None if path is None else _os.fspath(path))
+        super().__init__(None if path is None else _os.fsencode(path))
 
     def close(self):
         """Unloads the plug-in; calls after it raise Error. Closing twice is harmless.
@@ -207,7 +207,7 @@ class Checker(_plausa._Checker):
             ...
             8 48 the field "83" (index 0, nr1 1, nr2 1) appears twice
         """
-        return self._validate_file(_os.fspath(path), arithmetic)
+        return self._validate_file(_os.fsencode(path), arithmetic)
 
     def field(self, kind, year, name, *, nr1=0, nr2=0):
         """The meta information of a field, as ``tavo field --format json`` prints it.

@@ -32,6 +32,23 @@ PyObject* kUnsupportedError = nullptr;
 PyObject* kNotFoundError = nullptr;
 PyObject* kPluginError = nullptr;
 
+// Sets the exception `art` with `meldung`, UTF-8 where it is (a path in a
+// message may be any bytes: those show as escapes).
+void setzeFehler(PyObject* art, const std::string& meldung) {
+  PyObject* text = PyUnicode_DecodeUTF8(meldung.data(), static_cast<Py_ssize_t>(meldung.size()),
+                                        "backslashreplace");
+  if (text == nullptr) return;  // the decoder's own exception stands
+  PyErr_SetObject(art, text);
+  Py_DECREF(text);
+}
+
+// A path as Python names it: the file system's encoding, undecodable bytes
+// as surrogates (os.fsdecode).
+py::object pfadText(const std::string& pfad) {
+  return py::reinterpret_steal<py::object>(
+      PyUnicode_DecodeFSDefaultAndSize(pfad.data(), static_cast<Py_ssize_t>(pfad.size())));
+}
+
 // Raises the exception of a failed status with the message of the call.
 // REQUIRES: the interpreter lock is held; `meldung` was taken on the thread
 // that made the call.
@@ -45,7 +62,7 @@ PyObject* kPluginError = nullptr;
     case TAVO_E_MEMORY: throw std::bad_alloc();
     default: break;
   }
-  PyErr_SetString(art, meldung.c_str());
+  setzeFehler(art, meldung);
   throw py::error_already_set();
 }
 
@@ -141,7 +158,7 @@ struct FeldWert {
 };
 
 [[noreturn]] void typFehler(const std::string& meldung) {
-  PyErr_SetString(PyExc_TypeError, meldung.c_str());
+  setzeFehler(PyExc_TypeError, meldung);
   throw py::error_already_set();
 }
 
@@ -361,7 +378,7 @@ class Checker {
         if (!e.matches(kInputError) && !e.matches(PyExc_TypeError)) throw;
         PyObject* art = e.matches(kInputError) ? kInputError : PyExc_TypeError;
         const std::string text = nummer + std::string(py::str(e.value()));
-        PyErr_SetString(art, text.c_str());
+        setzeFehler(art, text);
         throw py::error_already_set();
       }
       auftraege.push_back(std::move(a));
@@ -544,7 +561,7 @@ class FileResults {
     }
     if (fehler != 0) {
       errno = fehler;
-      PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, py::str(pfad).ptr());
+      PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, pfadText(pfad).ptr());
       throw py::error_already_set();
     }
     Ausgang a;
@@ -565,7 +582,7 @@ class FileResults {
 
   std::string repr() {
     std::lock_guard<std::mutex> sperre(mutex_);
-    return "FileResults(path=" + std::string(py::repr(py::str(pfad_))) +
+    return "FileResults(path=" + std::string(py::repr(pfadText(pfad_))) +
            ", results_read=" + std::to_string(gelesen_) + ", done=" + (fertig_ ? "True" : "False") +
            ")";
   }

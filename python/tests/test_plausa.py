@@ -176,6 +176,15 @@ def test_validate_file_raises_what_open_raises(checker, tmp_path):
     assert fehler.value.filename == str(tmp_path / "nope.xml")
     with pytest.raises(IsADirectoryError):
         checker.validate_file(tmp_path)
+    # A name that is not UTF-8 is a name like any other.
+    fremd = os.fsencode(tmp_path) + b"/f\xfc.xml"
+    with pytest.raises(FileNotFoundError) as fehler:
+        checker.validate_file(os.fsdecode(fremd))
+    assert fehler.value.filename == os.fsdecode(fremd)
+    with open(os.path.join(BEISPIELE, "ustva_monat_2011.xml"), "rb") as quelle:
+        open(fremd, "wb").write(quelle.read())
+    assert [e.passed for e in checker.validate_file(fremd)] == [True]
+    assert "f\\udcfc.xml" in repr(checker.validate_file(os.fsdecode(fremd)))
     # A file that is there but holds no case file is a result, as in tavo.
     leer = tmp_path / "leer.xml"
     leer.write_bytes(b"")

@@ -30,7 +30,7 @@ def lies_zeilen(pfad):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("csv")
-    parser.add_argument("--plugin", help="libplausa.so (default: beside libtavo_c.so)")
+    parser.add_argument("--plugin", help="libplausa.so (default: where tavo finds it)")
     argumente = parser.parse_args()
 
     try:
