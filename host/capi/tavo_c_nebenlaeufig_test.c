@@ -18,7 +18,8 @@ static const char* const kFelder[kFaelle][3][2] = {
 
 static tavo_plugin* plugin = NULL;
 
-/* A summary of one validation: status, code and the findings' keys. */
+/* A summary of one validation: status, code and the findings' keys, fields
+ * and labels. */
 static void pruefe(int fall, char* zusammenfassung, size_t groesse) {
   tavo_case* c = NULL;
   tavo_result* r = NULL;
@@ -36,8 +37,11 @@ static void pruefe(int fall, char* zusammenfassung, size_t groesse) {
   n = snprintf(zusammenfassung, groesse, "%d/%d/%zu", (int)s, info.code, info.finding_count);
   for (i = 0; s == TAVO_OK && i < info.finding_count && n > 0 && (size_t)n < groesse; ++i) {
     tavo_finding b;
+    tavo_finding_detail d;
     tavo_result_get_finding(r, i, &b);
-    n += snprintf(zusammenfassung + n, groesse - (size_t)n, " %s:%s", b.key, b.field);
+    tavo_result_get_finding_detail(r, i, &d);
+    n += snprintf(zusammenfassung + n, groesse - (size_t)n, " %s:%s:%s", b.key, b.field,
+                  d.label != NULL ? d.label : "-");
   }
   tavo_result_free(r);
   tavo_case_free(c);
