@@ -376,9 +376,8 @@ class Checker {
       } catch (py::error_already_set& e) {
         // The message names the return; the kind of exception stays.
         if (!e.matches(kInputError) && !e.matches(PyExc_TypeError)) throw;
-        PyObject* art = e.matches(kInputError) ? kInputError : PyExc_TypeError;
-        const std::string text = nummer + std::string(py::str(e.value()));
-        setzeFehler(art, text);
+        const py::object art = e.type();
+        setzeFehler(art.ptr(), nummer + std::string(py::str(e.value())));
         throw py::error_already_set();
       }
       auftraege.push_back(std::move(a));
