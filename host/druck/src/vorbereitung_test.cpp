@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -112,6 +113,31 @@ TEST(Formular, WholeEuroAmountsEndBeforeTheCentColumn) {
   const auto& schritte = formular->seiten[0].schritte;
   EXPECT_DOUBLE_EQ(29 + 32 - 8 - 0.5 - 30, schritte[7].breite);  // kz81, euro
   EXPECT_DOUBLE_EQ(30, schritte[8].breite);                      // the tax, outside
+}
+
+TEST(Formular, ComputedAmountsAreThoseThePrintShows) {
+  std::string fehler;
+  const auto formular = bereite(mini(), &fehler);
+  ASSERT_NE(nullptr, formular) << fehler;
+  const struct {
+    const char* kz81;
+    std::optional<long long> steuer;
+  } kFaelle[] = {{"10000", 190000},
+                 {"-3", -57},
+                 {"0", 0},
+                 {"", std::nullopt},
+                 // Printed as it stands, so nothing is computed from it.
+                 {"10.000", std::nullopt}};
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(f.kz81);
+    tavo::druck::Werte werte;
+    werte.kennzahlen["81"] = f.kz81;
+    const std::vector<tavo::druck::BerechneterBetrag> betraege =
+        tavo::druck::berechneBetraege(*formular, werte);
+    ASSERT_EQ(1u, betraege.size());  // the Kennzahl's own amount is no computed one
+    EXPECT_EQ("steuer", betraege[0].name);
+    EXPECT_EQ(f.steuer, betraege[0].cent);
+  }
 }
 
 TEST(Formular, DrawsBlankAndFilledIntoOnePdfA) {

@@ -98,6 +98,24 @@ std::vector<Cent> rechne(const Formular& formular, const Werte& werte,
   return betraege;
 }
 
+Cent gezeigterBetrag(const Formular& formular, const Schritt& s, Cent wert) {
+  if (wert && s.ohneVorzeichen) wert = std::llabs(*wert);
+  if (wert && *wert == 0 && !formular.nullDrucken) wert.reset();
+  return wert;
+}
+
+std::vector<BerechneterBetrag> berechneBetraege(const Formular& formular, const Werte& werte) {
+  std::vector<std::string> roh;
+  const std::vector<Cent> betraege = rechne(formular, werte, &roh);
+  std::vector<BerechneterBetrag> ergebnis;
+  for (const auto& ort : formular.betragOrte) {
+    const Schritt& s = formular.seiten[ort.first].schritte[ort.second];
+    if (!s.kennzahl.empty()) continue;
+    ergebnis.push_back({s.name, gezeigterBetrag(formular, s, betraege[s.betrag])});
+  }
+  return ergebnis;
+}
+
 std::string feldWert(const Schritt& s, const Werte& werte) {
   auto hole = [](const std::map<std::string, std::string>& quelle,
                  const std::string& name) -> std::string {

@@ -23,6 +23,10 @@ using Cent = std::optional<long long>;
 std::vector<Cent> rechne(const Formular& formular, const Werte& werte,
                          std::vector<std::string>* roh);
 
+// What the amount step `s` shows of `wert`: without its sign where the step
+// says so, nothing for a zero where the template prints no zeros.
+Cent gezeigterBetrag(const Formular& formular, const Schritt& s, Cent wert);
+
 // The text of a field step (its Kennzahl, its source, or its parts joined).
 std::string feldWert(const Schritt& s, const Werte& werte);
 

@@ -396,10 +396,9 @@ void Zeichner::betrag(const Formular& formular, const Schritt& t, const Cent& we
     zeigeRechts(t.breite, roh);
     return;
   }
-  if (!wert) return;
-  long long cent = *wert;
-  if (t.ohneVorzeichen) cent = std::llabs(cent);
-  if (cent == 0 && !formular.nullDrucken) return;
+  const Cent gezeigt = gezeigterBetrag(formular, t, wert);
+  if (!gezeigt) return;
+  const long long cent = *gezeigt;
   const long long betrag = std::llabs(cent);
   std::string euro = gruppiere(betrag / 100, st.tausendertrenner);
   if (cent < 0) euro = st.minusVoran ? "-" + euro : euro + "-";

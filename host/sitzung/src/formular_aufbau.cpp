@@ -1,5 +1,6 @@
 #include "tavo/sitzung/formular_aufbau.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -42,7 +43,10 @@ std::string ohneFuehrendeNullen(const std::string& ziffern) {
 }
 
 std::string schluessel(FormularEintrag::Art art, const std::string& name) {
-  return (art == FormularEintrag::Art::kKennzahl ? "kz:" : "feld:") + name;
+  const char* vorsatz = art == FormularEintrag::Art::kKennzahl    ? "kz:"
+                        : art == FormularEintrag::Art::kBerechnet ? "ber:"
+                                                                  : "feld:";
+  return vorsatz + name;
 }
 
 double zahl(const Element& e, const char* name) {
@@ -227,6 +231,12 @@ class FormularBauer {
         eintraege.push_back({FormularEintrag::Art::kFeld, *quelle, e.name, e.zeile});
       }
     }
+    // An amount the form computes, named as the template names it.
+    const std::string* name = e.attribut("name");
+    if (e.name == "betrag" && eintraege.empty() && name != nullptr && !name->empty() &&
+        (e.attribut("bezug") != nullptr || e.attribut("quelle", "") == "berechnung")) {
+      eintraege.push_back({FormularEintrag::Art::kBerechnet, *name, e.name, e.zeile});
+    }
     for (const Element& teil : e.kinder) {
       const std::string* quelle = teil.attribut("quelle");
       if (teil.name == "teil" && quelle != nullptr && !quelle->empty()) {
@@ -234,6 +244,10 @@ class FormularBauer {
       }
     }
     if (eintraege.empty()) return;
+    // A computed amount is shown only in the row of the box it is drawn into.
+    if (eintraege[0].art == FormularEintrag::Art::kBerechnet && findeKasten(e, seite) == nullptr) {
+      return;
+    }
     FormularAufbau::Ort ort = findeOrt(e, bereich, seite);
     if (ort.zeile == kKeiner) ort = zeileOhneText(ort.abschnitt);
     for (FormularEintrag& eintrag : eintraege) {
@@ -265,6 +279,18 @@ class FormularBauer {
       const auto it = benannteKaestchen_.find(*kaestchen);
       if (it != benannteKaestchen_.end()) return it->second;
     }
+    if (const Kasten* kasten = findeKasten(e, seite)) return kasten->ort;
+    if (eigenerAbschnitt_ == kKeiner) {
+      neuerAbschnitt("", 0);
+      neueZeile("", "");
+      eigenerAbschnitt_ = a_->abschnitte_.size() - 1;
+      a_->abschnitte_.back().ueberschrift = falte(bereich.attribut("titel", ""));
+    }
+    return {eigenerAbschnitt_, 0};
+  }
+
+  // The smallest box on `seite` around the position of `e`, or null.
+  const Kasten* findeKasten(const Element& e, int seite) const {
     const double x = zahl(e, "x") + 0.5;
     const double y = zahl(e, "y") + 0.5;
     const Kasten* bester = nullptr;
@@ -274,14 +300,7 @@ class FormularBauer {
       }
       if (bester == nullptr || k.breite * k.hoehe < bester->breite * bester->hoehe) bester = &k;
     }
-    if (bester != nullptr) return bester->ort;
-    if (eigenerAbschnitt_ == kKeiner) {
-      neuerAbschnitt("", 0);
-      neueZeile("", "");
-      eigenerAbschnitt_ = a_->abschnitte_.size() - 1;
-      a_->abschnitte_.back().ueberschrift = falte(bereich.attribut("titel", ""));
-    }
-    return {eigenerAbschnitt_, 0};
+    return bester;
   }
 
   FormularAufbau* a_;
@@ -329,8 +348,12 @@ void FormularAufbau::ordne() {
   for (std::size_t a = 0; a < abschnitte_.size(); ++a) {
     for (std::size_t z = 0; z < abschnitte_[a].zeilen.size(); ++z) {
       const FormularZeile& zeile = abschnitte_[a].zeilen[z];
-      const std::size_t g = zeile.eintraege.size() + (zeile.text.empty() ? 100000 : 0);
+      const std::size_t namen = static_cast<std::size_t>(
+          std::count_if(zeile.eintraege.begin(), zeile.eintraege.end(),
+                        [](const auto& e) { return e.art != FormularEintrag::Art::kBerechnet; }));
+      const std::size_t g = namen + (zeile.text.empty() ? 100000 : 0);
       for (const FormularEintrag& e : zeile.eintraege) {
+        if (e.art == FormularEintrag::Art::kBerechnet) continue;
         const std::string s = schluessel(e.art, e.name);
         const auto bisher = gewicht.find(s);
         if (bisher != gewicht.end() && bisher->second <= g) continue;

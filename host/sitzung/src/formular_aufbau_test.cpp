@@ -98,7 +98,10 @@ TEST(FormularAufbauTest, EveryTemplateHasEveryKennzahlInARowInLayoutOrder) {
       for (const FormularZeile& z : ab.zeilen) {
         EXPECT_FALSE(z.text.empty() && z.eintraege.empty());
         for (const FormularEintrag& e : z.eintraege) {
-          EXPECT_NE(nullptr, a.findeZeile(e.name)) << e.name;
+          // Computed amounts are no case fields: nothing looks them up.
+          if (e.art != FormularEintrag::Art::kBerechnet) {
+            EXPECT_NE(nullptr, a.findeZeile(e.name)) << e.name;
+          }
           if (e.element == "kennzahl") ++kennzahlen;
         }
       }

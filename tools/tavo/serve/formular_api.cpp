@@ -152,6 +152,16 @@ Antwort FormularApi::getFormular(const std::string& artText, const std::string& 
         j.schluessel("text").wert(latin9ToUtf8(zeile.text));
         j.schluessel("felder").beginListe();
         for (const tavo::sitzung::FormularEintrag& e : zeile.eintraege) {
+          if (e.art == tavo::sitzung::FormularEintrag::Art::kBerechnet) {
+            // Shown, not filled in: its amount comes with /api/rechnung.
+            if (!gezeigt.insert("ber:" + e.name).second) continue;
+            j.beginObjekt();
+            j.schluessel("name").wert(latin9ToUtf8(e.name));
+            j.schluessel("kennzahl").wert(std::string());
+            j.schluessel("art").wert("berechnet");
+            j.endeObjekt();
+            continue;
+          }
           const bool istKennzahl = e.art == tavo::sitzung::FormularEintrag::Art::kKennzahl;
           // Kennzahlen are named with two digits in a case ("09").
           const std::string name = istKennzahl && e.name.size() == 1 ? "0" + e.name : e.name;
@@ -166,6 +176,7 @@ Antwort FormularApi::getFormular(const std::string& artText, const std::string& 
           j.schluessel("name").wert(latin9ToUtf8(name));
           j.schluessel("kennzahl").wert(istKennzahl ? latin9ToUtf8(e.name) : std::string());
           j.schluessel("art").wert(getEingabeArt(info.getFormat().get()));
+          j.schluessel("bezeichnung").wert(latin9ToUtf8(aufbau->getBezeichnung(name)));
           j.schluessel("maxLaenge").wert(info.getMaxLaenge());
           j.schluessel("format");
           if (info.getFormat() != nullptr) {
@@ -252,6 +263,26 @@ Antwort FormularApi::rechne(const std::string& json) const {
   cli::schreibeErgebnisJson(j, n);
   j.schluessel("findings").beginListe();
   cli::schreibeBefundeJson(j, p.eintrag, nullptr, &n, p.aufbau);
+  j.endeListe();
+  // The amounts the print computes (taxes of their bases, totals), so that
+  // the page shows what the print will.
+  j.schluessel("druck").beginListe();
+  std::string text;
+  const auto formular =
+      getDruckFormular(p.eintrag.fall->getUnterfallart().getCode(),
+                       p.eintrag.fall->getVeranlagungszeitraum().getWert(), &text);
+  if (formular != nullptr) {
+    for (const tavo::druck::BerechneterBetrag& b :
+         tavo::druck::berechneBetraege(*formular, tavo::druck::werteAus(*p.eintrag.fall))) {
+      j.beginObjekt().schluessel("name").wert(latin9ToUtf8(b.name)).schluessel("cent");
+      if (b.cent) {
+        j.wert(*b.cent);
+      } else {
+        j.null();
+      }
+      j.endeObjekt();
+    }
+  }
   j.endeListe().endeObjekt();
   a.koerper = j.text();
   return a;

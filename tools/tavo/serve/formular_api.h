@@ -38,7 +38,8 @@ class FormularApi {
   // service) and their period codes.
   Antwort getArten() const;
   // GET /api/formular: the layout of the form with each field's format and
-  // length from the field-information service.
+  // length from the field-information service and its label from the
+  // template; computed amounts as fields of the kind "berechnet".
   Antwort getFormular(const std::string& unterfallart, const std::string& zeitraum) const;
   // POST /api/validate: a JSON case; the answer has the members of a
   // `validate --format json` line.
@@ -46,7 +47,8 @@ class FormularApi {
   // POST /api/rechnung: a JSON case recomputed by the host's arithmetic
   // checks: {"arithmetic": Kz 83 computed, entered, their difference, or
   // null, "findings": the host's findings}, as `validate --arithmetic`
-  // writes them.
+  // writes them, and "druck": the amounts the print computes, each
+  // {"name", "cent" or null}, by the name the layout gives them.
   Antwort rechne(const std::string& json) const;
   // POST /api/laden: a case file's bytes; every case's result and, for a
   // file of one case, the case itself to fill the form.

@@ -1,8 +1,9 @@
 // The form page of `tavo serve`. Builds the form from what the server gives
-// for the chosen kind and period (sections, rows, fields with format and
-// length), validates the case through the server after a short pause and
-// shows each finding beside its field. Text from the server is only ever set
-// as text, never as markup.
+// for the chosen kind and period (sections, rows, fields with format, length
+// and label), validates the case through the server after a short pause and
+// shows each finding beside its field. Amounts are typed and shown the German
+// way and sent in the format's form. Text from the server is only ever set as
+// text, never as markup.
 "use strict";
 
 const TOKEN = document.querySelector('meta[name="tavo-token"]').content;
@@ -28,7 +29,7 @@ function el(tag, attrs, ...kinder) {
   for (const [k, v] of Object.entries(attrs || {})) {
     if (v === undefined || v === null || v === false) continue;
     if (k === "class") e.className = v;
-    else if (k.startsWith("data-")) e.setAttribute(k, v);
+    else if (k.startsWith("data-") || k.startsWith("aria-")) e.setAttribute(k, v);
     else if (k in e) e[k] = v;
     else e.setAttribute(k, v);
   }
@@ -43,7 +44,10 @@ const zustand = {
   arten: [],
   formular: null,
   eingaben: new Map(),  // field name -> its input
+  berechnet: new Map(), // name of a computed amount -> its output
   weitere: [],          // fields of a loaded case that the form does not show
+  auswahl: null,        // kind, year and period the form shows
+  zeitraumJe: {},       // the period last chosen per kind
   timer: 0,
   nummer: 0,            // of the latest validation request; older answers are dropped
 };
@@ -70,6 +74,85 @@ function zeigeStatus(text, art) {
   s.className = art || "";
 }
 
+// ---- amounts as a German person types them ----
+
+// Reads "10.000", "10000", "1.900,00", "1900,00", "1900.00", "-5,5" and the
+// like: a comma is the decimal separator and points or blanks group
+// thousands; without a comma a point followed by one or two digits is the
+// decimal point. Gives {negativ, euro (digits), cent (two digits), stellen
+// (decimal places typed)} or null when the text is no amount.
+function leseBetrag(text) {
+  let t = text.trim().replace(/\s*(€|EUR)$/i, "");
+  const negativ = /^[-\u2212]/.test(t);
+  if (negativ) t = t.slice(1).trim();
+  let ganz;
+  let bruch = "";
+  const gruppiert = /^\d{1,3}([. \u00a0\u202f]\d{3})+$/;
+  const komma = /^(\d*|\d{1,3}([. \u00a0\u202f]\d{3})+),(\d+)$/.exec(t);
+  if (komma) {
+    ganz = komma[1];
+    bruch = komma[3];
+  } else if (/^\d+$/.test(t) || gruppiert.test(t)) {
+    ganz = t;
+  } else {
+    const punkt = /^(\d*)\.(\d{1,2})$/.exec(t);
+    if (!punkt) return null;
+    ganz = punkt[1];
+    bruch = punkt[2];
+  }
+  ganz = ganz.replace(/\D/g, "").replace(/^0+(?=\d)/, "");
+  if (ganz === "") {
+    if (bruch === "") return null;
+    ganz = "0";
+  }
+  return { negativ, euro: ganz, cent: (bruch + "00").slice(0, 2), stellen: bruch.length,
+           extra: bruch.slice(2) };
+}
+
+function gruppiere(ziffern) {
+  return ziffern.replace(/\B(?=(\d{3})+$)/g, ".");
+}
+
+// What the page makes of a typed amount: the value in the format's form
+// (`wert`) and in German form (`anzeige`), or a German hint (`hinweis`).
+function deuteBetrag(text, art) {
+  const b = leseBetrag(text);
+  const beispiel = art === "betrag" ? "1.900,00" : "10.000";
+  if (b === null) {
+    return { hinweis: "„" + text.trim() + "“ ist kein Betrag; bitte z. B. " + beispiel + " eintragen." };
+  }
+  if (/[1-9]/.test(b.extra)) {
+    return { hinweis: "Höchstens zwei Nachkommastellen (Cent) eintragen." };
+  }
+  const null_ = /^0+$/.test(b.euro) && (art !== "betrag" || b.cent === "00");
+  const vor = b.negativ && !null_ ? "-" : "";
+  if (art === "euro") {
+    if (b.cent !== "00") return { hinweis: "Hier nur volle Euro eintragen, ohne Cent (z. B. 10.000)." };
+    return { wert: vor + b.euro, anzeige: vor + gruppiere(b.euro) };
+  }
+  return { wert: vor + b.euro + "." + b.cent, anzeige: vor + gruppiere(b.euro) + "," + b.cent };
+}
+
+function istBetragsArt(art) {
+  return art === "betrag" || art === "euro";
+}
+
+// The value of an input as it is sent, with a hint when it cannot be read.
+function eingabeWert(e) {
+  if (e.type === "checkbox") return e.checked ? { wert: e.value } : { wert: "" };
+  const text = e.value.trim();
+  if (text === "" || !istBetragsArt(e.dataset.art)) return { wert: e.type === "text" ? text : e.value };
+  const d = deuteBetrag(text, e.dataset.art);
+  return d.hinweis ? { wert: text, hinweis: d.hinweis } : d;
+}
+
+// An amount shown the German way once the person leaves its input.
+function zeigeDeutsch(e) {
+  if (!istBetragsArt(e.dataset.art) || e.value.trim() === "") return;
+  const d = deuteBetrag(e.value, e.dataset.art);
+  if (d.anzeige !== undefined) e.value = d.anzeige;
+}
+
 // ---- choice of kind, year and period ----
 
 function fuelleAuswahl(select, werte, namen, gewaehlt) {
@@ -78,15 +161,17 @@ function fuelleAuswahl(select, werte, namen, gewaehlt) {
        namen ? String(w) + " – " + namen(w) : String(w))));
 }
 
-function aktuelleArt() {
-  return zustand.arten.find((a) => String(a.unterfallart) === $("unterfallart").value);
+function artVon(unterfallart) {
+  return zustand.arten.find((a) => String(a.unterfallart) === String(unterfallart));
 }
 
+// Fills the year and period lists of the chosen kind, keeping the year and,
+// for each kind, the period last chosen where they exist.
 function aktualisiereJahreUndZeitraeume(jahr, code) {
-  const art = aktuelleArt();
+  const art = artVon($("unterfallart").value);
   if (!art) return;
   const altJahr = jahr || $("jahr").value;
-  const altCode = code || $("zeitraum").value;
+  const altCode = code || zustand.zeitraumJe[art.unterfallart] || $("zeitraum").value;
   fuelleAuswahl($("jahr"), art.jahre,
                 null, art.jahre.map(String).includes(String(altJahr)) ? altJahr : art.jahre[art.jahre.length - 1]);
   fuelleAuswahl($("zeitraum"), art.zeitraeume, (c) => ZEITRAUM_NAMEN[c] || c,
@@ -98,52 +183,88 @@ function zeitraumText() {
   return $("jahr").value + $("zeitraum").value;
 }
 
+function merkeAuswahl() {
+  zustand.auswahl = { art: $("unterfallart").value, jahr: $("jahr").value, zeitraum: $("zeitraum").value };
+  zustand.zeitraumJe[Number(zustand.auswahl.art)] = zustand.auswahl.zeitraum;
+}
+
+function stelleAuswahlZurueck() {
+  const a = zustand.auswahl;
+  $("unterfallart").value = a.art;
+  aktualisiereJahreUndZeitraeume(a.jahr, a.zeitraum);
+}
+
 // ---- the form ----
 
-function eingabeFuer(feld) {
+function eingabeFuer(feld, name) {
   const kennung = "feld-" + feld.name;
-  const gemeinsam = { id: kennung, name: feld.name, "data-name": feld.name, "data-art": feld.art };
+  const gemeinsam = { id: kennung, name: feld.name, "data-name": feld.name, "data-art": feld.art,
+                      "aria-label": name, title: feld.kennzahl ? undefined : feld.name };
   if (feld.art === "ankreuz") {
     const ja = feld.format && feld.format.jaWert ? feld.format.jaWert : "1";
     return el("input", Object.assign(gemeinsam, { type: "checkbox", value: ja }));
   }
   const e = el("input", Object.assign(gemeinsam, { type: "text", spellcheck: false }));
   const laenge = feld.maxLaenge > 0 ? feld.maxLaenge : 0;
-  if (feld.art === "betrag") {
-    e.inputMode = "decimal";
-    e.placeholder = "0.00";
-    // Room for the sign and the decimal point beside the digits.
-    if (laenge) e.maxLength = laenge + 2;
-  } else if (feld.art === "euro") {
-    e.inputMode = "numeric";
-    e.placeholder = "volle EUR";
-    if (laenge) e.maxLength = laenge + 1;
-  } else if (laenge) {
-    e.maxLength = laenge;
+  if (feld.art === "betrag" || feld.art === "euro") {
+    e.inputMode = feld.art === "betrag" ? "decimal" : "numeric";
+    e.placeholder = feld.art === "betrag" ? "0,00" : "volle Euro";
+    // Room for the sign, the thousands points and the cents beside the digits.
+    if (laenge) e.maxLength = laenge + Math.floor(laenge / 3) + 4;
+  } else {
+    if (feld.art === "ziffern") e.inputMode = "numeric";
+    if (laenge) e.maxLength = laenge;
   }
   e.size = Math.min(Math.max(laenge || 10, 6), feld.art === "text" ? 40 : 16);
   return e;
 }
 
+// How the page shows a field: numbers that are not Kennzahl amounts (a tax
+// number, a year) are digits, not euros.
+function feldArt(feld) {
+  return feld.art === "euro" && !feld.kennzahl ? "ziffern" : feld.art;
+}
+
 function zeigeFormular(formular, werte) {
   zustand.formular = formular;
   zustand.eingaben = new Map();
+  zustand.berechnet = new Map();
   $("vordruck").textContent = (formular.vordrucke || []).join(", ") + " " + formular.zeitraum.slice(0, 4);
   const teile = [];
+  let nummer = 0;
   for (const abschnitt of formular.abschnitte) {
     const zeilen = [];
     for (const zeile of abschnitt.zeilen) {
-      const felder = zeile.felder.map((feld) => {
-        const eingabe = eingabeFuer(feld);
+      const textId = "zeile-" + (++nummer);
+      const nurFeld = zeile.felder.length === 1 && !zeile.felder[0].kennzahl && zeile.felder[0].art !== "berechnet";
+      const felder = zeile.felder.map((f) => {
+        const feld = Object.assign({}, f, { art: feldArt(f) });
+        const name = (feld.kennzahl ? "Kz " + feld.kennzahl + ": " : "") +
+                     (feld.bezeichnung || zeile.text || feld.name);
+        if (feld.art === "berechnet") {
+          // A tax computed from the base in its row, or the row's total.
+          const basis = zeile.felder.find((b) => b.kennzahl);
+          const ausgabe = el("output", { class: "berechnet", id: "berechnet-" + feld.name, "data-berechnet": feld.name,
+                                         "aria-label": (basis ? "Steuer zu Kz " + basis.kennzahl : zeile.text) + ", berechnet" });
+          zustand.berechnet.set(feld.name, ausgabe);
+          return el("span", { class: "feld feld-berechnet", title: "berechnet wie im Ausdruck" },
+                    basis ? el("span", { class: "feldname", "aria-hidden": "true" }, "Steuer") : null, ausgabe);
+        }
+        const eingabe = eingabeFuer(feld, name);
         zustand.eingaben.set(feld.name, eingabe);
-        const kz = feld.kennzahl ? "Kz " + feld.kennzahl : (feld.text || feld.name);
-        return el("span", { class: "feld feld-" + feld.art, "data-feld": feld.name },
-                  el("label", { htmlFor: eingabe.id, class: "kz" }, kz), eingabe);
+        eingabe.addEventListener("change", () => zeigeDeutsch(eingabe));
+        const marke = feld.kennzahl
+          ? el("label", { htmlFor: eingabe.id, class: "kz" }, "Kz " + feld.kennzahl)
+          : nurFeld && zeile.text ? null
+          : el("label", { htmlFor: eingabe.id, class: "feldname" }, feld.bezeichnung || feld.name);
+        return el("span", { class: "feld feld-" + feld.art, "data-feld": feld.name }, marke, eingabe);
       });
       if (felder.length === 0 && !zeile.text) continue;
+      const text = nurFeld && zeile.text
+        ? el("label", { class: "text", id: textId, htmlFor: "feld-" + zeile.felder[0].name }, zeile.text)
+        : el("span", { class: "text", id: textId }, zeile.text || "");
       zeilen.push(el("div", { class: felder.length ? "zeile" : "zeile ueberschrift" },
-                     el("span", { class: "nr" }, zeile.nummer || ""),
-                     el("span", { class: "text" }, zeile.text || ""),
+                     el("span", { class: "nr" }, zeile.nummer || ""), text,
                      el("span", { class: "felder" }, ...felder),
                      el("ul", { class: "befunde" })));
     }
@@ -158,72 +279,136 @@ function zeigeFormular(formular, werte) {
   setzeWerte(werte || []);
 }
 
+function position(f) {
+  return { index: f.index || 0, nr1: f.nr1 || 1, nr2: f.nr2 || 1 };
+}
+
+function istErstePosition(f) {
+  const p = position(f);
+  return p.index <= 0 && p.nr1 === 1 && p.nr2 === 1;
+}
+
 // Puts values into the form; fields it does not show are kept aside, shown
 // under "Weitere Felder" and sent along, so that nothing of a loaded case is
 // lost.
 function setzeWerte(felder) {
   zustand.weitere = [];
   for (const f of felder) {
-    const e = (f.index || 0) <= 0 && (f.nr1 || 1) === 1 && (f.nr2 || 1) === 1
-      ? zustand.eingaben.get(f.name) : undefined;
+    const e = istErstePosition(f) ? zustand.eingaben.get(f.name) : undefined;
     if (!e) { zustand.weitere.push(f); continue; }
     if (e.type === "checkbox") e.checked = f.value === e.value;
-    else e.value = f.value;
+    else { e.value = f.value; zeigeDeutsch(e); }
   }
+  zeigeWeitere();
+}
+
+function zeigeWeitere() {
   const weitere = $("weitere");
   if (!weitere) return;
   if (zustand.weitere.length === 0) { weitere.replaceChildren(); return; }
   weitere.replaceChildren(el("h2", {}, "Weitere Felder des Falls"),
     ...zustand.weitere.map((f, i) => {
+      const p = position(f);
       const e = el("input", { type: "text", value: f.value, id: "weiteres-" + i, "data-weiteres": String(i) });
       e.addEventListener("input", () => { zustand.weitere[i].value = e.value; });
       return el("div", { class: "zeile", "data-feld": f.name },
                 el("span", { class: "nr" }, ""),
                 el("label", { class: "text", htmlFor: e.id },
-                   f.name + (f.index ? " [" + f.index + "]" : "") +
-                   (f.nr1 !== 1 || f.nr2 !== 1 ? " (" + f.nr1 + ", " + f.nr2 + ")" : "")),
-                el("span", { class: "fields" }, e), el("ul", { class: "befunde" }));
+                   feldName(f.name) + (p.index ? " [" + p.index + "]" : "") +
+                   (p.nr1 !== 1 || p.nr2 !== 1 ? " (" + p.nr1 + ", " + p.nr2 + ")" : "")),
+                el("span", { class: "felder" }, e), el("ul", { class: "befunde" }));
     }));
 }
 
-function formularWerte() {
+// The form's values as typed (`roh`, to carry over to another form) or as
+// sent; `hinweise` collects the page's own hints per field.
+function formularWerte(roh, hinweise) {
   const felder = [];
   for (const [name, e] of zustand.eingaben) {
-    if (e.type === "checkbox") { if (e.checked) felder.push({ name, value: e.value }); }
-    else if (e.value !== "") felder.push({ name, value: e.value });
+    if (roh) {
+      if (e.type === "checkbox" ? e.checked : e.value !== "") felder.push({ name, value: e.value });
+      continue;
+    }
+    const w = eingabeWert(e);
+    if (w.hinweis && hinweise) hinweise.set(name, w.hinweis);
+    if (w.wert !== "") felder.push({ name, value: w.wert });
   }
   for (const f of zustand.weitere) felder.push(f);
   return felder;
 }
 
-function fall() {
+function fall(hinweise) {
   const art = Number($("unterfallart").value);
-  const f = { unterfallart: art, zeitraum: zeitraumText(), finanzamt: $("finanzamt").value,
-              version: $("version").value, fields: formularWerte() };
+  const f = { unterfallart: art, zeitraum: zeitraumText(), finanzamt: $("finanzamt").value.trim(),
+              version: $("version").value.trim(), fields: formularWerte(false, hinweise) };
   if (art === 57) f.svz = $("svz").checked;
   return f;
 }
 
+async function holeFormular() {
+  const antwort = await api("/api/formular?unterfallart=" + encodeURIComponent($("unterfallart").value) +
+                            "&zeitraum=" + encodeURIComponent(zeitraumText()));
+  return jsonOderFehler(antwort);
+}
+
+function feldNamen(formular) {
+  const namen = new Set();
+  for (const a of formular.abschnitte) {
+    for (const z of a.zeilen) for (const f of z.felder) if (f.art !== "berechnet") namen.add(f.name);
+  }
+  return namen;
+}
+
+// Shows the form of the chosen kind and period with `werte`, or with what
+// the form holds now: values the new form has a field for are kept, the
+// others dropped only after asking. Declined, the former choice returns.
 async function ladeFormular(werte) {
   try {
-    const antwort = await api("/api/formular?unterfallart=" + encodeURIComponent($("unterfallart").value) +
-                              "&zeitraum=" + encodeURIComponent(zeitraumText()));
-    const formular = await jsonOderFehler(antwort);
-    zeigeFormular(formular, werte || (zustand.formular ? formularWerte() : []));
+    const formular = await holeFormular();
+    if (!werte && zustand.formular) {
+      const bisher = formularWerte(true);
+      const namen = feldNamen(formular);
+      const entfallen = bisher.filter((f) => zustand.eingaben.has(f.name) && !namen.has(f.name));
+      if (entfallen.length > 0) {
+        const liste = entfallen.map((f) => feldName(f.name) + " = " + f.value).join(", ");
+        const frage = "Das Formular " + ($("unterfallart").value) + " für " + zeitraumText() +
+                      " hat kein Feld für " + (entfallen.length === 1 ? "diesen Wert" : "diese " + entfallen.length + " Werte") +
+                      ": " + liste + ". Verwerfen und wechseln?";
+        if (!window.confirm(frage)) {
+          stelleAuswahlZurueck();
+          zeigeStatus("Nicht gewechselt: die Werte bleiben.", "");
+          return false;
+        }
+      }
+      werte = bisher.filter((f) => !zustand.eingaben.has(f.name) || namen.has(f.name));
+    }
+    zeigeFormular(formular, werte || []);
+    merkeAuswahl();
     pruefeBald(0);
+    return true;
   } catch (e) {
+    if (zustand.auswahl) stelleAuswahlZurueck();
     zeigeStatus(e.message, "fehler");
+    return false;
   }
 }
 
 // ---- validation ----
 
+// The status carries data-stand "offen" from a change until its check has
+// answered ("fertig").
 function pruefeBald(pause) {
+  $("status").dataset.stand = "offen";
   clearTimeout(zustand.timer);
-  zustand.timer = setTimeout(pruefe, pause === undefined ? PAUSE_MS : pause);
+  zustand.timer = setTimeout(() => { zustand.timer = 0; pruefe(); }, pause === undefined ? PAUSE_MS : pause);
+}
+
+function geprueft(nummer) {
+  if (nummer === zustand.nummer && zustand.timer === 0) $("status").dataset.stand = "fertig";
 }
 
 function befundText(b) {
+  if (b.seite) return b.message;
   return b.message + " (" + b.key + (b.text !== undefined ? ", " + b.text : "") + ")";
 }
 
@@ -231,9 +416,16 @@ function euro(cent) {
   return (cent / 100).toLocaleString("de-DE", { minimumFractionDigits: 2, maximumFractionDigits: 2 }) + " EUR";
 }
 
-// Kz 83 as the host recomputes it, beside the field.
+// Kz 83 as the host recomputes it, beside the field; the amounts the print
+// computes (taxes of their bases, carried totals, the remaining amount) in
+// their rows.
 function zeigeRechnung(rechnung) {
   for (const alt of document.querySelectorAll("#formular .rechnung")) alt.remove();
+  const druck = new Map(((rechnung && rechnung.druck) || []).map((d) => [d.name, d.cent]));
+  for (const [name, ausgabe] of zustand.berechnet) {
+    const cent = druck.get(name);
+    ausgabe.textContent = cent === undefined || cent === null ? "" : euro(cent);
+  }
   const ergebnis = rechnung && rechnung.arithmetic;
   const feld = document.querySelector('#formular [data-feld="83"]');
   if (!ergebnis || !feld) return;
@@ -247,19 +439,36 @@ function zeigeRechnung(rechnung) {
 }
 
 // The plug-in's findings and the host's, each beside its field; those of
-// no field shown at the top.
-function zeigeBefunde(antwort, rechnung) {
+// no field shown at the top. A value the page cannot read gets its one hint
+// in place of the findings about it. Each input with findings is marked
+// invalid and described by them.
+function zeigeBefunde(antwort, rechnung, hinweise) {
   for (const ul of document.querySelectorAll("#formular ul.befunde")) ul.replaceChildren();
   for (const e of document.querySelectorAll("#formular [data-fehler]")) e.removeAttribute("data-fehler");
-  const alle = (antwort.findings || []).concat(rechnung ? rechnung.findings || [] : []);
+  for (const e of document.querySelectorAll("#formular [aria-invalid]")) {
+    e.removeAttribute("aria-invalid");
+    e.removeAttribute("aria-describedby");
+  }
+  const eigene = [...(hinweise || new Map())].map(([feld, message]) =>
+    ({ field: feld, key: "Eingabe_unlesbar", message, seite: true }));
+  const alle = eigene.concat((antwort.findings || []).concat(rechnung ? rechnung.findings || [] : [])
+    .filter((b) => !(hinweise && hinweise.has(b.field))));
   const gesamt = [];
+  let nr = 0;
   for (const b of alle) {
     const ort = document.querySelector('#formular [data-feld="' + CSS.escape(b.field) + '"]');
     if (!ort) { gesamt.push(b); continue; }
+    const zeile = befundZeile(b, "befund-" + (++nr));
     ort.setAttribute("data-fehler", "");
-    ort.closest(".zeile").querySelector("ul.befunde").append(befundZeile(b));
+    ort.closest(".zeile").querySelector("ul.befunde").append(zeile);
+    const eingabe = ort.querySelector("input");
+    if (eingabe) {
+      eingabe.setAttribute("aria-invalid", "true");
+      const bisher = eingabe.getAttribute("aria-describedby");
+      eingabe.setAttribute("aria-describedby", (bisher ? bisher + " " : "") + zeile.id);
+    }
   }
-  $("gesamt").replaceChildren(...gesamt.map(befundZeile));
+  $("gesamt").replaceChildren(...gesamt.map((b) => befundZeile(b)));
   zeigeRechnung(rechnung);
   const n = alle.length;
   zeigeStatus(n === 0 ? "Keine Befunde: der Fall besteht die Prüfung." : n + (n === 1 ? " Befund" : " Befunde"),
@@ -271,24 +480,38 @@ function befundOrt(b) {
   return b.field && b.field !== "???????" ? feldName(b.field) : "Anmeldung";
 }
 
-function befundZeile(b) {
+function befundZeile(b, id) {
   const wo = befundOrt(b);
-  return el("li", { "data-feld": b.field, "data-key": b.key, class: b.source === "host" ? "host" : "" },
+  const art = b.source === "host" ? "host" : b.seite ? "hinweis" : "";
+  return el("li", { id, "data-feld": b.field, "data-key": b.key, class: art },
             el("strong", {}, wo + ": "), befundText(b) + (b.source === "host" ? " – Nachrechnung" : ""));
 }
 
+// A field's name for people: "Kz 83", or the label the form gives it.
 function feldName(name) {
-  return /^[0-9]+$/.test(name) ? "Kz " + name : name;
+  if (/^[0-9]+$/.test(name)) return "Kz " + name;
+  const e = zustand.eingaben.get(name);
+  const marke = e ? document.querySelector('label[for="' + CSS.escape(e.id) + '"]') : null;
+  return marke ? marke.textContent : name;
 }
 
 async function pruefe() {
   const nummer = ++zustand.nummer;
+  try {
+    await pruefeFall(nummer);
+  } finally {
+    geprueft(nummer);
+  }
+}
+
+async function pruefeFall(nummer) {
   if ($("finanzamt").value === "") {
     zeigeBefunde({ findings: [] }, null);
     zeigeStatus("Bitte die Nummer des Finanzamts eintragen, dann wird geprüft.", "fehler");
     return;
   }
-  const koerper = JSON.stringify(fall());
+  const hinweise = new Map();
+  const koerper = JSON.stringify(fall(hinweise));
   const sende = (pfad) => api(pfad, {
     method: "POST", headers: { "Content-Type": "application/json" }, body: koerper });
   try {
@@ -297,13 +520,13 @@ async function pruefe() {
     const rechnung = nachrechnung.ok ? await nachrechnung.json().catch(() => null) : null;
     if (nummer !== zustand.nummer) return;
     if (!antwort.ok) {
-      zeigeBefunde({ findings: [] }, null);
+      zeigeBefunde({ findings: [] }, null, hinweise);
       $("gesamt").replaceChildren(el("li", { class: "eingabefehler" },
         el("strong", {}, "Eingabe: "), daten && daten.error ? daten.error : "Antwort " + antwort.status));
       zeigeStatus("Der Fall kann so nicht geprüft werden.", "fehler");
       return;
     }
-    zeigeBefunde(daten, rechnung);
+    zeigeBefunde(daten, rechnung, hinweise);
   } catch (e) {
     if (nummer === zustand.nummer) zeigeStatus("Der Server antwortet nicht: " + e.message, "fehler");
   }
@@ -342,20 +565,26 @@ async function druckePdf() {
   }
 }
 
+// A cell with its column's heading for narrow windows, where the table is
+// shown as one block per case.
+function zelle(titel, inhalt, attrs) {
+  return el("td", Object.assign({ "data-titel": titel }, attrs || {}), inhalt);
+}
+
 function zeigeErgebnisse(daten) {
   $("ergebnisse").hidden = false;
   $("ergebnisse-datei").textContent = daten.file;
   $("ergebnisse-zeilen").replaceChildren(...daten.results.map((r) => {
     if (r.error !== undefined) {
-      return el("tr", { class: "eingabefehler" }, el("td", {}, r.case ? String(r.case) : "–"),
-                el("td", { colSpan: 3 }, "Eingabefehler"), el("td", {}, r.error));
+      return el("tr", { class: "eingabefehler" }, zelle("Fall", r.case ? String(r.case) : "–"),
+                zelle("Ergebnis", "Eingabefehler", { colSpan: 3 }), zelle("Befunde", r.error));
     }
     const befunde = r.findings.length === 0 ? "keine"
       : el("ul", {}, ...r.findings.map((b) => el("li", {}, befundOrt(b) + ": " + befundText(b))));
     return el("tr", { class: r.findings.length ? "befunde" : "gut" },
-              el("td", {}, String(r.case)), el("td", {}, String(r.unterfallart)),
-              el("td", {}, r.zeitraum), el("td", {}, r.findings.length ? "Befunde" : "bestanden"),
-              el("td", {}, befunde));
+              zelle("Fall", String(r.case)), zelle("Unterfallart", String(r.unterfallart)),
+              zelle("Zeitraum", r.zeitraum), zelle("Ergebnis", r.findings.length ? "Befunde" : "bestanden"),
+              zelle("Befunde", befunde));
   }));
 }
 
@@ -375,6 +604,7 @@ async function ladeDatei(datei) {
       if ($("zeitraum").value === f.zeitraum.slice(4)) {
         await ladeFormular(f.fields);
       } else {
+        stelleAuswahlZurueck();
         zeigeStatus("Der Zeitraum " + f.zeitraum + " des Falls kann im Formular nicht gewählt werden.", "fehler");
       }
     }
@@ -396,7 +626,12 @@ async function starte() {
   aktualisiereJahreUndZeitraeume();
   $("version").value = $("jahr").value + "01";
   $("unterfallart").addEventListener("change", () => { aktualisiereJahreUndZeitraeume(); ladeFormular(); });
-  $("jahr").addEventListener("change", () => { $("version").value = $("jahr").value + "01"; ladeFormular(); });
+  $("jahr").addEventListener("change", async () => {
+    // The version follows the year while it is the year's first.
+    const version = $("version").value;
+    if (zustand.auswahl && version === zustand.auswahl.jahr + "01") $("version").value = $("jahr").value + "01";
+    if (!(await ladeFormular())) $("version").value = version;
+  });
   $("zeitraum").addEventListener("change", () => ladeFormular());
   for (const id of ["finanzamt", "version", "svz"]) $(id).addEventListener("input", () => pruefeBald());
   $("formular").addEventListener("input", () => pruefeBald());

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,17 @@ struct Kuerzung {
 
 // A template checked and prepared for drawing.
 class Formular;
+
+// An amount the template computes instead of taking it from the case: a tax
+// from its base, a total carried or summed.
+struct BerechneterBetrag {
+  std::string name;               // the template's name of the amount ("uebertrag1")
+  std::optional<long long> cent;  // as the print shows it; empty where it shows none
+};
+
+// The computed amounts of `formular` filled with `werte`, in the order the
+// template defines them: what the print draws into their boxes.
+std::vector<BerechneterBetrag> berechneBetraege(const Formular& formular, const Werte& werte);
 
 // Checks the template below `wurzel` (as leseVorlage gave it) and prepares
 // it. Null with a message when it names an unknown element, style or

@@ -36,11 +36,16 @@
 namespace tavo {
 namespace sitzung {
 
-// A Kennzahl or field named in a row.
+// A Kennzahl, field or computed amount named in a row.
 struct FormularEintrag {
-  enum class Art { kKennzahl, kFeld };
+  enum class Art {
+    kKennzahl,
+    kFeld,
+    kBerechnet,  // an amount the form computes (a tax, a total); not a case field
+  };
   Art art = Art::kFeld;
-  std::string name;     // the Kennzahl without leading zeros ("9", "35"), or the field name
+  std::string name;     // the Kennzahl without leading zeros ("9", "35"), the field name,
+                        // or the template's name of a computed amount
   std::string element;  // the element that named it: kennzahl, betrag, feld, markierung
   long zeile = 0;       // its line in the template document
 };
