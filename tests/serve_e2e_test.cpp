@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "plugin_pfad.h"
 #include "serve/formular_api.h"
@@ -287,6 +289,21 @@ TEST_F(ServeTest, FormFollowsTemplateAndFieldInformation) {
   }
   // Kz 38 belongs to kind 57 only.
   EXPECT_EQ(0u, felder.count("38"));
+  // Each input carries the template's label; the amounts the print computes
+  // stand in their rows, to be shown, not filled in.
+  EXPECT_EQ("Steuerpflichtige Ums\u00e4tze: zum Steuersatz von 19 %", felder["81"]["bezeichnung"]);
+  EXPECT_EQ("Steuernummer", felder["SATZ_4_STEUERNUMMER"]["bezeichnung"]);
+  const std::pair<const char*, const char*> kBerechnet[] = {
+      {"steuer81", "zum Steuersatz von 19 %"},
+      {"uebertrag1", "\u00dcbertrag"},
+      {"umsatzsteuer", "Umsatzsteuer"},
+      {"verbleibend", "Verbleibender Betrag"}};
+  for (const auto& [name, zeile] : kBerechnet) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(1u, felder.count(name));
+    EXPECT_EQ("berechnet", felder[name]["art"]);
+    EXPECT_EQ(zeile, zeilen[name]);
+  }
 
   for (const char* frage : {"unterfallart=59&zeitraum=201103", "unterfallart=58&zeitraum=201403",
                             "unterfallart=58&zeitraum=201119", "unterfallart=57&zeitraum=201103"}) {
@@ -297,6 +314,28 @@ TEST_F(ServeTest, FormFollowsTemplateAndFieldInformation) {
   auto k = client_->Get("/api/formular?unterfallart=58&zeitraum=x");
   ASSERT_TRUE(k);
   EXPECT_EQ(400, k->status);
+}
+
+TEST_F(ServeTest, RechnungCarriesTheAmountsThePrintComputes) {
+  const char kFall[] =
+      R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","version":"201101",)"
+      R"("fields":[{"name":"09","value":"12345"},{"name":"81","value":"10000"},)"
+      R"({"name":"86","value":"2000"},{"name":"66","value":"1500.00"},)"
+      R"({"name":"83","value":"540.00"}]})";
+  auto r = post("/api/rechnung", kFall, kopf());
+  ASSERT_TRUE(r);
+  ASSERT_EQ(200, r->status) << r->body;
+  const json antwort = json::parse(r->body);
+  std::map<std::string, json> druck;
+  for (const json& b : antwort["druck"]) druck[b["name"]] = b["cent"];
+  EXPECT_EQ(190000, druck["steuer81"]);
+  EXPECT_EQ(14000, druck["steuer86"]);
+  EXPECT_EQ(204000, druck["uebertrag1"]);
+  EXPECT_EQ(204000, druck["umsatzsteuer"]);
+  EXPECT_EQ(54000, druck["verbleibend"]);
+  EXPECT_TRUE(druck.at("steuer89").is_null());  // no base, no tax
+  // The print and the host's arithmetic agree on the remaining amount.
+  EXPECT_EQ(antwort["arithmetic"]["computed"], druck["verbleibend"]);
 }
 
 TEST_F(ServeTest, LoadsACaseFileIntoResultsAndTheForm) {
