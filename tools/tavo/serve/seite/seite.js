@@ -371,8 +371,8 @@ async function ladeFormular(werte) {
       const entfallen = bisher.filter((f) => zustand.eingaben.has(f.name) && !namen.has(f.name));
       if (entfallen.length > 0) {
         const liste = entfallen.map((f) => feldName(f.name) + " = " + f.value).join(", ");
-        const frage = "Das Formular " + ($("unterfallart").value) + " für " + zeitraumText() +
-                      " hat kein Feld für " + (entfallen.length === 1 ? "diesen Wert" : "diese " + entfallen.length + " Werte") +
+        const frage = "Im Formular der Unterfallart " + $("unterfallart").value + " für " + zeitraumText() +
+                      " gibt es kein Feld für " + (entfallen.length === 1 ? "diesen Wert" : "diese " + entfallen.length + " Werte") +
                       ": " + liste + ". Verwerfen und wechseln?";
         if (!window.confirm(frage)) {
           stelleAuswahlZurueck();
