@@ -140,8 +140,9 @@ function istBetragsArt(art) {
 // The value of an input as it is sent, with a hint when it cannot be read.
 function eingabeWert(e) {
   if (e.type === "checkbox") return e.checked ? { wert: e.value } : { wert: "" };
+  if (!istBetragsArt(e.dataset.art)) return { wert: e.value };
   const text = e.value.trim();
-  if (text === "" || !istBetragsArt(e.dataset.art)) return { wert: e.type === "text" ? text : e.value };
+  if (text === "") return { wert: "" };
   const d = deuteBetrag(text, e.dataset.art);
   return d.hinweis ? { wert: text, hinweis: d.hinweis } : d;
 }
@@ -339,8 +340,8 @@ function formularWerte(roh, hinweise) {
 
 function fall(hinweise) {
   const art = Number($("unterfallart").value);
-  const f = { unterfallart: art, zeitraum: zeitraumText(), finanzamt: $("finanzamt").value.trim(),
-              version: $("version").value.trim(), fields: formularWerte(false, hinweise) };
+  const f = { unterfallart: art, zeitraum: zeitraumText(), finanzamt: $("finanzamt").value,
+              version: $("version").value, fields: formularWerte(false, hinweise) };
   if (art === 57) f.svz = $("svz").checked;
   return f;
 }
