@@ -163,6 +163,19 @@ async function main() {
       await warteAufText(seite, "#rechnung-83", /berechnet 1\.900,00 EUR, stimmt/);
     }
     await warteAufStatus(seite, "Keine Befunde");
+    // The reading's edges: a point before three digits groups thousands,
+    // before one or two it is the decimal point; cents where only whole
+    // euros go, a third decimal place or a stray point get a hint.
+    const deutungen = [["1.900", "betrag", "1900.00"], ["1.90", "betrag", "1.90"], ["1,5", "betrag", "1.50"],
+                       [",50", "betrag", "0.50"], ["-1.234,56", "betrag", "-1234.56"], ["-0,00", "betrag", "0.00"],
+                       ["10 000", "euro", "10000"], ["0100", "euro", "100"], ["12,340", "betrag", "12.34"],
+                       ["10,50", "euro", null], ["12,345", "betrag", null], ["1.900.00", "betrag", null],
+                       ["1900.", "betrag", null], ["+5", "euro", null]];
+    for (const [getippt, art, gesendet] of deutungen) {
+      const d = await seite.evaluate(([t, a]) => deuteBetrag(t, a), [getippt, art]);
+      assert.equal(d.wert === undefined ? null : d.wert, gesendet, getippt);
+      assert.equal(d.hinweis === undefined, gesendet !== null, getippt);
+    }
     assert.equal(await seite.textContent("#berechnet-steuer81"), "1.900,00 EUR");
     for (const zeile of ["uebertrag1", "umsatzsteuer", "verbleibend"]) {
       assert.equal(await seite.textContent("#berechnet-" + zeile), "1.900,00 EUR", zeile);
