@@ -772,6 +772,8 @@ TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
       {"BERATER_OTR", "(did you mean 'BERATER_ORT'?)\n"},
       {"NICHTDA", "is not known for Unterfallart 58 and year 2011\n"},
       {"99", "is not known for Unterfallart 58 and year 2011\n"},  // 49 is another Kz
+      // The print's computed tax "steuer81" is no field to suggest.
+      {"steuer8", "is not known for Unterfallart 58 and year 2011\n"},
   };
   for (const auto& f : kUnbekannt) {
     lauf = tavo({"field", "58", "2011", f.name});

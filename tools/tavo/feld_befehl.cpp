@@ -90,6 +90,7 @@ std::vector<std::string> getFeldNamen(const IFeldInfoDatenService& service, int 
   for (const FormularAbschnitt& a : aufbau.getAbschnitte()) {
     for (const FormularZeile& z : a.zeilen) {
       for (const FormularEintrag& e : z.eintraege) {
+        if (e.art == FormularEintrag::Art::kBerechnet) continue;  // computed, no case field
         std::string name = e.name;
         if (!kenntFeld(service, ufa, jahr, name) && e.art == FormularEintrag::Art::kKennzahl) {
           name = "0" + name;
