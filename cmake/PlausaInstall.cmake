@@ -59,12 +59,14 @@ if(TARGET tavo)
   install(TARGETS tavo RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()
 
-# Headers. The host's (contract and stand-in alike) go to include/tavo; the
+# Headers. The host's (contract and stand-in alike) go to include/tavo, the
+# value classes it exports to include/gemeinsam; the
 # header of KennzahlPlan and the plug-in headers it pulls in go below
 # include/plausa with their paths from plugin/, so that their own #include
 # lines keep working there.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/host/include/tavo"
                   "${PROJECT_SOURCE_DIR}/host/standin/include/tavo"
+                  "${PROJECT_SOURCE_DIR}/gemeinsam/include/gemeinsam"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
   FILES_MATCHING PATTERN "*.h")
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "util/text.h"
+#include "gemeinsam/text.h"
 
 namespace plausa {
 

@@ -8,7 +8,7 @@
 #include "domain/feld_typen.h"
 #include "domain/kennzahl_nummer.h"
 #include "domain/zeitraum_regeln.h"
-#include "util/text.h"
+#include "gemeinsam/text.h"
 
 namespace plausa {
 

@@ -12,10 +12,10 @@
 #include "domain/kennzahl_nummer.h"
 #include "domain/zeitraum_regeln.h"
 #include "frame/ablaufverfolgung.h"
+#include "gemeinsam/text.h"
 #include "kennzahl/kennzahl_plan.h"
 #include "tavo/kennzahl_meta_information.h"
 #include "tavo/logger.h"
-#include "util/text.h"
 #include "validation/kz09_uebernahme.h"
 
 namespace plausa {
