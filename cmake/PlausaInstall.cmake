@@ -71,7 +71,8 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/host/include/tavo"
   FILES_MATCHING PATTERN "*.h")
 
 # The plug-in headers reached from `ARGN` (paths relative to plugin/) through
-# their quoted #include lines; host headers (tavo/...) end the walk.
+# their quoted #include lines; host and value-class headers (tavo/...,
+# gemeinsam/...) end the walk.
 function(plausa_plugin_kopfdateien ergebnis)
   set(offen ${ARGN})
   set(gefunden)
@@ -82,9 +83,10 @@ function(plausa_plugin_kopfdateien ergebnis)
     endif()
     set(datei "${PROJECT_SOURCE_DIR}/plugin/${kopf}")
     if(NOT EXISTS "${datei}")
-      if(NOT EXISTS "${PROJECT_SOURCE_DIR}/host/include/${kopf}")
+      if(NOT EXISTS "${PROJECT_SOURCE_DIR}/host/include/${kopf}" AND
+         NOT EXISTS "${PROJECT_SOURCE_DIR}/gemeinsam/include/${kopf}")
         message(WARNING "PlausaInstall: header \"${kopf}\" is neither in plugin/ nor in "
-                        "host/include/; it is not installed")
+                        "host/include/ nor in gemeinsam/include/; it is not installed")
       endif()
       continue()
     endif()

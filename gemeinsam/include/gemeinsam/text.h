@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gemeinsam/export.h"
+#include "gemeinsam/werte_api.h"
 
 namespace plausa {
 namespace util {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "gemeinsam/export.h"
+#include "gemeinsam/werte_api.h"
 
 class Veranlagungszeitraum;
 

@@ -1,5 +1,5 @@
-#ifndef PLAUSA_GEMEINSAM_EXPORT_H_
-#define PLAUSA_GEMEINSAM_EXPORT_H_
+#ifndef PLAUSA_GEMEINSAM_WERTE_API_H_
+#define PLAUSA_GEMEINSAM_WERTE_API_H_
 
 // The code of this folder is compiled into both the host library and the
 // plug-in. The host exports it; the plug-in keeps a hidden copy of its own (a
@@ -14,4 +14,4 @@
 // identity (vtable, type information) kept in the host library alone.
 #define PLAUSA_HOST_SCHNITTSTELLE __attribute__((visibility("default")))
 
-#endif  // PLAUSA_GEMEINSAM_EXPORT_H_
+#endif  // PLAUSA_GEMEINSAM_WERTE_API_H_
