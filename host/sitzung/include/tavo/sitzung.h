@@ -28,13 +28,13 @@
 #include <utility>
 #include <vector>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/plugin_loader.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/rechnung/nachrechnung.h"
 #include "tavo/steuerfall.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace tavo {
 namespace sitzung {
