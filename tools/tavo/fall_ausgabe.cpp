@@ -105,7 +105,7 @@ struct Sicht {
 
 std::vector<Sicht> sammleBefunde(const tavo::host::FallEintrag& eintrag,
                                  const PruefErgebnis* befunde,
-                                 const tavo::rechnung::Nachrechnung* nachrechnung) {
+                                 const tavo::nachrechnung::Nachrechnung* nachrechnung) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   std::vector<Sicht> liste;
   if (befunde != nullptr) {
@@ -116,9 +116,9 @@ std::vector<Sicht> sammleBefunde(const tavo::host::FallEintrag& eintrag,
     }
   }
   if (nachrechnung != nullptr) {
-    for (const tavo::rechnung::Befund& b : nachrechnung->befunde) {
+    for (const tavo::nachrechnung::Befund& b : nachrechnung->befunde) {
       Sicht s{
-          tavo::rechnung::Befund::kQuelle,      b.schluessel, nullptr, b.feld, 0, 1, 1, b.meldung,
+          tavo::nachrechnung::Befund::kQuelle,  b.schluessel, nullptr, b.feld, 0, 1, 1, b.meldung,
           fall.getFeldPosition(0, b.feld, 1, 1)};
       liste.push_back(std::move(s));
     }
@@ -173,7 +173,7 @@ void schreibeFelderJson(JsonSchreiber& j, const tavo::data::TaVoSteuerFallBase& 
 
 void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintrag,
                          const PruefErgebnis* befunde,
-                         const tavo::rechnung::Nachrechnung* nachrechnung,
+                         const tavo::nachrechnung::Nachrechnung* nachrechnung,
                          const FormularAufbau* aufbau) {
   for (const Sicht& f : sammleBefunde(eintrag, befunde, nachrechnung)) {
     const std::size_t i = f.position;
@@ -210,7 +210,7 @@ void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintra
 std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
-                               const tavo::rechnung::Nachrechnung* nachrechnung) {
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung) {
   return formatiereFallJson(JsonDatei(datei), eintrag, ergebnis, befunde, mitFeldern, aufbau,
                             nachrechnung);
 }
@@ -218,7 +218,7 @@ std::string formatiereFallJson(const std::string& datei, const tavo::host::FallE
 std::string formatiereFallJson(const JsonDatei& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
-                               const tavo::rechnung::Nachrechnung* nachrechnung) {
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   JsonSchreiber j;
   j.beginObjekt();
@@ -245,7 +245,7 @@ std::string formatiereFallJson(const JsonDatei& datei, const tavo::host::FallEin
 std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, const TextArt& art,
                                const FormularAufbau* aufbau,
-                               const tavo::rechnung::Nachrechnung* nachrechnung) {
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   const Farben farbe{art.farbe};
   const std::string dateiText = nameFuerAnzeige(datei);
@@ -380,14 +380,14 @@ std::string formatiereFehlerMeldung(const std::string& datei, int nummer, long z
   return meldung + farbe(kRot, nameFuerAnzeige(text));
 }
 
-void zaehleBefunde(const PruefErgebnis& befunde, const tavo::rechnung::Nachrechnung* nachrechnung,
-                   Bilanz* bilanz) {
+void zaehleBefunde(const PruefErgebnis& befunde,
+                   const tavo::nachrechnung::Nachrechnung* nachrechnung, Bilanz* bilanz) {
   for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
     ++bilanz->befunde;
     ++bilanz->jeSchluessel[latin9ToUtf8(f.schluessel)];
   }
   if (nachrechnung == nullptr) return;
-  for (const tavo::rechnung::Befund& b : nachrechnung->befunde) {
+  for (const tavo::nachrechnung::Befund& b : nachrechnung->befunde) {
     ++bilanz->befunde;
     ++bilanz->jeSchluessel[latin9ToUtf8(b.schluessel)];
   }

@@ -15,8 +15,8 @@
 #include "tavo/feld_schluessel.h"
 #include "tavo/formular.h"
 #include "tavo/kennzahl_meta_information.h"
+#include "tavo/nachrechnung.h"
 #include "tavo/pruef_ergebnis.h"
-#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/sitzung/feldinfo_json.h"
 #include "tavo/sitzung/json_schreiber.h"
 #include "tavo/zeichensatz.h"
@@ -257,7 +257,7 @@ Antwort FormularApi::rechne(const std::string& json) const {
   tavo::sitzung::Optionen optionen;
   optionen.nachrechnung = true;
   if (!pruefeFall(json, optionen, &p, &a)) return a;
-  const tavo::rechnung::Nachrechnung& n = *p.ergebnis.nachrechnung;
+  const tavo::nachrechnung::Nachrechnung& n = *p.ergebnis.nachrechnung;
   JsonSchreiber j;
   j.beginObjekt().schluessel("arithmetic");
   cli::schreibeErgebnisJson(j, n);

@@ -31,9 +31,9 @@
 #include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/iface/validierungs_service.h"
+#include "tavo/nachrechnung.h"
 #include "tavo/plugin_loader.h"
 #include "tavo/pruef_ergebnis.h"
-#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/steuerfall.h"
 
 namespace tavo {
@@ -72,10 +72,10 @@ struct Ergebnis {
   PruefErgebnis befunde;  // the plug-in's findings, bound to the case
   // The findings of the host's own rules (key, field, ISO 8859-15 message),
   // for a kind and year those rules check; empty for the plug-in's.
-  std::vector<tavo::rechnung::Befund> hostBefunde;
+  std::vector<tavo::nachrechnung::Befund> hostBefunde;
   // The host's arithmetic, when asked: its own findings are in `befunde` of
   // the Nachrechnung, beside the plug-in's above.
-  std::optional<tavo::rechnung::Nachrechnung> nachrechnung;
+  std::optional<tavo::nachrechnung::Nachrechnung> nachrechnung;
 
   // Checked, with no finding of the plug-in or of the host.
   bool isBestanden() const;

@@ -1,11 +1,11 @@
-#include "tavo/rechnung/nachrechnung.h"
+#include "tavo/nachrechnung.h"
 
 #include <cstdlib>
 
 #include "rechen_tabelle_data.h"
 
 namespace tavo {
-namespace rechnung {
+namespace nachrechnung {
 
 const char* const kSchluesselKz83Abweichung = "Rechnung_Kz83_Abweichung";
 const char* const kSchluesselSteuerZuHoch = "Rechnung_Steuer_zu_hoch";
@@ -291,5 +291,5 @@ std::string formatiereCent(std::int64_t cent) {
          static_cast<char>('0' + rest % 10);
 }
 
-}  // namespace rechnung
+}  // namespace nachrechnung
 }  // namespace tavo

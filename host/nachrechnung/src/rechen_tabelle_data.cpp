@@ -2,7 +2,7 @@
 #include "rechen_tabelle_data.h"
 
 namespace tavo {
-namespace rechnung {
+namespace nachrechnung {
 
 // basis, steuer, art, satz, vorzeichen, minusErlaubt, von, bis, bezeichnung,
 // herkunft
@@ -80,5 +80,5 @@ const RechenZeile kRechenZeilen[] = {
 
 const std::size_t kRechenZeilenAnzahl = 23;
 
-}  // namespace rechnung
+}  // namespace nachrechnung
 }  // namespace tavo
