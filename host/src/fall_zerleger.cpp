@@ -676,138 +676,56 @@ struct FallZerleger::Impl {
     }
     if (c == '\n') ++zeile;
     const unsigned char u = static_cast<unsigned char>(c);
+    if (ebene == Ebene::kProlog && !zaehlt && pruefePrologByte(c, u)) return;
+    if (!scanneZustand(c, u)) return;
+    pruefeFallGroesse();
+  }
 
-    if (ebene == Ebene::kProlog && !zaehlt) {
-      const std::size_t position = dateiPos - 1;
-      if (c == '\0') {
-        dateiFehler(
-            "the file is not in an ASCII-compatible encoding (UTF-16 and UTF-32 are not "
-            "supported)",
-            zeile);
-        return;
-      }
-      if (position == 0) erstesByte = u;
-      if (position == 1 && (u == 0xFE || u == 0xFF)) {
-        if ((erstesByte == 0xFE || erstesByte == 0xFF) && erstesByte != u) {
-          dateiFehler(
-              "the file begins with a UTF-16 byte-order mark; only UTF-8, ISO-8859-15 and "
-              "ISO-8859-1 files are read",
-              zeile);
-          return;
-        }
-      }
-      if (zustand == Zustand::kText && position == bomBytes && position < 6 &&
-          u == kBom[position % 3]) {
-        ++bomBytes;
-        if (bomBytes == 6) {
-          dateiFehler("the file begins with two byte-order marks", zeile);
-          return;
-        }
-        return;
-      }
+  // The byte order marks and what else the first bytes show of the file's
+  // encoding; true when the byte is taken (a mark) or ends the file.
+  bool pruefePrologByte(char c, unsigned char u) {
+    const std::size_t position = dateiPos - 1;
+    if (c == '\0') {
+      dateiFehler(
+          "the file is not in an ASCII-compatible encoding (UTF-16 and UTF-32 are not "
+          "supported)",
+          zeile);
+      return true;
     }
+    if (position == 0) erstesByte = u;
+    if (position == 1 && (u == 0xFE || u == 0xFF) && (erstesByte == 0xFE || erstesByte == 0xFF) &&
+        erstesByte != u) {
+      dateiFehler(
+          "the file begins with a UTF-16 byte-order mark; only UTF-8, ISO-8859-15 and "
+          "ISO-8859-1 files are read",
+          zeile);
+      return true;
+    }
+    if (zustand == Zustand::kText && position == bomBytes && position < 6 &&
+        u == kBom[position % 3]) {
+      if (++bomBytes == 6) dateiFehler("the file begins with two byte-order marks", zeile);
+      return true;
+    }
+    return false;
+  }
 
+  // One byte in the current state; false when the scan of the byte ends
+  // here (a fault of the file, or a '<' that breaks a value).
+  bool scanneZustand(char c, unsigned char u) {
     switch (zustand) {
-      case Zustand::kText:
-        if (c == '<') {
-          zustand = Zustand::kLt;
-          ltPos = groesse();
-          ltZeile = zeile;
-          istDeklaration = dateiPos - 1 == (bomBytes >= 3 ? 3 : 0) && ebene == Ebene::kProlog;
-        } else {
-          zaehleAusserhalb(c);
-        }
-        break;
-      case Zustand::kLt:
-        if (c == '/') {
-          zustand = Zustand::kName;
-          endTag = true;
-          nameLaenge = 0;
-          nameLang = false;
-        } else if (c == '?') {
-          zustand = Zustand::kPi;
-          fragezeichen = false;
-          deklaration.clear();
-        } else if (c == '!') {
-          zustand = Zustand::kLtBang;
-        } else if (c == '<') {
-          ltPos = groesse();
-          ltZeile = zeile;
-        } else if (istNamensZeichen(u)) {
-          zustand = Zustand::kName;
-          endTag = false;
-          name[0] = c;
-          nameLaenge = 1;
-          nameLang = false;
-        } else {
-          zustand = Zustand::kText;  // the parser reports it
-        }
-        break;
-      case Zustand::kName:
-        if (istNamensZeichen(u)) {
-          if (nameLaenge < kMaxName) {
-            name[nameLaenge++] = c;
-          } else {
-            nameLang = true;
-          }
-          break;
-        }
-        if (endTag) {
-          zustand = Zustand::kEndTag;
-          if (c == '>') {
-            zustand = Zustand::kText;
-            endeEndTag();
-          }
-          break;
-        }
-        beginneStartTag();
-        zustand = Zustand::kStartTag;
-        scanneStartTag(c);
-        break;
+      case Zustand::kText: scanneText(c); break;
+      case Zustand::kLt: scanneLt(c, u); break;
+      case Zustand::kName: scanneName(c, u); break;
       case Zustand::kStartTag: scanneStartTag(c); break;
-      case Zustand::kWert:
-        if (c == quote) {
-          zustand = Zustand::kStartTag;
-        } else if (c == '<') {
-          // Not allowed in a value: the tag is broken; follow the '<' as markup.
-          zustand = Zustand::kLt;
-          ltPos = groesse();
-          ltZeile = zeile;
-          return;
-        } else if (++wertLaenge > kMaxAttributWert) {
-          zuGross("an attribute value on line " + std::to_string(zeile) + " is longer than " +
-                  std::to_string(kMaxAttributWert) + " bytes");
-          wertLaenge = 0;
-        }
-        break;
+      case Zustand::kWert: return scanneWert(c);
       case Zustand::kEndTag:
         if (c == '>') {
           zustand = Zustand::kText;
           endeEndTag();
         }
         break;
-      case Zustand::kLtBang:
-        if (c == '-') {
-          zustand = Zustand::kLtBangDash;
-        } else if (ebene == Ebene::kProlog) {
-          verweigereDeklaration();
-        } else if (c == '[') {
-          zustand = Zustand::kCdata;
-          klammern = 0;
-        } else {
-          zustand = Zustand::kDeklaration;
-        }
-        break;
-      case Zustand::kLtBangDash:
-        if (c == '-') {
-          zustand = Zustand::kKommentar;
-          striche = 0;
-        } else if (ebene == Ebene::kProlog) {
-          verweigereDeklaration();
-        } else {
-          zustand = Zustand::kDeklaration;
-        }
-        break;
+      case Zustand::kLtBang: scanneLtBang(c); break;
+      case Zustand::kLtBangDash: scanneLtBangDash(c); break;
       case Zustand::kKommentar:
         if (c == '>' && striche >= 2) {
           zustand = Zustand::kText;
@@ -815,24 +733,7 @@ struct FallZerleger::Impl {
           striche = c == '-' ? striche + 1 : 0;
         }
         break;
-      case Zustand::kPi:
-        if (c == '>' && fragezeichen) {
-          zustand = Zustand::kText;
-          if (istDeklaration) {
-            deklaration.pop_back();  // the '?'
-            pruefeDeklaration();
-          }
-        } else {
-          fragezeichen = c == '?';
-          if (istDeklaration) {
-            if (deklaration.size() >= kMaxDeklaration) {
-              dateiFehler("the XML declaration is too long", zeile);
-              return;
-            }
-            deklaration += c;
-          }
-        }
-        break;
+      case Zustand::kPi: return scannePi(c);
       case Zustand::kCdata:
         if (c == '>' && klammern >= 2) {
           zustand = Zustand::kText;
@@ -844,12 +745,138 @@ struct FallZerleger::Impl {
         if (c == '>') zustand = Zustand::kText;
         break;
     }
+    return true;
+  }
+
+  // A '<' begins markup at the current byte.
+  void beginneMarkup() {
+    zustand = Zustand::kLt;
+    ltPos = groesse();
+    ltZeile = zeile;
+  }
+
+  void scanneText(char c) {
+    if (c != '<') {
+      zaehleAusserhalb(c);
+      return;
+    }
+    beginneMarkup();
+    istDeklaration = dateiPos - 1 == (bomBytes >= 3 ? 3 : 0) && ebene == Ebene::kProlog;
+  }
+
+  void scanneLt(char c, unsigned char u) {
+    if (c == '/') {
+      zustand = Zustand::kName;
+      endTag = true;
+      nameLaenge = 0;
+      nameLang = false;
+    } else if (c == '?') {
+      zustand = Zustand::kPi;
+      fragezeichen = false;
+      deklaration.clear();
+    } else if (c == '!') {
+      zustand = Zustand::kLtBang;
+    } else if (c == '<') {
+      beginneMarkup();
+    } else if (istNamensZeichen(u)) {
+      zustand = Zustand::kName;
+      endTag = false;
+      name[0] = c;
+      nameLaenge = 1;
+      nameLang = false;
+    } else {
+      zustand = Zustand::kText;  // the parser reports it
+    }
+  }
+
+  void scanneName(char c, unsigned char u) {
+    if (istNamensZeichen(u)) {
+      if (nameLaenge < kMaxName) {
+        name[nameLaenge++] = c;
+      } else {
+        nameLang = true;
+      }
+      return;
+    }
+    if (endTag) {
+      zustand = Zustand::kEndTag;
+      if (c == '>') {
+        zustand = Zustand::kText;
+        endeEndTag();
+      }
+      return;
+    }
+    beginneStartTag();
+    zustand = Zustand::kStartTag;
+    scanneStartTag(c);
+  }
+
+  bool scanneWert(char c) {
+    if (c == quote) {
+      zustand = Zustand::kStartTag;
+    } else if (c == '<') {
+      // Not allowed in a value: the tag is broken; follow the '<' as markup.
+      beginneMarkup();
+      return false;
+    } else if (++wertLaenge > kMaxAttributWert) {
+      zuGross("an attribute value on line " + std::to_string(zeile) + " is longer than " +
+              std::to_string(kMaxAttributWert) + " bytes");
+      wertLaenge = 0;
+    }
+    return true;
+  }
+
+  void scanneLtBang(char c) {
+    if (c == '-') {
+      zustand = Zustand::kLtBangDash;
+    } else if (ebene == Ebene::kProlog) {
+      verweigereDeklaration();
+    } else if (c == '[') {
+      zustand = Zustand::kCdata;
+      klammern = 0;
+    } else {
+      zustand = Zustand::kDeklaration;
+    }
+  }
+
+  void scanneLtBangDash(char c) {
+    if (c == '-') {
+      zustand = Zustand::kKommentar;
+      striche = 0;
+    } else if (ebene == Ebene::kProlog) {
+      verweigereDeklaration();
+    } else {
+      zustand = Zustand::kDeklaration;
+    }
+  }
+
+  // A processing instruction; the XML declaration's text is kept and checked
+  // at its end. False when an over-long declaration ends the file.
+  bool scannePi(char c) {
+    if (c == '>' && fragezeichen) {
+      zustand = Zustand::kText;
+      if (istDeklaration) {
+        deklaration.pop_back();  // the '?'
+        pruefeDeklaration();
+      }
+      return true;
+    }
+    fragezeichen = c == '?';
+    if (!istDeklaration) return true;
+    if (deklaration.size() >= kMaxDeklaration) {
+      dateiFehler("the XML declaration is too long", zeile);
+      return false;
+    }
+    deklaration += c;
+    return true;
+  }
+
+  void pruefeFallGroesse() {
     if (ebene == Ebene::kFall && !fallAbgelehnt && !zaehlt && !stueck.faelle.empty() &&
         groesse() - stueck.faelle.back().anfang > kMaxFallRoh) {
       zuGross("the case is larger than " + std::to_string(kMaxFallRoh) + " bytes");
     }
   }
-
   void scanneStartTag(char c) {
     if (c == '"' || c == '\'') {
       zustand = Zustand::kWert;
@@ -864,10 +891,7 @@ struct FallZerleger::Impl {
       zustand = Zustand::kText;
       endeStartTag();
     } else if (c == '<') {
-      // The tag is broken; follow the '<' as markup.
-      zustand = Zustand::kLt;
-      ltPos = groesse();
-      ltZeile = zeile;
+      beginneMarkup();  // the tag is broken; follow the '<' as markup
     } else {
       schraegstrich = c == '/';
     }
