@@ -394,6 +394,8 @@ def befehl(tavo, beispiele):
             ([monat, "-o", os.path.join(ordner, "fehlt") + "/"], "does not exist"),
             ([monat, "-o", os.path.join(ordner, "fehlt", "x.pdf")], "cannot write"),
             (["--blank", "58", "2011", "--period", "201203", "-o", alle], "--period must be"),
+            (["--blank", "58", "2011", "--period", "201113", "-o", alle],
+             "--period 201113: 13 is no period code: months are 01 to 12, quarters 41 to 44"),
             (["--blank", "58", "2007", "-o", os.path.join(ordner, "x.pdf")],
              "no print template is registered"),
             ([monat, "--jobs", "0", "-o", alle], "--jobs needs"),

@@ -52,6 +52,15 @@ bool leseZahl(std::string_view text, std::size_t maxStellen, bool minusEins, lon
 
 }  // namespace
 
+std::string zeitraumCodeFehler(const std::string& was, const std::string& zeitraum) {
+  if (zeitraum.size() != 6) return std::string();
+  const std::string code = zeitraum.substr(4);
+  const int n = (code[0] - '0') * 10 + (code[1] - '0');
+  if ((n >= 1 && n <= 12) || (n >= 41 && n <= 44) || n == 0 || n == 19) return std::string();
+  return was + " " + zeitraum + ": " + code +
+         " is no period code: months are 01 to 12, quarters 41 to 44";
+}
+
 // Reading a piece: libxml2's SAX2 push parser over the head, the piece's
 // bytes and the close, with the case, field and text logic of the format.
 
@@ -826,6 +835,9 @@ class StueckParser {
       fallFehler("zeitraum " + zitat(*zeitraum) +
                      " is not six digits (a four-digit year and a two-digit period code)",
                  zeile);
+    } else if (const std::string code = zeitraumCodeFehler("zeitraum", std::string(*zeitraum));
+               !code.empty()) {
+      fallFehler(code, zeile);
     } else if (finanzamt == nullptr) {
       fallFehler("the attribute finanzamt is missing", zeile);
     } else if (!leseZahl(*finanzamt, 13, false, &finanzamtsnummer)) {

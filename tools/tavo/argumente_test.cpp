@@ -107,6 +107,8 @@ TEST(ArgumenteTest, RefusesWhatDoesNotFitAndSuggestsTheNearestName) {
       {{"field", "x", "2011", "35"}, "UNTERFALLART must be a data kind number"},
       {{"field", "58", "2011", "35", "--nr1", "-1"}, "--nr1 needs a number"},
       {{"template", "58", "2011", "--period", "201203"}, "--period must be six digits"},
+      {{"template", "58", "2011", "--period", "201113"},
+       "--period 201113: 13 is no period code: months are 01 to 12, quarters 41 to 44"},
       {{"attribute", "a", "b"}, "unexpected argument 'b'"},
       {{"help", "a", "b"}, "unexpected argument 'b' for help"},
       {{"e\x1b[31mx"}, "unknown command 'e\\x1B[31mx'"},

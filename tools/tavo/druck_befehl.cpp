@@ -295,6 +295,11 @@ int druckeLeer(const PrintOptionen& o, const tavo::host::PluginLoader& plugin,
                 nameFuerAnzeige(o.periode) + "'");
     return kStatusFehler;
   }
+  if (const std::string code = tavo::host::zeitraumCodeFehler("--period", o.periode);
+      !o.periode.empty() && !code.empty()) {
+    meldeFehler(code);
+    return kStatusFehler;
+  }
   const Veranlagungszeitraum zeitraum = o.periode.empty()
                                             ? Veranlagungszeitraum(artJahr.jahr, "YYYY")
                                             : Veranlagungszeitraum(o.periode, "YYYYZZ");

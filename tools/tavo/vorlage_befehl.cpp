@@ -8,6 +8,7 @@
 #include "ausgabe.h"
 #include "befehle.h"
 #include "tavo/druck/vorlage.h"
+#include "tavo/fall_leser.h"
 #include "tavo/sitzung.h"
 #include "tavo/zeichensatz.h"
 
@@ -97,6 +98,10 @@ BefehlEintrag templateBefehl() {
                       *fehler = "--period must be six digits of the year " + p[1] +
                                 " (YYYYZZ), not '" + nameFuerAnzeige(o.periode) + "'";
                       return false;
+                    }
+                    if (!o.periode.empty()) {
+                      *fehler = tavo::host::zeitraumCodeFehler("--period", o.periode);
+                      if (!fehler->empty()) return false;
                     }
                     return true;
                   })

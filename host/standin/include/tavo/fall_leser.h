@@ -14,6 +14,13 @@
 namespace tavo {
 namespace host {
 
+// Why the six-digit period string `zeitraum` holds no period code, in the
+// words a user sees, beginning with `was` (what names it: "zeitraum",
+// "--period"); empty when its last two digits are one: a month 01 to 12, a
+// quarter 41 to 44, 00 (the registration of the special prepayment) or 19
+// (the whole year, which the validation itself reports).
+TAVO_HOST_API std::string zeitraumCodeFehler(const std::string& was, const std::string& zeitraum);
+
 // One result of reading a case file: a case, a case rejected with an input
 // error, an input error outside any case, or the error that ends the file.
 struct TAVO_HOST_API FallEintrag {
