@@ -23,6 +23,7 @@
 #include "tavo/aehnlichkeit.h"
 #include "tavo/unterfallart.h"
 #include "tavo/zeichensatz.h"
+#include "uebertragung.h"
 
 namespace tavo {
 namespace host {
@@ -223,8 +224,15 @@ class StueckParser {
     fallIndex_ = vonAnfang ? 0 : fall;
     ersterFall_ = fallIndex_;
     erledigt_ = fallIndex_;
-    synthetischeWurzel_ = !mitProlog;
+    huelle_ = nullptr;
+    if (stueck_.uebertragung && !mitProlog) {
+      huelle_ = vonAnfang ? stueck_.huelle.get() : stueck_.faelle[fall].huelle.get();
+    }
+    huellTiefe_ = mitProlog ? 0 : stueck_.uebertragung ? (huelle_ ? huelle_->zeilen.size() : 0) : 1;
     wurzel_ = mitProlog ? Wurzel::kKeine : Wurzel::kSammlung;
+    einheit_ = Einheit();
+    knoten_.clear();
+    imFall_ = false;
     tiefe_ = 0;
     ueberspringeAb_ = -1;
     offenAnzahl_ = 0;
@@ -258,13 +266,14 @@ class StueckParser {
     // The parser is made with the first bytes, from which it tells the
     // encoding; made without them it fails on a later switch of encoding.
     const std::string& t = stueck_.text;
-    const bool mitKopf = !mitProlog && stueck_.kopf != nullptr;
+    const std::string* kopf = huelle_ != nullptr ? &huelle_->kopf : stueck_.kopf.get();
+    const bool mitKopf = !mitProlog && kopf != nullptr;
     std::size_t anfang = von;
-    const char* erste = mitKopf ? stueck_.kopf->data() : t.data() + von;
-    int ersteLaenge = mitKopf ? static_cast<int>(stueck_.kopf->size())
+    const char* erste = mitKopf ? kopf->data() : t.data() + von;
+    int ersteLaenge = mitKopf ? static_cast<int>(kopf->size())
                               : static_cast<int>(std::min<std::size_t>(4, bisOffset_ - von));
     if (!mitKopf) anfang += static_cast<std::size_t>(ersteLaenge);
-    kopfLaenge_ = mitKopf ? stueck_.kopf->size() : 0;
+    kopfLaenge_ = mitKopf ? kopf->size() : 0;
     vonOffset_ = von;
     ctxt_ = xmlCreatePushParserCtxt(&sax, this, erste, ersteLaenge, nullptr);
     if (ctxt_ != nullptr) {
@@ -277,6 +286,8 @@ class StueckParser {
       if (stueck_.letztes && bisOffset_ == t.size()) {
         dateiEnde_ = true;
         schiebe(nullptr, 0, true);
+      } else if (stueck_.uebertragung) {
+        schiebe(stueck_.fuss.data(), stueck_.fuss.size(), true);
       } else {
         schiebe(kFuss, sizeof kFuss - 1, true);
       }
@@ -321,7 +332,7 @@ class StueckParser {
         }
         FallEintrag e;
         e.art = FallEintrag::Art::kFall;
-        e.nummer = stueck_.ersteNummer + static_cast<int>(j);
+        e.nummer = stueck_.faelle[j].nummer;
         e.zeile = stueck_.faelle[j].zeile;
         e.fehler = kodierungsText(x);
         e.fehlerZeile = zeileVonOffset(x);
@@ -331,7 +342,7 @@ class StueckParser {
     }
     const std::string text = inWorten();
     std::size_t fall = std::string::npos;
-    if (aufbau_.aktiv) {
+    if (aufbau_.aktiv || einheit_.aktiv) {
       fall = fallIndex_ - 1;
     } else if (fallIndex_ < stueck_.faelle.size() && fehler_.offset >= 0 &&
                stueck_.faelle[fallIndex_].anfang <= static_cast<std::size_t>(fehler_.offset) &&
@@ -341,7 +352,7 @@ class StueckParser {
     if (fall != std::string::npos && fall < stueck_.faelle.size()) {
       FallEintrag e;
       e.art = FallEintrag::Art::kFall;
-      e.nummer = stueck_.ersteNummer + static_cast<int>(fall);
+      e.nummer = stueck_.faelle[fall].nummer;
       e.zeile = stueck_.faelle[fall].zeile;
       e.fehler = text;
       e.fehlerZeile = fehler_.zeile;
@@ -453,7 +464,9 @@ class StueckParser {
       for (std::size_t i = 0; i + 1 < f.offen.size(); ++i) {
         offenDarunter = offenDarunter || f.offen[i].name == f.str2;
       }
-      const bool synthetisch = f.str2 == "Steuerfaelle" && !dateiEnde_ && !stueck_.letztes;
+      const bool synthetisch = (stueck_.uebertragung ? f.offset >= static_cast<long>(bisOffset_)
+                                                     : f.str2 == "Steuerfaelle") &&
+                               !dateiEnde_ && !stueck_.letztes;
       if (offenDarunter || synthetisch) {
         return "the element " + zitat(o.name) + " opened on line " + std::to_string(o.zeile) +
                " is not closed" +
@@ -641,15 +654,18 @@ class StueckParser {
   void start(std::string_view name, const Attribute& attr) {
     if (fehler_.da) return;
     const int tiefe = tiefe_++;
-    if (tiefe == 0 && synthetischeWurzel_) {
-      oeffne(name, basisZeile_);
+    if (static_cast<std::size_t>(tiefe) < huellTiefe_) {
+      oeffne(name,
+             huelle_ != nullptr ? huelle_->zeilen[static_cast<std::size_t>(tiefe)] : basisZeile_);
       return;
     }
     const long zeile = naechsteStartZeile();
     oeffne(name, zeile);
     textGemeldet_ = false;
     if (ueberspringeAb_ >= 0) return;
-    if (wurzel_ == Wurzel::kKeine) {
+    if (stueck_.uebertragung) {
+      startUeb(name, tiefe, zeile, attr);
+    } else if (wurzel_ == Wurzel::kKeine) {
       startWurzel(name, attr, zeile);
     } else if (!aufbau_.aktiv) {
       startInSammlung(name, tiefe, zeile, attr);
@@ -669,7 +685,9 @@ class StueckParser {
       if (tiefe == ueberspringeAb_) ueberspringeAb_ = -1;
       return;
     }
-    if (aufbau_.aktiv) {
+    if (stueck_.uebertragung) {
+      endeUeb(tiefe);
+    } else if (aufbau_.aktiv) {
       if (tiefe == aufbau_.tiefe) {
         schliesseFall();
       } else if (tiefe == aufbau_.tiefe + 1 && aufbau_.inFeld) {
@@ -681,6 +699,10 @@ class StueckParser {
   void text(const char* daten, std::size_t laenge) {
     if (fehler_.da) return;
     if (ueberspringeAb_ >= 0 || wurzel_ == Wurzel::kKeine) return;
+    if (stueck_.uebertragung) {
+      textUeb(daten, laenge);
+      return;
+    }
     const int tiefe = tiefe_ - 1;  // of the element holding the text
     if (aufbau_.aktiv && tiefe == aufbau_.tiefe + 1 && aufbau_.inFeld) {
       fuegeText(daten, laenge);
@@ -958,6 +980,354 @@ class StueckParser {
     aufbau_.wert.clear();
   }
 
+  // --- the transfer format ---------------------------------------------------
+  // Outside every Anmeldungssteuern element nothing is read but that element;
+  // inside one, every element is one the mapping knows (uebertragung.h), or
+  // an input error. Its returns are kept until its end, then each becomes a
+  // case with the fields of the data supplier and creation date before its
+  // own; a fault of the Anmeldungssteuern element itself rejects each of them.
+
+  struct UebFeld {
+    std::string name;     // the field's
+    std::string element;  // the element's local name, for messages
+    std::string wert;     // UTF-8
+    long zeile = 0;
+  };
+  struct UebFall {
+    long zeile = 0;
+    std::string fehler;
+    long fehlerZeile = 0;
+    std::string anmeldung;  // the return element's local name; empty: none yet
+    int unterfallart = 0;
+    bool svz = false;
+    UebFeld jahr, zeitraum, steuernummer;  // `name` empty: not given
+    std::vector<UebFeld> felder;
+  };
+  struct Einheit {
+    bool aktiv = false;
+    int tiefe = 0;
+    long zeile = 0;
+    int nummer = 0;
+    std::string version;
+    std::string fehler;
+    long fehlerZeile = 0;
+    long bytes = 0;
+    std::vector<UebFeld> felder;
+    std::vector<UebFall> faelle;
+  };
+  // An element open inside the Anmeldungssteuern element.
+  struct UebKnoten {
+    uebertragung::Ort ort;  // what its children are
+    bool blatt;             // a value: its text is read into blatt_
+    uebertragung::Rolle rolle;
+    const char* praefix;
+  };
+
+  static std::string_view lokalerName(std::string_view name) {
+    const std::size_t doppelpunkt = name.rfind(':');
+    return doppelpunkt == std::string_view::npos ? name : name.substr(doppelpunkt + 1);
+  }
+
+  static bool istXmlns(std::string_view name) {
+    return name == "xmlns" || name.compare(0, 6, "xmlns:") == 0;
+  }
+
+  // An input error of the return being read, else of the Anmeldungssteuern
+  // element; the first one counts.
+  void uebFehler(const std::string& text, long zeile) {
+    std::string& fehler = imFall_ ? einheit_.faelle.back().fehler : einheit_.fehler;
+    if (!fehler.empty()) return;
+    fehler = text;
+    (imFall_ ? einheit_.faelle.back().fehlerZeile : einheit_.fehlerZeile) = zeile;
+  }
+
+  void startUeb(std::string_view name, int tiefe, long zeile, const Attribute& attr) {
+    using uebertragung::Rolle;
+    const std::string_view lokal = lokalerName(name);
+    if (wurzel_ == Wurzel::kKeine) wurzel_ = Wurzel::kSammlung;
+    if (!einheit_.aktiv) {
+      if (lokal == "Anmeldungssteuern") {
+        beginneEinheit(tiefe, zeile, attr);
+      } else if (lokal == "Steuerfall") {
+        sonstigerFehler("a Steuerfall outside any Anmeldungssteuern element is not read", zeile);
+      }
+      return;  // what wraps the returns is not read
+    }
+    const UebKnoten eltern = knoten_.back();
+    if (eltern.blatt) {
+      uebFehler(
+          "element " + zitat(name) + " inside " + zitat(blatt_.element) + "; a value is text only",
+          zeile);
+      ueberspringeAb_ = tiefe;
+      return;
+    }
+    const uebertragung::Element e = uebertragung::finde(eltern.ort, lokal, eltern.praefix);
+    if (e.rolle == Rolle::kUnbekannt) {
+      std::string text = "unknown element " + zitat(name) + " in " + uebertragung::name(eltern.ort);
+      const std::string naechster = uebertragung::naechsterName(eltern.ort, lokal);
+      if (!naechster.empty()) text += " (did you mean " + zitat(naechster) + "?)";
+      uebFehler(text, zeile);
+      ueberspringeAb_ = tiefe;
+      return;
+    }
+    for (const auto& a : attr) {
+      if (!istXmlns(a.first)) {
+        uebFehler("unknown attribute " + zitat(a.first) + " on " + zitat(name), zeile);
+        break;
+      }
+    }
+    switch (e.rolle) {
+      case Rolle::kLieferant:
+        knoten_.push_back(UebKnoten{uebertragung::Ort::kLieferant, false, e.rolle, ""});
+        return;
+      case Rolle::kSteuerfall:
+        einheit_.faelle.emplace_back();
+        einheit_.faelle.back().zeile = zeile;
+        imFall_ = true;
+        knoten_.push_back(UebKnoten{uebertragung::Ort::kSteuerfall, false, e.rolle, ""});
+        return;
+      case Rolle::kAdresse:
+        knoten_.push_back(UebKnoten{uebertragung::Ort::kAdresse, false, e.rolle, e.praefix});
+        return;
+      case Rolle::kAnmeldung: {
+        UebFall& f = einheit_.faelle.back();
+        if (!f.anmeldung.empty()) {
+          uebFehler("a second return " + zitat(name) + " in one Steuerfall (" + f.anmeldung +
+                        " is the first)",
+                    zeile);
+        } else {
+          f.anmeldung.assign(lokal.data(), lokal.size());
+          f.unterfallart = e.unterfallart;
+          f.svz = e.svz;
+        }
+        knoten_.push_back(UebKnoten{uebertragung::Ort::kAnmeldung, false, e.rolle, ""});
+        return;
+      }
+      default:  // a value
+        blatt_.name = e.feld;
+        blatt_.element.assign(lokal.data(), lokal.size());
+        blatt_.wert.clear();
+        blatt_.zeile = zeile;
+        knoten_.push_back(UebKnoten{eltern.ort, true, e.rolle, ""});
+        return;
+    }
+  }
+
+  void beginneEinheit(int tiefe, long zeile, const Attribute& attr) {
+    einheit_ = Einheit();
+    einheit_.aktiv = true;
+    einheit_.tiefe = tiefe;
+    einheit_.zeile = zeile;
+    einheit_.nummer = fallIndex_ < stueck_.faelle.size() ? stueck_.faelle[fallIndex_].nummer
+                                                         : stueck_.ersteNummer;
+    ++fallIndex_;
+    knoten_.clear();
+    knoten_.push_back(UebKnoten{uebertragung::Ort::kAnmeldungssteuern, false,
+                                uebertragung::Rolle::kUnbekannt, ""});
+    imFall_ = false;
+    for (const auto& a : attr) {
+      if (istXmlns(a.first)) continue;
+      if (a.first == "version") {
+        einheit_.version = alsLatin9(a.second);
+      } else if (a.first == "art") {
+        if (a.second != "UStVA") {
+          uebFehler("art " + zitat(a.second) +
+                        " on Anmeldungssteuern: only VAT advance returns (art UStVA) are read",
+                    zeile);
+        }
+      } else {
+        std::string text = "unknown attribute " + zitat(a.first) + " on Anmeldungssteuern";
+        const std::string naechster =
+            findeAehnlichsten(std::string(a.first), std::vector<std::string>{"art", "version"});
+        if (!naechster.empty()) text += " (did you mean " + zitat(naechster) + "?)";
+        uebFehler(text, zeile);
+      }
+    }
+  }
+
+  void textUeb(const char* daten, std::size_t laenge) {
+    if (!einheit_.aktiv) return;
+    if (knoten_.back().blatt) {
+      einheit_.bytes += static_cast<long>(laenge);
+      if (einheit_.bytes > FallLeser::kMaxFallBytes) {
+        uebFehler("the return holds more than " + std::to_string(FallLeser::kMaxFallBytes) +
+                      " bytes of values",
+                  blatt_.zeile);
+        return;
+      }
+      blatt_.wert.append(daten, laenge);
+      return;
+    }
+    bool leer = true;
+    for (std::size_t i = 0; i < laenge && leer; ++i) leer = istLeer(daten[i]);
+    if (leer || textGemeldet_) return;
+    textGemeldet_ = true;
+    uebFehler(
+        std::string("text outside the value elements of ") + uebertragung::name(knoten_.back().ort),
+        zeileJetzt());
+  }
+
+  void endeUeb(int tiefe) {
+    if (!einheit_.aktiv) return;
+    if (tiefe == einheit_.tiefe) {
+      schliesseEinheit();
+      return;
+    }
+    if (knoten_.size() <= 1) return;
+    const UebKnoten k = knoten_.back();
+    knoten_.pop_back();
+    if (k.blatt) {
+      schliesseBlatt(k.rolle);
+    } else if (k.ort == uebertragung::Ort::kSteuerfall) {
+      imFall_ = false;
+    }
+  }
+
+  void schliesseBlatt(uebertragung::Rolle rolle) {
+    using uebertragung::Rolle;
+    if (!imFall_) {
+      einheit_.felder.push_back(std::move(blatt_));
+      return;
+    }
+    UebFall& f = einheit_.faelle.back();
+    UebFeld* ziel = rolle == Rolle::kJahr           ? &f.jahr
+                    : rolle == Rolle::kZeitraum     ? &f.zeitraum
+                    : rolle == Rolle::kSteuernummer ? &f.steuernummer
+                                                    : nullptr;
+    if (ziel == nullptr) {
+      if (f.felder.size() + einheit_.felder.size() >=
+          static_cast<std::size_t>(FallLeser::kMaxFelder)) {
+        uebFehler("the return has more than " + std::to_string(FallLeser::kMaxFelder) + " fields",
+                  blatt_.zeile);
+        return;
+      }
+      f.felder.push_back(std::move(blatt_));
+      return;
+    }
+    if (!ziel->element.empty()) {
+      uebFehler(zitat(blatt_.element) + " appears twice", blatt_.zeile);
+      return;
+    }
+    *ziel = blatt_;
+    if (rolle == Rolle::kSteuernummer) {
+      blatt_.name = uebertragung::kSteuernummerFeld;
+      f.felder.push_back(std::move(blatt_));
+    }
+  }
+
+  // The Anmeldungssteuern element ends: its returns become cases.
+  void schliesseEinheit() {
+    einheit_.aktiv = false;
+    imFall_ = false;
+    erledigt_ = fallIndex_;
+    if (einheit_.faelle.empty()) {
+      FallEintrag e;
+      e.art = FallEintrag::Art::kFall;
+      e.nummer = einheit_.nummer;
+      e.zeile = einheit_.zeile;
+      e.fehler = einheit_.fehler.empty()
+                     ? "the Anmeldungssteuern element holds no Steuerfall (no return)"
+                     : einheit_.fehler;
+      e.fehlerZeile = einheit_.fehler.empty() ? einheit_.zeile : einheit_.fehlerZeile;
+      aus_->push_back(std::move(e));
+      return;
+    }
+    for (std::size_t i = 0; i < einheit_.faelle.size(); ++i) {
+      FallEintrag e;
+      e.art = FallEintrag::Art::kFall;
+      e.nummer = einheit_.nummer + static_cast<int>(i);
+      e.zeile = einheit_.faelle[i].zeile;
+      baueFall(einheit_.faelle[i], &e);
+      aus_->push_back(std::move(e));
+    }
+  }
+
+  static bool nurZiffern(const std::string& text, std::size_t anzahl) {
+    if (text.size() != anzahl) return false;
+    for (const char c : text) {
+      if (c < '0' || c > '9') return false;
+    }
+    return true;
+  }
+
+  void baueFall(const UebFall& f, FallEintrag* e) {
+    const auto ab = [e](const std::string& text, long zeile) {
+      e->fehler = text;
+      e->fehlerZeile = zeile;
+    };
+    if (!f.fehler.empty()) return ab(f.fehler, f.fehlerZeile);
+    if (!einheit_.fehler.empty()) return ab(einheit_.fehler, einheit_.fehlerZeile);
+    if (f.anmeldung.empty()) {
+      return ab(
+          "the Steuerfall holds no return (Umsatzsteuervoranmeldung, Dauerfristverlaengerung "
+          "or Umsatzsteuersondervorauszahlung)",
+          f.zeile);
+    }
+    if (f.jahr.element.empty()) return ab("the " + f.anmeldung + " has no Jahr", f.zeile);
+    if (!nurZiffern(f.jahr.wert, 4)) {
+      return ab("Jahr " + zitat(f.jahr.wert) + " is not a four-digit year", f.jahr.zeile);
+    }
+    std::string periode = f.jahr.wert;
+    if (f.unterfallart == 58) {
+      if (f.zeitraum.element.empty()) return ab("the " + f.anmeldung + " has no Zeitraum", f.zeile);
+      if (!nurZiffern(f.zeitraum.wert, 2)) {
+        return ab("Zeitraum " + zitat(f.zeitraum.wert) +
+                      " is not a two-digit period code (months 01 to 12, quarters 41 to 44)",
+                  f.zeitraum.zeile);
+      }
+      periode += f.zeitraum.wert;
+      const std::string code = zeitraumCodeFehler("Jahr and Zeitraum give", periode);
+      if (!code.empty()) return ab(code, f.zeitraum.zeile);
+    } else {
+      if (!f.zeitraum.element.empty()) {
+        return ab("the " + f.anmeldung + " has no Zeitraum: it is for the whole year",
+                  f.zeitraum.zeile);
+      }
+      periode += "00";
+    }
+    const UebFeld& stnr = f.steuernummer;
+    if (stnr.element.empty()) return ab("the " + f.anmeldung + " has no Steuernummer", f.zeile);
+    if (!nurZiffern(stnr.wert, 13) || stnr.wert[4] != '0') {
+      return ab("Steuernummer " + zitat(stnr.wert) +
+                    " is not of the 13-digit form (four digits of the tax office, 0, eight "
+                    "digits)",
+                stnr.zeile);
+    }
+    e->fall.reset(new TaVoAnmeldeSteuerFall(Unterfallart(f.unterfallart), zeitraumVon(periode),
+                                            std::atol(stnr.wert.substr(0, 4).c_str()),
+                                            einheit_.version, f.svz));
+    e->feldZeilen.reserve(einheit_.felder.size() + f.felder.size());
+    const std::vector<UebFeld>* const listen[] = {&einheit_.felder, &f.felder};
+    for (const std::vector<UebFeld>* felder : listen) {
+      for (const UebFeld& feld : *felder) {
+        if (!fuegeHinzu(feld, e)) {
+          e->fall.reset();
+          e->feldZeilen.clear();
+          e->feldTexte.clear();
+          return ab(zitat(feld.element) + " appears twice", feld.zeile);
+        }
+      }
+    }
+  }
+
+  // The field into the case, as the case reader puts a Feld; false when the
+  // case has it already.
+  static bool fuegeHinzu(const UebFeld& feld, FallEintrag* e) {
+    const bool ascii = istAscii(feld.wert);
+    const std::string wert = ascii ? feld.wert : utf8ToLatin9(feld.wert);
+    FeldSchluessel s;
+    s.index = 0;
+    s.name = feld.name;
+    s.nr1 = 1;
+    s.nr2 = 1;
+    if (!e->fall->fuegeFeldHinzu(s, wert)) return false;
+    if (wert.find(kErsatzzeichen) != std::string::npos) {
+      e->feldTexte[e->feldZeilen.size()] = feld.wert;
+    }
+    e->feldZeilen.push_back(feld.zeile);
+    return true;
+  }
+
   void schliesseFall() {
     erledigt_ = fallIndex_;
     // The rest of aufbau_ counts only while it is active; the next case
@@ -985,7 +1355,14 @@ class StueckParser {
   std::size_t kopfLaenge_ = 0;  // bytes put before the piece's in this run
   std::size_t vonOffset_ = 0;   // the run's first byte of the piece
   std::size_t bisOffset_ = 0;   // the run ends before this byte of the piece
-  bool synthetischeWurzel_ = false;
+  // Elements put before the run's bytes (the root of a case file, what is
+  // open around a transfer file's piece), and what those are of a transfer file.
+  std::size_t huellTiefe_ = 0;
+  Einheit einheit_;                // the Anmeldungssteuern element being read
+  std::vector<UebKnoten> knoten_;  // its open elements, from itself down
+  UebFeld blatt_;                  // the value being read
+  bool imFall_ = false;            // in a Steuerfall: einheit_.faelle.back()
+  const FallStueck::Huelle* huelle_ = nullptr;
   Wurzel wurzel_ = Wurzel::kKeine;
   int tiefe_ = 0;
   int ueberspringeAb_ = -1;  // elements deeper than this belong to one being skipped
@@ -1075,10 +1452,13 @@ void FallLeser::initialisiere() {
 
 FallLeser::FallLeser(std::unique_ptr<FallZerleger> zerleger) : zerleger_(std::move(zerleger)) {}
 
-FallLeser::FallLeser(const std::string& pfad) : zerleger_(new FallZerleger(pfad)) {}
+FallLeser::FallLeser(const std::string& pfad, Eingabeformat format)
+    : zerleger_(new FallZerleger(pfad, format)) {}
 
-std::unique_ptr<FallLeser> FallLeser::ausText(const std::string& inhalt, std::size_t stueckBytes) {
-  return std::unique_ptr<FallLeser>(new FallLeser(FallZerleger::ausText(inhalt, stueckBytes)));
+std::unique_ptr<FallLeser> FallLeser::ausText(const std::string& inhalt, std::size_t stueckBytes,
+                                              Eingabeformat format) {
+  return std::unique_ptr<FallLeser>(
+      new FallLeser(FallZerleger::ausText(inhalt, stueckBytes, format)));
 }
 
 FallLeser::~FallLeser() = default;

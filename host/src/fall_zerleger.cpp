@@ -38,6 +38,12 @@ constexpr std::size_t kStueckUeber = 16 * 1024;
 // A typical case has a start tag in about every 48 bytes.
 constexpr std::size_t kBytesJeStartTag = 32;
 constexpr std::size_t kKurzerText = 32;  // text of a case followed byte by byte
+// A transfer file: how deep and how big the elements around the returns may
+// be (they are put before each piece again), and the run of base64 text
+// outside every return from which a data part counts as encrypted.
+constexpr std::size_t kMaxHuelle = 256;
+constexpr std::size_t kMaxHuellBytes = 1024 * 1024;
+constexpr std::size_t kMinDatenteil = 256;
 
 // The bytes at which the scan of a start tag stops.
 struct Zeichenklasse {
@@ -127,6 +133,30 @@ struct FallZerleger::Impl {
   std::size_t ausserhalb = 0;  // bytes since the last case ended
   bool nurLeer = true;         // ... all of them blank
 
+  // A transfer file: an element open around the returns, its start tag on
+  // one line.
+  struct Huelle {
+    std::string name;
+    std::string tag;
+    long zeile;
+  };
+  Eingabeformat format = Eingabeformat::kAuto;
+  bool uebertragung = false;  // a transfer file
+  std::vector<Huelle> huelle;
+  std::shared_ptr<const FallStueck::Huelle> huelleJetzt;  // made from `huelle`, or null
+  std::size_t huellBytes = 0;
+  std::string fussBeiFallEnde;  // huellFuss() after the last complete case
+  std::string wurzelName;
+  long wurzelZeile = 1;
+  bool einheitGesehen = false;  // an Anmeldungssteuern element was found
+  int steuerfaelleImFall = 0;   // Steuerfall elements in the current one
+  std::size_t datenLauf = 0;    // base64 characters in a row outside the returns
+  long datenZeile = 0;
+  bool datenGross = false;
+  bool datenKlein = false;
+  bool datenGemeldet = false;   // ... as an encrypted data part
+  bool verschluesselt = false;  // an encrypted data part was reported
+
   Impl() : puffer(kLesePuffer) { beginneStueck(true); }
   ~Impl() {
     if (fd >= 0) ::close(fd);
@@ -142,6 +172,10 @@ struct FallZerleger::Impl {
     stueck.startZeilen.reserve(platz / kBytesJeStartTag);
     stueck.mitProlog = prolog;
     stueck.kopf = kopf;
+    if (uebertragung) {
+      stueck.uebertragung = true;
+      stueck.huelle = aktuelleHuelle();
+    }
     stueck.kodierung = kodierung;
     stueck.ersteZeile = zeile;
     stueck.ersteNummer = fallNummer + 1;
@@ -151,8 +185,138 @@ struct FallZerleger::Impl {
   // next one.
   void schliesseStueck() {
     flush();
+    if (uebertragung) stueck.fuss = huellFuss();
     if (!stueck.text.empty() || stueck.mitProlog) bereit.push_back(std::move(stueck));
     beginneStueck(false);
+  }
+
+  // A transfer file's piece: the XML declaration and the start tags of the
+  // elements open around it, and the end tags that close them.
+  std::shared_ptr<const FallStueck::Huelle> aktuelleHuelle() {
+    if (huelleJetzt == nullptr) {
+      std::shared_ptr<FallStueck::Huelle> h = std::make_shared<FallStueck::Huelle>();
+      h->kopf = kopfDeklaration;
+      for (const Huelle& e : huelle) {
+        h->kopf += e.tag;
+        h->zeilen.push_back(e.zeile);
+      }
+      huelleJetzt = std::move(h);
+    }
+    return huelleJetzt;
+  }
+  std::string huellFuss() const {
+    std::string f;
+    for (auto it = huelle.rbegin(); it != huelle.rend(); ++it) f += "</" + it->name + ">";
+    return f;
+  }
+
+  // An element around the returns is opened: its start tag is kept.
+  void legeHuelleAn() {
+    huelleJetzt.reset();
+    if (kopiertNicht()) {  // only counted: its depth is what matters
+      huelle.push_back(Huelle{std::string(), std::string(), ltZeile});
+      return;
+    }
+    flush();
+    std::string tag = stueck.text.substr(ltPos);
+    tag.push_back('>');
+    for (char& c : tag) {
+      if (c == '\n') c = ' ';
+    }
+    std::size_t ende = 1;
+    while (ende < tag.size() && istNamensZeichen(static_cast<unsigned char>(tag[ende]))) ++ende;
+    huellBytes += tag.size();
+    if (huelle.size() >= kMaxHuelle || huellBytes > kMaxHuellBytes) {
+      dateiFehler("the elements around the returns are nested deeper than " +
+                      std::to_string(kMaxHuelle) + " or their start tags hold more than " +
+                      std::to_string(kMaxHuellBytes) + " bytes",
+                  ltZeile);
+      return;
+    }
+    huelle.push_back(Huelle{tag.substr(1, ende - 1), std::move(tag), ltZeile});
+  }
+
+  // The root element decides what the file is, unless a person said so.
+  void waehleFormat() {
+    const bool fallWurzel = istName("Steuerfaelle") || istName("Steuerfall");
+    uebertragung =
+        format == Eingabeformat::kUebertragung || (format == Eingabeformat::kAuto && !fallWurzel);
+    stueck.uebertragung = uebertragung;
+    wurzelName.assign(name, nameLaenge);
+    wurzelZeile = ltZeile;
+  }
+
+  // The local name (after any prefix) of the tag being scanned is `n`.
+  bool lokalIst(std::string_view n) const {
+    if (nameLang) return false;
+    std::string_view v(name, nameLaenge);
+    const std::size_t doppelpunkt = v.rfind(':');
+    if (doppelpunkt != std::string_view::npos) v.remove_prefix(doppelpunkt + 1);
+    return v == n;
+  }
+
+  // The tag being scanned is that of a case: a Steuerfall of a case file, an
+  // Anmeldungssteuern of a transfer file.
+  bool istFallName() const {
+    return uebertragung ? lokalIst("Anmeldungssteuern") : istName("Steuerfall");
+  }
+
+  // A Steuerfall directly in an Anmeldungssteuern: each after the first is
+  // one case more.
+  void zaehleSteuerfall() {
+    if (++steuerfaelleImFall == 1) return;
+    ++fallNummer;
+    if (zaehlt) {
+      ++gezaehlt;
+    } else if (!fallAbgelehnt && !stueck.faelle.empty()) {
+      ++stueck.faelle.back().anzahl;
+    }
+  }
+
+  // Text outside every return of a transfer file: a long run of base64, or
+  // bytes XML cannot hold, is a data part that is encrypted or compressed.
+  void pruefeDatenteil(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    const std::string text =
+        "the data part is encrypted or compressed: tavo reads the plain Anmeldungssteuern data "
+        "only";
+    if (u < 0x20 && !istLeer(c)) {
+      dateiFehler(text, zeile);
+      return;
+    }
+    const bool b64 = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                     c == '+' || c == '/' || c == '=';
+    if (!b64) {
+      if (!istLeer(c)) beendeDatenLauf();
+      return;
+    }
+    if (datenLauf++ == 0) datenZeile = zeile;
+    datenGross = datenGross || (c >= 'A' && c <= 'Z');
+    datenKlein = datenKlein || (c >= 'a' && c <= 'z');
+    if (datenLauf >= kMinDatenteil && datenGross && datenKlein && !datenGemeldet) {
+      datenGemeldet = true;
+      verschluesselt = true;
+      melde(text, datenZeile);
+    }
+  }
+
+  // A run of base64 text ends: at other text or at markup.
+  void beendeDatenLauf() {
+    datenLauf = 0;
+    datenGross = datenKlein = datenGemeldet = false;
+  }
+
+  // An input error outside every case; reading goes on.
+  void melde(const std::string& text, long fehlerZeile) {
+    schliesseStueck();
+    FallStueck s;
+    s.ersteNummer = fallNummer + 1;
+    s.eintrag.reset(new FallEintrag());
+    s.eintrag->art = FallEintrag::Art::kFehler;
+    s.eintrag->zeile = fehlerZeile;
+    s.eintrag->fehlerZeile = fehlerZeile;
+    s.eintrag->fehler = text;
+    bereit.push_back(std::move(s));
   }
 
   // A fault of the file: the complete cases scanned so far are still read,
@@ -172,6 +336,7 @@ struct FallZerleger::Impl {
     if (!stueck.faelle.empty()) {
       stueck.text.resize(fallEnde);
       stueck.startZeilen.resize(startZeilenEnde);
+      if (uebertragung) stueck.fuss = fussBeiFallEnde;
       bereit.push_back(std::move(stueck));
     }
     stueck = FallStueck();
@@ -187,15 +352,16 @@ struct FallZerleger::Impl {
     stueck.text.resize(fall.anfang);
     stueck.startZeilen.resize(fall.startTag);
     stueck.faelle.pop_back();
+    if (uebertragung) stueck.fuss = huellFuss();
     // A piece of nothing but the prolog before a single case is not read.
     if (!stueck.text.empty() && !(einzelfall && stueck.faelle.empty())) {
       bereit.push_back(std::move(stueck));
     }
     FallStueck s;
-    s.ersteNummer = fallNummer;
+    s.ersteNummer = fall.nummer;
     s.eintrag.reset(new FallEintrag());
     s.eintrag->art = FallEintrag::Art::kFall;
-    s.eintrag->nummer = fallNummer;
+    s.eintrag->nummer = fall.nummer;
     s.eintrag->zeile = fall.zeile;
     s.eintrag->fehler = text;
     s.eintrag->fehlerZeile = fehlerZeile;
@@ -451,6 +617,15 @@ struct FallZerleger::Impl {
 
   void beendeDatei() {
     if (fertig) return;
+    if (uebertragung && !einheitGesehen && !verschluesselt) {
+      dateiFehler(format == Eingabeformat::kUebertragung
+                      ? "the file holds no Anmeldungssteuern element: it is no transfer file"
+                      : "the file is neither a case file (its root element would be Steuerfaelle "
+                        "or Steuerfall) nor a transfer file (it holds no Anmeldungssteuern "
+                        "element); its root element is " +
+                            zitat(latin9ToUtf8(wurzelName)),
+                  wurzelZeile);
+    }
     fertig = true;
     if (zaehlt) {
       fehler->nichtGelesen = gezaehlt;
@@ -528,7 +703,9 @@ struct FallZerleger::Impl {
 
   // A start tag's name is complete: where it stands in the structure.
   void beginneStartTag() {
-    const bool istFall = istName("Steuerfall");
+    if (ebene == Ebene::kProlog) waehleFormat();
+    if (datenLauf > 0) beendeDatenLauf();
+    const bool istFall = istFallName();
     attribute = 0;
     schraegstrich = false;
     // A start tag still open was broken by a '<': its '>' will not come.
@@ -539,8 +716,10 @@ struct FallZerleger::Impl {
         ebene = istFall ? Ebene::kFall : Ebene::kSammlung;
         einzelfall = istFall;
         wurzelTag = !istFall;
-        kopf = std::make_shared<const std::string>(kopfDeklaration + "<Steuerfaelle>");
-        stueck.kopf = kopf;
+        if (!uebertragung) {
+          kopf = std::make_shared<const std::string>(kopfDeklaration + "<Steuerfaelle>");
+          stueck.kopf = kopf;
+        }
         if (istFall) beginneFall();
         break;
       case Ebene::kSammlung:
@@ -560,7 +739,11 @@ struct FallZerleger::Impl {
         }
         break;
       case Ebene::kFall:
-        if (istFall) ++verschachtelt;
+        if (istFall) {
+          ++verschachtelt;
+        } else if (uebertragung && fallTiefe == 0 && lokalIst("Steuerfall")) {
+          zaehleSteuerfall();
+        }
         break;
       case Ebene::kEpilog: break;
     }
@@ -573,11 +756,15 @@ struct FallZerleger::Impl {
     verschachtelt = 0;
     fallAbgelehnt = false;
     fallStartTag = true;
+    einheitGesehen = true;
+    steuerfaelleImFall = 0;
     if (zaehlt) {
       ++gezaehlt;
       return;
     }
-    stueck.faelle.push_back(FallStueck::Fall{ltPos, ltZeile, stueck.startZeilen.size()});
+    if (stueck.faelle.empty()) stueck.ersteNummer = fallNummer;
+    stueck.faelle.push_back(FallStueck::Fall{ltPos, ltZeile, stueck.startZeilen.size(), fallNummer,
+                                             1, uebertragung ? aktuelleHuelle() : nullptr});
     ausserhalb = 0;
     nurLeer = true;
   }
@@ -588,17 +775,26 @@ struct FallZerleger::Impl {
     fallStartTag = false;
     if (wurzelTag) {
       wurzelTag = false;
-      if (schraegstrich) ebene = Ebene::kEpilog;
+      if (schraegstrich) {
+        ebene = Ebene::kEpilog;
+      } else if (uebertragung) {
+        legeHuelleAn();
+      }
       return;
     }
     if (ebene == Ebene::kSammlung) {
-      if (!schraegstrich) ++fremdTiefe;
+      if (schraegstrich) return;
+      if (uebertragung) {
+        legeHuelleAn();
+      } else {
+        ++fremdTiefe;
+      }
     } else if (ebene == Ebene::kFall) {
       if (eigener) {
         if (schraegstrich) beendeFall();
       } else if (!schraegstrich) {
         ++fallTiefe;
-      } else if (istName("Steuerfall") && verschachtelt > 0) {
+      } else if (istFallName() && verschachtelt > 0) {
         --verschachtelt;
       }
     }
@@ -617,12 +813,14 @@ struct FallZerleger::Impl {
       fallEnde = groesse() + 1;
     }
     startZeilenEnde = stueck.startZeilen.size();
+    if (uebertragung) fussBeiFallEnde = huellFuss();
     ausserhalb = 0;
     nurLeer = true;
   }
 
   void endeEndTag() {
-    const bool istFall = istName("Steuerfall");
+    if (datenLauf > 0) beendeDatenLauf();
+    const bool istFall = istFallName();
     if (ebene == Ebene::kFall) {
       if (istFall && verschachtelt == 0) {
         // Closes the case, whatever its children left open or closed twice.
@@ -631,6 +829,13 @@ struct FallZerleger::Impl {
         if (istFall) --verschachtelt;
         if (fallTiefe > 0) --fallTiefe;
       }
+    } else if (ebene == Ebene::kSammlung && uebertragung) {
+      if (!huelle.empty()) {
+        huellBytes -= huelle.back().tag.size();
+        huelle.pop_back();
+        huelleJetzt.reset();
+      }
+      if (huelle.empty()) ebene = Ebene::kEpilog;
     } else if (ebene == Ebene::kSammlung) {
       if (fremdTiefe > 0) {
         --fremdTiefe;
@@ -649,6 +854,10 @@ struct FallZerleger::Impl {
       return;
     }
     if (!istLeer(c)) nurLeer = false;
+    if (uebertragung) {
+      pruefeDatenteil(c);
+      if (zaehlt) return;
+    }
     // A long run of blank lines between cases: the piece may end in it. An
     // LF begins the next piece; the LF a CR became is already in this one.
     if (nurLeer && ausserhalb > stueckBytes && fremdTiefe == 0 && zustand == Zustand::kText) {
@@ -924,7 +1133,8 @@ struct FallZerleger::Impl {
 
 FallZerleger::FallZerleger() : impl_(new Impl) {}
 
-FallZerleger::FallZerleger(const std::string& pfad) : impl_(new Impl) {
+FallZerleger::FallZerleger(const std::string& pfad, Eingabeformat format) : impl_(new Impl) {
+  impl_->format = format;
   impl_->fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
   if (impl_->fd < 0) {
     impl_->dateiFehler(std::string("cannot open the file: ") + std::strerror(errno), 0);
@@ -933,8 +1143,9 @@ FallZerleger::FallZerleger(const std::string& pfad) : impl_(new Impl) {
 }
 
 std::unique_ptr<FallZerleger> FallZerleger::ausText(const std::string& inhalt,
-                                                    std::size_t stueckBytes) {
+                                                    std::size_t stueckBytes, Eingabeformat format) {
   std::unique_ptr<FallZerleger> z(new FallZerleger());
+  z->impl_->format = format;
   z->impl_->vonText = true;
   z->impl_->stueckBytes = stueckBytes;
   z->impl_->eingabe = inhalt;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "tavo/fall_leser.h"
 #include "tavo/plugin_loader.h"
 #include "tavo/sitzung.h"
 
@@ -178,6 +179,24 @@ typename Befehl<O>::Setzer format(bool O::*json) {
 }
 constexpr OptionBeschreibung kFormatOption = {"--format", nullptr, "text|json",
                                               "text for people (default), or JSON"};
+// --input-format auto|cases|transfer: what the files to read are.
+template <class O>
+typename Befehl<O>::Setzer eingabeformat(tavo::host::Eingabeformat O::*ziel) {
+  return [ziel](O& o, const std::string& wert, std::string* fehler) {
+    using tavo::host::Eingabeformat;
+    if (wert != "auto" && wert != "cases" && wert != "transfer") {
+      *fehler = "--input-format is auto, cases or transfer, not '" + wert + "'";
+      return false;
+    }
+    o.*ziel = wert == "auto"    ? Eingabeformat::kAuto
+              : wert == "cases" ? Eingabeformat::kFaelle
+                                : Eingabeformat::kUebertragung;
+    return true;
+  };
+}
+constexpr OptionBeschreibung kEingabeformatOption = {
+    "--input-format", nullptr, "auto|cases|transfer",
+    "case files, transfer files, or told by their content (default)"};
 
 // The parsed command line: what to run, or what went wrong.
 struct Aufruf {

@@ -417,7 +417,7 @@ int befehlValidate(const ValidateOptionen& o, const tavo::sitzung::Sitzung& sitz
       wartend = std::move(c);
     } else {
       ++pruefung.bilanz().dateien;
-      zerleger.reset(new tavo::host::FallZerleger(eingaben[i].pfad));
+      zerleger.reset(new tavo::host::FallZerleger(eingaben[i].pfad, o.eingabeformat));
     }
     while (zerleger != nullptr) {
       std::unique_ptr<Charge> c(new Charge);

@@ -45,11 +45,11 @@ BefehlEintrag validateBefehl() {
   using O = ValidateOptionen;
   return Befehl<O>(
              "validate", "FILE...",
-             "Validates every case of every case file, in file and document order, through\n"
-             "the plug-in's validation service. Prints each finding and input error as\n"
-             "FILE:LINE: case N, Kz 83 \"label\" = \"value\": KEY NUMBER: message, then a\n"
-             "summary. A FILE that is a folder means every *.xml below it; - is standard\n"
-             "input. Ctrl-C stops after the cases in flight (exit status 130).\n"
+             "Validates every case of every case file or transfer file, in file and document\n"
+             "order, through the plug-in's validation service. Prints each finding and input\n"
+             "error as FILE:LINE: case N, Kz 83 \"label\" = \"value\": KEY NUMBER: message,\n"
+             "then a summary. A FILE that is a folder means every *.xml below it; - is\n"
+             "standard input. Ctrl-C stops after the cases in flight (exit status 130).\n"
              "\n"
              "Exit status: 0 when every case passed, 1 when a case received findings, 2 on a\n"
              "usage or input error (the rest of the input is still processed).\n")
@@ -69,6 +69,7 @@ BefehlEintrag validateBefehl() {
       .option({"--output", "-o", "FILE", "write the results to FILE"}, text(&O::ziel))
       .option({"--stdin-filename", nullptr, "NAME", "what the output calls standard input (-)"},
               text(&O::stdinName))
+      .option(kEingabeformatOption, eingabeformat(&O::eingabeformat))
       .option({"--color", nullptr, "auto|always|never",
                "colour findings and errors (auto: on a terminal, without NO_COLOR)"},
               [](O& o, const std::string& wert, std::string* fehler) {

@@ -20,6 +20,7 @@ struct ValidateOptionen {
   bool statistik = false;     // --statistics: findings per message key
   std::string ziel;           // -o FILE; empty: standard output
   std::string stdinName;      // --stdin-filename: what "-" is called
+  tavo::host::Eingabeformat eingabeformat = tavo::host::Eingabeformat::kAuto;
   enum class Farbe { kAuto, kImmer, kNie } farbe = Farbe::kAuto;
   std::vector<std::string> dateien;
 

@@ -21,6 +21,12 @@ namespace host {
 // (the whole year, which the validation itself reports).
 TAVO_HOST_API std::string zeitraumCodeFehler(const std::string& was, const std::string& zeitraum);
 
+// What a file to read holds: told by its content (kAuto), or as a person
+// says. A case file has the root element Steuerfaelle or Steuerfall; a
+// transfer file holds an Anmeldungssteuern element at any depth (by its local
+// name, in any namespace), whatever wraps it.
+enum class Eingabeformat { kAuto, kFaelle, kUebertragung };
+
 // One result of reading a case file: a case, a case rejected with an input
 // error, an input error outside any case, or the error that ends the file.
 struct TAVO_HOST_API FallEintrag {
@@ -57,18 +63,35 @@ struct TAVO_HOST_API FallEintrag {
 // (line ends as LF), the document head to put before them and what closes
 // them. Made by FallZerleger, read with lese().
 struct TAVO_HOST_API FallStueck {
+  // Of a transfer file: what is open around a point of it, to be put
+  // before the bytes from there: the XML declaration and the start tags (each
+  // on one line), and the lines of those tags.
+  struct Huelle {
+    std::string kopf;
+    std::vector<long> zeilen;
+  };
+  // A case of a case file, or of a transfer file an Anmeldungssteuern
+  // element with the returns (Steuerfall elements) it holds.
   struct Fall {
-    std::size_t anfang;    // offset in `text` of the case's '<'
-    long zeile;            // line of that '<'
-    std::size_t startTag;  // index in `startZeilen` of the case's start tag
+    std::size_t anfang;                    // offset in `text` of the case's '<'
+    long zeile;                            // line of that '<'
+    std::size_t startTag;                  // index in `startZeilen` of the case's start tag
+    int nummer = 0;                        // the number of its (first) case in the file
+    int anzahl = 1;                        // the cases it holds (one at least)
+    std::shared_ptr<const Huelle> huelle;  // of a transfer file: around it
   };
 
   std::shared_ptr<const std::string> kopf;  // XML declaration and root start tag
-  std::string kodierung;                    // the declared encoding; empty: none
-  std::string text;                         // the piece's bytes
-  bool mitProlog = false;                   // `text` begins the file (no `kopf` before it)
-  bool letztes = false;                     // `text` ends the file (no root end tag after it)
-  long ersteZeile = 1;                      // line of text's first byte
+  bool uebertragung = false;                // of a transfer file
+  // Of a transfer file: what is open around text's start, and the end tags
+  // that close what is open at its end (when not `letztes`).
+  std::shared_ptr<const Huelle> huelle;
+  std::string fuss;
+  std::string kodierung;          // the declared encoding; empty: none
+  std::string text;               // the piece's bytes
+  bool mitProlog = false;         // `text` begins the file (no `kopf` before it)
+  bool letztes = false;           // `text` ends the file (no root end tag after it)
+  long ersteZeile = 1;            // line of text's first byte
   long offenSeit = 0;             // letztes: the line of the markup the file ends in, or 0
   int ersteNummer = 1;            // number of the first case in `text`
   std::vector<Fall> faelle;       // the cases the pre-scan found, in order
@@ -107,11 +130,12 @@ class TAVO_HOST_API FallZerleger {
   // A piece is closed at the next case boundary once it holds this much.
   static constexpr std::size_t kStueckBytes = 256 * 1024;
 
-  explicit FallZerleger(const std::string& pfad);
+  explicit FallZerleger(const std::string& pfad, Eingabeformat format = Eingabeformat::kAuto);
   // Cuts `inhalt` as if it were a file's content; `stueckBytes` as
   // kStueckBytes (1 cuts before every case but the first).
   static std::unique_ptr<FallZerleger> ausText(const std::string& inhalt,
-                                               std::size_t stueckBytes = kStueckBytes);
+                                               std::size_t stueckBytes = kStueckBytes,
+                                               Eingabeformat format = Eingabeformat::kAuto);
   ~FallZerleger();
   FallZerleger(const FallZerleger&) = delete;
   FallZerleger& operator=(const FallZerleger&) = delete;
@@ -126,9 +150,10 @@ class TAVO_HOST_API FallZerleger {
   std::unique_ptr<Impl> impl_;
 };
 
-// Reads the cases of one case file one at a time: pre-scan and pieces read
-// one after the other. Texts reach the cases as ISO 8859-15 bytes (0x1A for
-// a character that set cannot hold).
+// Reads the cases of one case file or transfer file one at a time: pre-scan
+// and pieces read one after the other. Each Steuerfall of a transfer file is
+// one case, mapped as docs/transfer-format.md tells. Texts reach the cases as ISO 8859-15 bytes
+// (0x1A for a character that set cannot hold).
 //
 // The reader expands no entity, loads nothing and refuses a document type
 // declaration before any of it reaches the XML parser. Input errors are
@@ -151,11 +176,12 @@ class TAVO_HOST_API FallLeser {
 
   // Reads the file at `pfad`; a file that cannot be opened gives a
   // kDateiFehler entry.
-  explicit FallLeser(const std::string& pfad);
+  explicit FallLeser(const std::string& pfad, Eingabeformat format = Eingabeformat::kAuto);
   // Reads `inhalt` as if it were a file's content, cut into pieces as
   // FallZerleger::ausText does.
   static std::unique_ptr<FallLeser> ausText(const std::string& inhalt,
-                                            std::size_t stueckBytes = FallZerleger::kStueckBytes);
+                                            std::size_t stueckBytes = FallZerleger::kStueckBytes,
+                                            Eingabeformat format = Eingabeformat::kAuto);
 
   ~FallLeser();
   FallLeser(const FallLeser&) = delete;
