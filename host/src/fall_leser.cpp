@@ -228,7 +228,7 @@ class StueckParser {
     if (stueck_.uebertragung && !mitProlog) {
       huelle_ = vonAnfang ? stueck_.huelle.get() : stueck_.faelle[fall].huelle.get();
     }
-    huellTiefe_ = mitProlog ? 0 : stueck_.uebertragung ? (huelle_ ? huelle_->zeilen.size() : 0) : 1;
+    kopfTags_ = mitProlog ? 0 : stueck_.uebertragung ? (huelle_ ? huelle_->zeilen.size() : 0) : 1;
     wurzel_ = mitProlog ? Wurzel::kKeine : Wurzel::kSammlung;
     einheit_ = Einheit();
     knoten_.clear();
@@ -654,7 +654,8 @@ class StueckParser {
   void start(std::string_view name, const Attribute& attr) {
     if (fehler_.da) return;
     const int tiefe = tiefe_++;
-    if (static_cast<std::size_t>(tiefe) < huellTiefe_) {
+    if (kopfTags_ > 0) {  // an element put before the run's bytes
+      --kopfTags_;
       oeffne(name,
              huelle_ != nullptr ? huelle_->zeilen[static_cast<std::size_t>(tiefe)] : basisZeile_);
       return;
@@ -1162,9 +1163,12 @@ class StueckParser {
     for (std::size_t i = 0; i < laenge && leer; ++i) leer = istLeer(daten[i]);
     if (leer || textGemeldet_) return;
     textGemeldet_ = true;
+    // The parser stands after the text: its line is counted back.
+    const char* ende = daten + laenge;
+    const char* erstes = std::find_if(daten, ende, [](char c) { return !istLeer(c); });
     uebFehler(
         std::string("text outside the value elements of ") + uebertragung::name(knoten_.back().ort),
-        zeileJetzt());
+        zeileJetzt() - static_cast<long>(std::count(erstes, ende, '\n')));
   }
 
   void endeUeb(int tiefe) {
@@ -1356,8 +1360,9 @@ class StueckParser {
   std::size_t vonOffset_ = 0;   // the run's first byte of the piece
   std::size_t bisOffset_ = 0;   // the run ends before this byte of the piece
   // Elements put before the run's bytes (the root of a case file, what is
-  // open around a transfer file's piece), and what those are of a transfer file.
-  std::size_t huellTiefe_ = 0;
+  // open around a transfer file's piece) not yet started, and what those are
+  // of a transfer file.
+  std::size_t kopfTags_ = 0;
   Einheit einheit_;                // the Anmeldungssteuern element being read
   std::vector<UebKnoten> knoten_;  // its open elements, from itself down
   UebFeld blatt_;                  // the value being read

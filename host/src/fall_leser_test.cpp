@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fall_leser_testhilfe.h"
+
 namespace tavo {
 namespace host {
 namespace {
@@ -48,24 +50,6 @@ class FallLeserTest : public ::testing::Test {
       "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">"
       "<Feld name=\"35\">1000</Feld></Steuerfall>\n";
 };
-
-// Everything a reader delivers of a file, as one text to compare.
-std::string beschreibe(const std::vector<FallEintrag>& eintraege) {
-  std::string text;
-  for (const FallEintrag& e : eintraege) {
-    text += std::to_string(static_cast<int>(e.art)) + " #" + std::to_string(e.nummer) + " @" +
-            std::to_string(e.zeile) + " !" + std::to_string(e.fehlerZeile) + " -" +
-            std::to_string(e.nichtGelesen) + " " + e.fehler + "\n";
-    if (e.fall == nullptr) continue;
-    for (std::size_t i = 0; i < e.fall->getFeldAnzahl(); ++i) {
-      const FeldSchluessel& s = e.fall->getFeldSchluessel(i);
-      text += "  " + s.name + "/" + std::to_string(s.index) + "/" + std::to_string(s.nr1) + "/" +
-              std::to_string(s.nr2) + "=" + e.fall->getFeldWertAn(i) + " @" +
-              std::to_string(i < e.feldZeilen.size() ? e.feldZeilen[i] : -1) + "\n";
-    }
-  }
-  return text;
-}
 
 // Five cases; `kaputt` replaces the value of the field of case `nummer`.
 std::string fuenfFaelle(int nummer, const std::string& kaputt) {
@@ -510,16 +494,8 @@ TEST_F(FallLeserTest, PiecesReadExactlyAsTheWholeFile) {
     // A piece read a few cases at a time gives what it gives in one run.
     for (const std::size_t stueckBytes : {250, 600}) {
       for (const std::size_t jeLauf : {1, 2}) {
-        std::unique_ptr<FallZerleger> z = FallZerleger::ausText(text, stueckBytes);
-        FallStueck stueck;
-        while (z->naechstes(&stueck)) {
-          std::vector<FallEintrag> einLauf;
-          stueck.lese(&einLauf);
-          std::vector<FallEintrag> laeufe;
-          stueck.leseInLaeufen(jeLauf, [&laeufe](std::vector<FallEintrag>& eintraege) {
-            for (FallEintrag& e : eintraege) laeufe.push_back(std::move(e));
-          });
-          EXPECT_EQ(beschreibe(einLauf), beschreibe(laeufe)) << stueckBytes << " " << jeLauf;
+        for (const auto& paar : liesInLaeufen(text, stueckBytes, jeLauf)) {
+          EXPECT_EQ(paar.first, paar.second) << stueckBytes << " " << jeLauf;
         }
       }
     }
