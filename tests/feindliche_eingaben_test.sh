@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # tavo validate against one kind of hostile input, named by the first
-# argument:
+# argument (u_...: the same kinds of fault in a transfer file):
 #   feindliche_eingaben_test.sh FALL TAVO PLUGIN
 # The hostile file is given first, a good file after it. Expected: status 2, a
 # message on standard error that names the hostile file and says what is
@@ -32,6 +32,17 @@ kopf='<?xml version="1.0" encoding="UTF-8"?>'
 fall_gut='<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801" version="201101"><Feld name="09">12345</Feld><Feld name="35">1000</Feld><Feld name="36">190.00</Feld><Feld name="83">190.00</Feld></Steuerfall>'
 fall_offen='<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801" version="201101">'
 printf '%s\n<Steuerfaelle>%s</Steuerfaelle>\n' "$kopf" "$fall_gut" > gut.xml
+
+# The same faults in the transfer format: returns in data blocks of an
+# envelope.
+u_kz='<Kz09>12345</Kz09><Kz35>1000</Kz35><Kz36>190.00</Kz36><Kz83>190.00</Kz83>'
+u_anm='<Anmeldungssteuern art="UStVA" version="201101"><Erstellungsdatum>20110410</Erstellungsdatum>'
+u_auf='<Steuerfall><Umsatzsteuervoranmeldung><Jahr>2011</Jahr><Zeitraum>03</Zeitraum><Steuernummer>2801012345678</Steuernummer>'
+u_zu='</Umsatzsteuervoranmeldung></Steuerfall>'
+u_gut="<Block><Daten>$u_anm$u_auf$u_kz$u_zu</Anmeldungssteuern></Daten></Block>"
+# A return whose return element holds what follows (up to u_ende).
+u_offen="<Block><Daten>$u_anm$u_auf"
+u_ende="$u_zu</Anmeldungssteuern></Daten></Block>"
 
 boese="boese.xml"  # the hostile path given to tavo
 meldung=""         # an extended regular expression the message must match
@@ -175,6 +186,94 @@ case "$fall" in
     echo 'GEHEIM-4711' > geheim.txt
     printf '<?xml version="1.0"?>\n<!DOCTYPE Steuerfaelle [<!ENTITY e SYSTEM "file://%s/geheim.txt">]>\n<Steuerfaelle><Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801"><Feld name="BERATER_ORT">&e;</Feld></Steuerfall></Steuerfaelle>\n' "$arbeit" > "$boese"
     meldung='DOCTYPE|document type|declaration' ;;
+  u_abgeschnitten)
+    printf '%s\n<Umschlag>\n%s\n%s<Kz35>10' "$kopf" "$u_gut" "$u_offen" > "$boese"
+    meldung='case 2: the file ends' ; gute_faelle=1 ;;
+  u_ohne_anmeldung)
+    printf '%s\n<Umschlag><Kopf>x</Kopf><Steuerfall/></Umschlag>\n' "$kopf" > "$boese"
+    meldung='neither a case file .* nor a transfer file' ;;
+  u_rueckgaben)
+    {
+      printf '%s\n<Umschlag>\n' "$kopf"
+      echo "$u_offen<Kz8l>1</Kz8l>$u_ende"
+      echo "<Block><Daten>$u_anm<Steuerfall><Umsatzsteuervoranmeldung><Zeitraum>03</Zeitraum><Steuernummer>2801012345678</Steuernummer>$u_ende"
+      echo "<Block><Daten>$u_anm<Steuerfall><Umsatzsteuervoranmeldung><Jahr>2011</Jahr><Zeitraum>03</Zeitraum><Steuernummer>28 01</Steuernummer>$u_ende"
+      echo "<Block><Daten>$u_anm<Steuerfall><Umsatzsteuervoranmeldung><Jahr>2011</Jahr><Zeitraum>45</Zeitraum><Steuernummer>2801012345678</Steuernummer>$u_ende"
+      echo "$u_offen<Kz35>1</Kz35><Kz35>2</Kz35>$u_ende"
+      echo "$u_offen<Kz35 nr1=\"x\">1</Kz35>$u_ende"
+      echo "$u_offen<Kz35><Kz36>1</Kz36></Kz35>$u_ende"
+      echo "<Block><Daten><Anmeldungssteuern vresion=\"201101\">$u_auf$u_kz$u_ende"
+      echo "<Block><Daten>$u_anm<Steuerfall/></Anmeldungssteuern></Daten></Block>"
+      echo "<Block><Daten><Anmeldungssteuern/></Daten></Block>"
+      echo "$u_gut"
+      echo '</Umschlag>'
+    } > "$boese"
+    meldung='case 1: unknown element "Kz8l"' ; gute_faelle=1 ; fehler_faelle=10 ;;
+  u_grosser_wert)
+    { printf '%s\n<Umschlag>%s%s<Kz35>' "$kopf" "$u_gut" "$u_offen"
+      head -c 100000000 /dev/zero | tr '\0' '7'
+      printf '</Kz35>%s</Umschlag>\n' "$u_ende"; } > "$boese"
+    meldung='case 2: .*(larger than|more than).*bytes' ; gute_faelle=1 ;;
+  u_million_felder)
+    { printf '%s\n<Umschlag>%s\n' "$kopf" "$u_offen"
+      awk 'BEGIN { for (i = 1; i <= 1000000; i++) printf "<Kz35>%d</Kz35>\n", i }'
+      printf '%s\n%s\n</Umschlag>\n' "$u_ende" "$u_gut"; } > "$boese"
+    meldung='case 1:.*fields' ; gute_faelle=1 ; fehler_faelle=1 ;;
+  u_tiefe_schachtelung)
+    { printf '%s\n<Umschlag>%s%s<Kz35>' "$kopf" "$u_gut" "$u_offen"
+      awk 'BEGIN { for (i = 0; i < 100000; i++) printf "<a>"; for (i = 0; i < 100000; i++) printf "</a>" }'
+      printf '</Kz35>%s</Umschlag>\n' "$u_ende"; } > "$boese"
+    meldung='depth|deep|nest|inside' ; gute_faelle=1 ;;
+  u_tiefe_huelle)
+    # What wraps the returns is put before each piece again: bounded.
+    { printf '%s\n' "$kopf"
+      awk 'BEGIN { for (i = 0; i < 100000; i++) printf "<a>"; }'
+      printf '%s' "$u_gut"
+      awk 'BEGIN { for (i = 0; i < 100000; i++) printf "</a>" }'; } > "$boese"
+    meldung='nested deeper than 256' ;;
+  u_ungueltiges_utf8)
+    printf '%s\n<Umschlag>%s%s<Kz35>\xff\xfe\xc3(</Kz35>%s</Umschlag>\n' "$kopf" "$u_gut" "$u_offen" "$u_ende" > "$boese"
+    meldung='case 2: the byte 0xFF on line 2 is not valid UTF-8' ; gute_faelle=1 ;;
+  u_milliarde_lacher)
+    {
+      echo '<?xml version="1.0"?>'
+      echo '<!DOCTYPE Umschlag ['
+      echo '<!ENTITY l0 "ha">'
+      for i in 1 2 3 4 5 6 7 8 9; do
+        printf '<!ENTITY l%d "' "$i"
+        for k in 1 2 3 4 5 6 7 8 9 10; do printf '&l%d;' $((i - 1)); done
+        echo '">'
+      done
+      echo ']>'
+      echo "<Umschlag>$u_offen<Kz35>&l9;</Kz35>$u_ende</Umschlag>"
+    } > "$boese"
+    meldung='document type' ;;
+  u_externe_entitaet)
+    echo 'GEHEIM-4711' > geheim.txt
+    printf '%s\n<Umschlag>%s%s<Kz35>&e;</Kz35>%s</Umschlag>\n' "$kopf" "$u_gut" "$u_offen" "$u_ende" > "$boese"
+    meldung='case 2: the entity "&e;" on line 2 is not defined' ; gute_faelle=1 ;;
+  u_attribute_million)
+    { printf '%s\n<Umschlag>%s\n%s\n<Kz35' "$kopf" "$u_gut" "$u_offen"
+      awk 'BEGIN { for (i = 1; i <= 1000000; i++) printf " a%d=\"1\"", i }'
+      printf '/>%s\n%s\n</Umschlag>\n' "$u_ende" "$u_gut"; } > "$boese"
+    meldung='boese.xml:4: case 2: the start tag "Kz35" on line 4 has more than 32 attributes'
+    gute_faelle=2 ; max_sekunden=20 ;;
+  u_grosser_attributwert)
+    { printf '%s\n<Umschlag>%s\n<Block><Daten><Anmeldungssteuern version="' "$kopf" "$u_gut"
+      head -c 11000000 /dev/zero | tr '\0' 'n'
+      printf '">%s%s%s\n%s\n</Umschlag>\n' "$u_auf" "$u_kz" "$u_ende" "$u_gut"; } > "$boese"
+    meldung='case 2: an attribute value on line 3 is longer than 10000000 bytes' ; gute_faelle=2 ;;
+  u_leerraum_zwischen_faellen)
+    { printf '%s\n<Umschlag>%s\n' "$kopf" "$u_gut"
+      head -c 12000000 /dev/zero | tr '\0' ' '
+      printf '\n%s<Kz35>A & B</Kz35>%s\n%s\n</Umschlag>\n' "$u_offen" "$u_ende" "$u_gut"
+    } > "$boese"
+    meldung='boese.xml:4: case 2: a bare "&" on line 4' ; gute_faelle=2 ;;
+  u_verschluesselt)
+    { printf '%s\n<Umschlag><Kopf><Verschluesselung>PKCS#7</Verschluesselung></Kopf>\n<Block><Daten>\n' "$kopf"
+      head -c 3000 "$tavo" | base64
+      printf '</Daten></Block>\n%s\n</Umschlag>\n' "$u_gut"; } > "$boese"
+    meldung='boese.xml:4: the data part is encrypted or compressed' ; gute_faelle=1 ;;
   *)
     echo "unknown case $fall" >&2; exit 2 ;;
 esac

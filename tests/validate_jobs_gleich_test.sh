@@ -2,7 +2,8 @@
 # tavo validate gives the same bytes on standard output and standard error,
 # and the same exit status, with --jobs 1, 2, 8 and 64, in text and JSON,
 # over the bundled examples, files of many pieces with broken cases, faults
-# outside cases and encodings, and small forms of the hostile-input shapes:
+# outside cases and encodings, a transfer file of many pieces with broken
+# returns, and small forms of the hostile-input shapes:
 #   validate_jobs_gleich_test.sh TAVO PLUGIN EXAMPLES
 set -euo pipefail
 
@@ -65,10 +66,39 @@ schreibe('h_1252.xml', kopf.replace('UTF-8', 'windows-1252') + fall + offen +
 schreibe('h_kodierung.xml', kopf.replace('UTF-8', 'X-KLINGONISCH') + fall + '</Steuerfaelle>\n')
 schreibe('h_wurzel.xml', '<Faelle>' + fall + '</Faelle>\n')
 schreibe('h_leer.xml', '')
+# A transfer file of many pieces: an envelope of data blocks, one return
+# each, with broken returns, a block of three returns and an encrypted one.
+def rueckgabe(monat, innen):
+    return ('<Steuerfall><Umsatzsteuervoranmeldung><Jahr>2011</Jahr><Zeitraum>%02d</Zeitraum>\n'
+            '<Steuernummer>2801012345678</Steuernummer>\n<Kz09>12345</Kz09>\n%s\n'
+            '<Kz83>190.00</Kz83></Umsatzsteuervoranmeldung></Steuerfall>\n' % (monat, innen))
+def block(rueckgaben):
+    return ('<u:Block><u:Kopf><u:Nr>1</u:Nr></u:Kopf><u:Daten>\n'
+            '<Anmeldungssteuern art="UStVA" version="201101">\n'
+            '<DatenLieferant><Name>Gr\xfc\xdfe</Name></DatenLieferant>\n'
+            '<Erstellungsdatum>20110410</Erstellungsdatum>\n' + ''.join(rueckgaben) +
+            '</Anmeldungssteuern></u:Daten></u:Block>\n')
+kaputt_t = ['<Kz81a>1</Kz81a>', '<Kz35>1000</Kz35><Kz35>1</Kz35>', '<Kz35>A & B</Kz35>',
+            '<Kz35>1<x></Kz35>', '<Kz35><b/></Kz35>', 'Text']
+teile = ['<?xml version="1.0" encoding="ISO-8859-15"?>\n<u:Umschlag xmlns:u="urn:u">\n'
+         '<u:Kopf><u:Verschluesselung>PKCS#7</u:Verschluesselung></u:Kopf>\n<u:Teil>\n']
+for i in range(6000):
+    if i % 997 == 5:
+        teile.append(block([rueckgabe(3, kaputt_t[(i // 997) % len(kaputt_t)])]))
+    elif i % 1499 == 7:
+        teile.append(block([rueckgabe(m, '<Kz35>%d</Kz35>' % i) for m in (1, 2, 13)]))
+    elif i == 3001:
+        teile.append('<u:Block><u:Daten>\n' + ('QUJDRGVmZ2hpamtsbW5vcA==' * 4 + '\n') * 20 +
+                     '</u:Daten></u:Block>\n')
+    else:
+        teile.append(block([rueckgabe(3, '<Kz35>%d</Kz35><Kz36>190.00</Kz36>' % i)]))
+teile.append('</u:Teil>\n</u:Umschlag>\n')
+schreibe('transfer_viele.xml', ''.join(teile))
+schreibe('transfer_abgeschnitten.xml', ''.join(teile)[:500000])
 PY
 head -c 200000 "$tavo" > h_binaer.xml
 
-dateien=("$beispiele"/*.xml viele.xml viele_crlf.xml viele_cr.xml viele_latin9.xml bricht_ab.xml
+dateien=("$beispiele"/*.xml "$beispiele"/transfer/*.xml transfer_viele.xml transfer_abgeschnitten.xml viele.xml viele_crlf.xml viele_cr.xml viele_latin9.xml bricht_ab.xml
          abgeschnitten.xml h_*.xml)
 
 vergleiche() {

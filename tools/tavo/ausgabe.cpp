@@ -47,5 +47,21 @@ bool beendeAusgabe() {
   return false;
 }
 
+bool schreibeDatei(const std::string& pfad, const std::string& inhalt, std::string* fehler) {
+  std::FILE* datei = std::fopen(pfad.c_str(), "wb");
+  if (datei == nullptr) {
+    *fehler = "cannot write '" + pfad + "': " + std::strerror(errno);
+    return false;
+  }
+  const bool geschrieben = std::fwrite(inhalt.data(), 1, inhalt.size(), datei) == inhalt.size();
+  const int fehlerNr = errno;
+  if (std::fclose(datei) != 0 || !geschrieben) {
+    *fehler = "cannot write '" + pfad + "': " + std::strerror(geschrieben ? errno : fehlerNr);
+    std::remove(pfad.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace cli
 }  // namespace tavo

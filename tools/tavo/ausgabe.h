@@ -29,6 +29,10 @@ bool schreibeAus(std::string_view text);
 // anything written to it was lost (a full disk, a closed pipe).
 bool beendeAusgabe();
 
+// Writes `inhalt` to the file `pfad` (replacing it); false with a message,
+// and no file left, when that fails.
+bool schreibeDatei(const std::string& pfad, const std::string& inhalt, std::string* fehler);
+
 }  // namespace cli
 }  // namespace tavo
 

@@ -40,6 +40,7 @@ BefehlEintrag fieldBefehl();
 BefehlEintrag formsBefehl();
 BefehlEintrag templateBefehl();
 BefehlEintrag printBefehl();
+BefehlEintrag convertBefehl();
 BefehlEintrag attributeBefehl();
 BefehlEintrag serveBefehl();
 BefehlEintrag helpBefehl();
