@@ -1189,6 +1189,11 @@ class StueckParser {
 
   void schliesseBlatt(uebertragung::Rolle rolle) {
     using uebertragung::Rolle;
+    std::string problem;
+    if (!uebertragung::wandleWert(blatt_.name, blatt_.element, &blatt_.wert, &problem)) {
+      uebFehler(problem, blatt_.zeile);
+      return;
+    }
     if (!imFall_) {
       einheit_.felder.push_back(std::move(blatt_));
       return;

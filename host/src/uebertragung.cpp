@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fall_text.h"
 #include "tavo/aehnlichkeit.h"
 
 namespace tavo {
@@ -180,6 +181,20 @@ Element finde(Ort ort, std::string_view lokal, const char* praefix) {
       break;
   }
   return Element();
+}
+
+bool wandleWert(const std::string& feld, const std::string& element, std::string* wert,
+                std::string* fehler) {
+  if (feld != "ERSTELLUNGS_DATUM") return true;
+  const std::string& w = *wert;
+  bool ziffern = w.size() == 8;
+  for (const char c : w) ziffern = ziffern && c >= '0' && c <= '9';
+  if (!ziffern) {
+    *fehler = element + " " + zitat(w) + " is not a date of the form YYYYMMDD";
+    return false;
+  }
+  *wert = w.substr(6, 2) + w.substr(4, 2) + w.substr(0, 4);
+  return true;
 }
 
 std::string naechsterName(Ort ort, std::string_view lokal) {

@@ -48,6 +48,13 @@ std::string naechsterName(Ort ort, std::string_view lokal);
 // The name of `ort`'s element, for messages.
 const char* name(Ort ort);
 
+// A value as the case holds it, from the element's text `wert` (UTF-8) for
+// the field `feld`: the creation date YYYYMMDD becomes the case's DDMMYYYY;
+// every other value stays as written. False, with the reason, for a value
+// that cannot be converted.
+bool wandleWert(const std::string& feld, const std::string& element, std::string* wert,
+                std::string* fehler);
+
 // The field of the tax number.
 extern const char kSteuernummerFeld[];
 

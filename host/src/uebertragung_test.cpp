@@ -80,7 +80,7 @@ TEST_F(UebertragungTest, MapsAReturnOntoACase) {
       "0 #1 @4 !0 -0 \n"
       "  DATENLIEFERANT_NAME/0/1/1=Lieferant @2\n"
       "  DATENLIEFERANT_PLZ/0/1/1=28195 @2\n"
-      "  ERSTELLUNGS_DATUM/0/1/1=20110410 @3\n"
+      "  ERSTELLUNGS_DATUM/0/1/1=10042011 @3\n"
       "  SATZ_4_STEUERNUMMER/0/1/1=2801012345678 @8\n"
       "  09/0/1/1=12345 @9\n"
       "  83/0/1/1=540.00 @10\n",
@@ -233,6 +233,9 @@ TEST_F(UebertragungTest, AFaultOfTheAnmeldungssteuernElementRejectsEachOfItsRetu
        "art \"LStA\" on Anmeldungssteuern: only VAT advance returns (art UStVA) are read"},
       {"<Anmeldungssteuern versoin=\"201101\">\n" + zwei + "</Anmeldungssteuern>",
        "unknown attribute \"versoin\" on Anmeldungssteuern (did you mean \"version\"?)"},
+      {"<Anmeldungssteuern><Erstellungsdatum>10.04.2011</Erstellungsdatum>\n" + zwei +
+           "</Anmeldungssteuern>",
+       "Erstellungsdatum \"10.04.2011\" is not a date of the form YYYYMMDD"},
       {"<Anmeldungssteuern>\n" + zwei + "<Erstellungsdatum><x/></Erstellungsdatum>\n" +
            "</Anmeldungssteuern>",
        "element \"x\" inside \"Erstellungsdatum\"; a value is text only"},

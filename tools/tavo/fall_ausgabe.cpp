@@ -308,6 +308,7 @@ const char* getFehlerCode(const std::string& text) {
     const char* code;
   } kMuster[] = {
       {"the validation", "validation"},  // the service's own failure, whatever it says
+      {"the data part is encrypted", "encrypted"},
       {"the byte 0x", "encoding"},
       {"byte-order mark", "encoding"},
       {"a bare \"&\"", "xml-syntax"},
@@ -321,6 +322,14 @@ const char* getFehlerCode(const std::string& text) {
       {"no *.xml file", "io"},
       {"cannot list", "io"},
       {"appears twice", "duplicate-field"},
+      {"is no period code", "attribute"},
+      {"on Anmeldungssteuern", "attribute"},
+      {"is not a four-digit year", "attribute"},
+      {"is not a two-digit period code", "attribute"},
+      {"is not of the 13-digit form", "attribute"},
+      {" has no ", "structure"},
+      {"holds no return", "structure"},
+      {"a second return", "structure"},
       {"encoding", "encoding"},
       {"UTF-8", "encoding"},
       {"UTF-16", "encoding"},

@@ -196,6 +196,28 @@ TEST_F(FallAusgabeTest, InputErrorsNameFileLineCaseAndCode) {
       {"unknown element \"Fled\" in Steuerfall (did you mean \"Feld\"?)", "structure"},
       {"an entity reference inside a Feld", "structure"},
       {"the root element is \"html\"; expected Steuerfaelle or Steuerfall", "structure"},
+      {"the data part is encrypted or compressed: tavo reads the plain Anmeldungssteuern data "
+       "only",
+       "encrypted"},
+      {"Jahr and Zeitraum give 201113: 13 is no period code: months are 01 to 12, quarters 41 "
+       "to 44",
+       "attribute"},
+      {"zeitraum 201113: 13 is no period code: months are 01 to 12, quarters 41 to 44",
+       "attribute"},
+      {"art \"LStA\" on Anmeldungssteuern: only VAT advance returns (art UStVA) are read",
+       "attribute"},
+      {"Steuernummer \"1\" is not of the 13-digit form (four digits of the tax office, 0, eight "
+       "digits)",
+       "attribute"},
+      {"the Umsatzsteuervoranmeldung has no Jahr", "structure"},
+      {"the Steuerfall holds no return (Umsatzsteuervoranmeldung, Dauerfristverlaengerung or "
+       "Umsatzsteuersondervorauszahlung)",
+       "structure"},
+      {"unknown element \"Kz8l\" in the return (did you mean \"Kz80\"?)", "structure"},
+      {"\"Kz81\" appears twice", "duplicate-field"},
+      {"the file is neither a case file (its root element would be Steuerfaelle or Steuerfall) "
+       "nor a transfer file (it holds no Anmeldungssteuern element); its root element is \"x\"",
+       "structure"},
       {"the file holds no root element", "xml-syntax"},
       {"the file is empty", "xml-syntax"},
       {"the file is not XML (it does not begin with \"<\")", "xml-syntax"},
