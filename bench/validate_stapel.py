@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Batch figures of `tavo validate`: wall time and peak memory of whole runs.
 
-    bench/validate_stapel.py TAVO [--runs N] [--only NAME,...] [--big]
+    bench/validate_stapel.py TAVO [--runs N] [--only NAME,...] [--big] [--transfer]
 
 Generates its inputs in a temporary folder: one file of 100,000 typical cases,
 one of 1,000,000, eight files of 100,000; with --big also the hostile shapes
@@ -9,7 +9,8 @@ one of 1,000,000, eight files of 100,000; with --big also the hostile shapes
 the median of N runs (default 5), the runs taken in rounds of one run of
 each, so that a change in the machine's load falls on all of them alike; the
 ratios come from this one run. xmllint --stream --noout over the same file is
-the floor of reading it.
+the floor of reading it. With --transfer the files hold the same returns in the
+transfer format instead: an envelope of data blocks, one return in each.
 """
 
 import argparse
@@ -31,15 +32,43 @@ FALL = ('  <Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801" vers
 KOPF = '<?xml version="1.0" encoding="UTF-8"?>\n<Steuerfaelle>\n'
 FUSS = '</Steuerfaelle>\n'
 
+# The same return in a data block of the transfer format.
+RUECKGABE = ('  <Datenblock>\n'
+             '    <BlockKopf><Nummer>1</Nummer></BlockKopf>\n'
+             '    <Daten>\n'
+             '      <Anmeldungssteuern art="UStVA" version="201101">\n'
+             '        <DatenLieferant><Name>Buchhaltung</Name><PLZ>28195</PLZ>'
+             '<Ort>Bremen</Ort></DatenLieferant>\n'
+             '        <Erstellungsdatum>20110410</Erstellungsdatum>\n'
+             '        <Steuerfall>\n'
+             '          <Umsatzsteuervoranmeldung>\n'
+             '            <Jahr>2011</Jahr>\n'
+             '            <Zeitraum>03</Zeitraum>\n'
+             '            <Steuernummer>2801012345678</Steuernummer>\n'
+             '            <Kz09>12345</Kz09>\n'
+             '            <Kz35>1000</Kz35>\n'
+             '            <Kz36>190.00</Kz36>\n'
+             '            <Kz83>190.00</Kz83>\n'
+             '          </Umsatzsteuervoranmeldung>\n'
+             '        </Steuerfall>\n'
+             '      </Anmeldungssteuern>\n'
+             '    </Daten>\n'
+             '  </Datenblock>\n')
+UMSCHLAG_KOPF = ('<?xml version="1.0" encoding="ISO-8859-15"?>\n<Uebertragung>\n'
+                 '<Kopf><Verfahren>Anmeldung</Verfahren></Kopf>\n<DatenTeil>\n')
+UMSCHLAG_FUSS = '</DatenTeil>\n</Uebertragung>\n'
 
-def schreibe_faelle(pfad, anzahl):
-    block = FALL * 1000
+
+def schreibe_faelle(pfad, anzahl, uebertragung=False):
+    fall, kopf, fuss = (RUECKGABE, UMSCHLAG_KOPF, UMSCHLAG_FUSS) if uebertragung else \
+        (FALL, KOPF, FUSS)
+    block = fall * 1000
     with open(pfad, 'w', encoding='ascii') as d:
-        d.write(KOPF)
+        d.write(kopf)
         for _ in range(anzahl // 1000):
             d.write(block)
-        d.write(FALL * (anzahl % 1000))
-        d.write(FUSS)
+        d.write(fall * (anzahl % 1000))
+        d.write(fuss)
 
 
 def schreibe_attribute(pfad, anzahl):
@@ -94,6 +123,7 @@ def main():
     p.add_argument('--runs', type=int, default=5)
     p.add_argument('--only', default='')
     p.add_argument('--big', action='store_true')
+    p.add_argument('--transfer', action='store_true')
     a = p.parse_args()
     nur = set(filter(None, a.only.split(',')))
     jobs_max = min(8, len(os.sched_getaffinity(0)))
@@ -102,8 +132,8 @@ def main():
     try:
         f100k = os.path.join(ordner, 'f100k.xml')
         f1m = os.path.join(ordner, 'f1m.xml')
-        schreibe_faelle(f100k, 100000)
-        schreibe_faelle(f1m, 1000000)
+        schreibe_faelle(f100k, 100000, a.transfer)
+        schreibe_faelle(f1m, 1000000, a.transfer)
         acht = []
         for i in range(8):
             pfad = os.path.join(ordner, 'acht%d.xml' % i)

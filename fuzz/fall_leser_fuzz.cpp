@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "feldinfo/feld_info_service_erweiterung_impl.h"
@@ -130,6 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
   tavo::tavoplugin::iface::IValidierungsService& dienst = validierung();
   std::unique_ptr<FallLeser> leser =
       FallLeser::ausText(std::string(reinterpret_cast<const char*>(daten), laenge));
+  const bool uebertragung =
+      std::string_view(reinterpret_cast<const char*>(daten), laenge).find("Anmeldungssteuern") !=
+      std::string_view::npos;
   FallEintrag eintrag;
   std::size_t eintraege = 0;
   int letzteNummer = 0;
@@ -147,7 +151,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
         PLAUSA_FUZZ_PRUEFE(!eintrag.fehler.empty() && !eintrag.fall);
         break;
       case FallEintrag::Art::kFall: {
-        PLAUSA_FUZZ_PRUEFE(eintrag.nummer == ++letzteNummer);
+        // Of a transfer file, a broken Anmeldungssteuern element with several
+        // returns costs their numbers.
+        PLAUSA_FUZZ_PRUEFE(uebertragung ? eintrag.nummer > letzteNummer
+                                        : eintrag.nummer == letzteNummer + 1);
+        letzteNummer = eintrag.nummer;
         PLAUSA_FUZZ_PRUEFE(eintrag.fall != nullptr || !eintrag.fehler.empty());
         if (!eintrag.fall) break;
         PLAUSA_FUZZ_PRUEFE(eintrag.fall->getFeldAnzahl() <=
