@@ -287,7 +287,10 @@ class StueckParser {
         dateiEnde_ = true;
         schiebe(nullptr, 0, true);
       } else if (stueck_.uebertragung) {
-        schiebe(stueck_.fuss.data(), stueck_.fuss.size(), true);
+        // A run that ends before a case closes what is open around that case.
+        const std::string& fuss =
+            bis < stueck_.faelle.size() ? stueck_.faelle[bis].huelle->fuss : stueck_.fuss;
+        schiebe(fuss.data(), fuss.size(), true);
       } else {
         schiebe(kFuss, sizeof kFuss - 1, true);
       }

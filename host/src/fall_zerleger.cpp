@@ -200,6 +200,7 @@ struct FallZerleger::Impl {
         h->kopf += e.tag;
         h->zeilen.push_back(e.zeile);
       }
+      h->fuss = huellFuss();
       huelleJetzt = std::move(h);
     }
     return huelleJetzt;

@@ -322,6 +322,18 @@ TEST_F(UebertragungTest, PiecesReadExactlyAsTheWholeFile) {
   dateien.push_back(viele + "</Anmeldungssteuern>\n");
   dateien.push_back("<Huelle>" + anmeldung("") + "<!-- <Anmeldungssteuern> -->" + anmeldung("") +
                     "<Steuerfall/><Anmeldungssteuern/>" + anmeldung("<Kz81>") + "</Huelle>");
+  // Wrapped differently, one after the other, with a character XML does not
+  // allow before a byte that is not UTF-8: the cases before that byte, read
+  // again up to its case, are closed as what is open around that case.
+  std::string verschieden = "<R>";
+  for (int i = 0; i < 12; ++i) {
+    verschieden += i % 3 == 0   ? "<A>" + anmeldung("<Kz81>1</Kz81>") + "</A>\n"
+                   : i % 3 == 1 ? "<B><C x='1'>" + anmeldung("") + "</C></B>\n"
+                                : anmeldung(i == 5   ? "<Kz81>\x0F</Kz81>"
+                                            : i == 8 ? "<Kz81>\xFF</Kz81>"
+                                                     : "");
+  }
+  dateien.push_back(verschieden + "</R>");
   std::string crlf;
   for (const char c : dateien[0]) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   dateien.push_back(crlf);
@@ -330,7 +342,7 @@ TEST_F(UebertragungTest, PiecesReadExactlyAsTheWholeFile) {
     const std::string ganz = beschreibe(liesAlle(FallLeser::ausText(text, std::string::npos)));
     EXPECT_EQ(ganz, beschreibe(liesAlle(FallLeser::ausText(text, 1))));
     EXPECT_EQ(ganz, beschreibe(liesAlle(FallLeser::ausText(text, 300))));
-    for (const std::size_t stueckBytes : {1, 600}) {
+    for (const std::size_t stueckBytes : {1, 600, 3000}) {
       for (const auto& paar : liesInLaeufen(text, stueckBytes, 1)) {
         EXPECT_EQ(paar.first, paar.second) << stueckBytes;
       }

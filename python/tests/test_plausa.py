@@ -145,7 +145,12 @@ def test_versions(checker):
     assert checker.path == os.environ["TAVO_PLUGIN"]
 
 
-@pytest.mark.parametrize("datei", sorted(d for d in os.listdir(BEISPIELE) if d.endswith(".xml")))
+# Transfer files too; those of years without validation aside (the C API
+# words that error its own way).
+@pytest.mark.parametrize("datei", sorted(d for d in os.listdir(BEISPIELE) if d.endswith(".xml")) +
+                         ["transfer/" + d for d in ("monat_2011.xml", "quartal_2011.xml",
+                                                    "svz_2011.xml", "mehrere.xml", "umschlag.xml",
+                                                    "verschluesselt.xml")])
 def test_validate_file_gives_what_tavo_gives(checker, datei):
     pfad = os.path.join(BEISPIELE, datei)
     erwartet = tavo_json("validate", pfad)

@@ -275,6 +275,7 @@ struct PrintOptionen {
   bool nurGueltige = false;
   bool leer = false;
   std::string periode;
+  tavo::host::Eingabeformat eingabeformat = tavo::host::Eingabeformat::kAuto;
 };
 
 int druckeLeer(const PrintOptionen& o, const tavo::host::PluginLoader& plugin,
@@ -372,7 +373,7 @@ int befehlPrint(const PrintOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
     }
     std::string basis = stamm(datei);
     if (jeFall && !namen.insert(basis).second) basis += "-" + std::to_string(d + 1);
-    tavo::host::FallLeser leser(eingabe.pfad);
+    tavo::host::FallLeser leser(eingabe.pfad, o.eingabeformat);
     while (true) {
       Posten* p = &chargen.neu();
       if (!leser.naechster(&p->eintrag)) {
@@ -423,8 +424,9 @@ BefehlEintrag printBefehl() {
   using O = PrintOptionen;
   return Befehl<O>(
              "print", "FILE... -o OUT | --blank UNTERFALLART YEAR -o FILE.pdf",
-             "Validates every case of the case files and prints it into the plug-in's\n"
-             "print template of its kind and period, as PDF/A-1b with the fonts embedded.\n"
+             "Validates every case of the case files (or transfer files) and prints it into\n"
+             "the plug-in's print template of its kind and period, as PDF/A-1b with the fonts\n"
+             "embedded.\n"
              "-o FILE.pdf puts all cases into one document in input order; -o DIR/ writes\n"
              "DIR/NAME_N.pdf per case (NAME the case file's name without extension, N the\n"
              "case's number in it). A case with findings carries the mark \"Entwurf - nicht\n"
@@ -440,6 +442,7 @@ BefehlEintrag printBefehl() {
               ganzzahl("--jobs", &O::jobs, 1, kMaxJobs))
       .option({"--only-valid", nullptr, nullptr, "leave out cases with findings"},
               schalter(&O::nurGueltige))
+      .option(kEingabeformatOption, eingabeformat(&O::eingabeformat))
       .option({"--blank", nullptr, nullptr,
                "print the empty form of UNTERFALLART and YEAR instead of cases"},
               schalter(&O::leer))

@@ -65,10 +65,12 @@ struct TAVO_HOST_API FallEintrag {
 struct TAVO_HOST_API FallStueck {
   // Of a transfer file: what is open around a point of it, to be put
   // before the bytes from there: the XML declaration and the start tags (each
-  // on one line), and the lines of those tags.
+  // on one line), and the lines of those tags; and their end tags, to close
+  // the bytes before it.
   struct Huelle {
     std::string kopf;
     std::vector<long> zeilen;
+    std::string fuss;
   };
   // A case of a case file, or of a transfer file an Anmeldungssteuern
   // element with the returns (Steuerfall elements) it holds.
