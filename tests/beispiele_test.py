@@ -31,7 +31,7 @@ kErwartet = {
     "tavo validate examples/ustva_monat_2011.xml":
         (0, "1 case validated in 1 file: 1 passed, 0 with findings"),
     "tavo validate --statistics -q examples/":
-        (2, "tavo: examples/typische_fehler.xml:40: case 7: zeitraum"),
+        (2, "tavo: examples/transfer/jahr_2019.xml:12: case 1: Unterfallart 58 and year 2019"),
     "tavo validate --stdin-filename batch.xml - < examples/ustva_monat_2011.xml":
         (0, "1 case validated in 1 file: 1 passed, 0 with findings"),
     "tavo validate --format json --jobs 4 examples/*.xml > results.jsonl":
@@ -51,7 +51,12 @@ kErwartet = {
     "tavo print examples/ustva_monat_2011.xml -o maerz.pdf":
         (0, "tavo: printed 1 case to maerz.pdf (0 with findings)"),
     "mkdir -p ausdrucke && tavo print --jobs 4 examples/ -o ausdrucke/":
-        (2, "tavo: examples/typische_fehler.xml:40: case 7: zeitraum"),
+        (2, "tavo: examples/transfer/jahr_2019.xml:12: case 1: Unterfallart 58 and year 2019"),
+    # tavo help convert
+    "tavo convert examples/transfer/monat_2011.xml -o monat_2011.xml":
+        (0, "tavo: converted 1 case to monat_2011.xml"),
+    "tavo convert examples/transfer/umschlag.xml -o umschlag.xml && tavo validate umschlag.xml":
+        (0, "tavo: converted 2 cases to umschlag.xml"),
     "tavo print --blank 57 2012 -o svz_2012_leer.pdf":
         (0, "tavo: wrote the empty form of Unterfallart 57, 2012 to svz_2012_leer.pdf"),
     # tavo help attribute, serve, help

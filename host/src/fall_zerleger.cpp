@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fall_text.h"
+#include "tavo/aehnlichkeit.h"
 #include "tavo/fall_leser.h"
 #include "tavo/zeichensatz.h"
 
@@ -616,6 +617,14 @@ struct FallZerleger::Impl {
     ++pos_;
   }
 
+  // " (did you mean "Steuerfaelle"?)" for a root that is a slip of a case
+  // file's.
+  std::string wurzelVorschlag() const {
+    const std::string naechster =
+        findeAehnlichsten(latin9ToUtf8(wurzelName), {"Steuerfaelle", "Steuerfall"});
+    return naechster.empty() ? std::string() : " (did you mean " + zitat(naechster) + "?)";
+  }
+
   void beendeDatei() {
     if (fertig) return;
     if (uebertragung && !einheitGesehen && !verschluesselt) {
@@ -624,7 +633,7 @@ struct FallZerleger::Impl {
                       : "the file is neither a case file (its root element would be Steuerfaelle "
                         "or Steuerfall) nor a transfer file (it holds no Anmeldungssteuern "
                         "element); its root element is " +
-                            zitat(latin9ToUtf8(wurzelName)),
+                            zitat(latin9ToUtf8(wurzelName)) + wurzelVorschlag(),
                   wurzelZeile);
     }
     fertig = true;

@@ -153,6 +153,7 @@ BefehlEintrag convertBefehl() {
                    "error and their cases are left out.\n"
                    "\n"
                    "Exit status: 0 when every case was converted, 2 on a usage or input error.\n")
+      .zweck("write the returns of transfer files as one case file")
       .option({"--output", "-o", "FILE", "the case file to write"}, text(&O::ziel))
       .option(kEingabeformatOption, eingabeformat(&O::eingabeformat))
       .positionen(1, -1,
@@ -162,7 +163,8 @@ BefehlEintrag convertBefehl() {
                   })
       .beispiele(
           "  tavo convert examples/transfer/monat_2011.xml -o monat_2011.xml\n"
-          "  tavo convert exports/ -o alle.xml && tavo validate alle.xml\n")
+          "  tavo convert examples/transfer/umschlag.xml -o umschlag.xml && tavo validate "
+          "umschlag.xml\n")
       .lauf(befehlConvert);
 }
 
