@@ -214,10 +214,14 @@ class StueckParser {
 
   // Parses from case `fall` (or from the piece's start) to the piece's end.
   Lauf parse(std::size_t fall, bool mitProlog, std::size_t bis) {
+    // A transfer file's piece may begin before its first case, amid what
+    // wraps the returns: a run from its first case reads those bytes too.
+    const bool abAnfang = mitProlog || (stueck_.uebertragung && fall == 0);
     const std::size_t von =
-        mitProlog ? 0 : (fall < stueck_.faelle.size() ? stueck_.faelle[fall].anfang : 0);
+        abAnfang ? 0 : (fall < stueck_.faelle.size() ? stueck_.faelle[fall].anfang : 0);
     const bool vonAnfang = von == 0;
     vonProlog_ = mitProlog;
+    vonAnfang_ = vonAnfang;
     bisOffset_ = bis < stueck_.faelle.size() ? stueck_.faelle[bis].anfang : stueck_.text.size();
     basisZeile_ = vonAnfang ? stueck_.ersteZeile : stueck_.faelle[fall].zeile;
     startTag_ = vonAnfang ? 0 : stueck_.faelle[fall].startTag;
@@ -500,7 +504,7 @@ class StueckParser {
   std::size_t findeUngueltigesByte() const {
     const std::string& t = stueck_.text;
     const std::size_t von =
-        vonProlog_ && erledigt_ == ersterFall_
+        vonAnfang_ && erledigt_ == ersterFall_
             ? 0
             : (erledigt_ < stueck_.faelle.size() ? stueck_.faelle[erledigt_].anfang : bisOffset_);
     if (istUtf8()) {
@@ -1363,7 +1367,8 @@ class StueckParser {
   std::size_t fallIndex_ = 0;  // cases of the piece begun so far
   std::size_t ersterFall_ = 0;
   std::size_t erledigt_ = 0;    // the first case this run has not delivered
-  bool vonProlog_ = false;      // the run began at the piece's start
+  bool vonProlog_ = false;      // the run began at the file's start
+  bool vonAnfang_ = false;      // the run began at the piece's start
   std::size_t kopfLaenge_ = 0;  // bytes put before the piece's in this run
   std::size_t vonOffset_ = 0;   // the run's first byte of the piece
   std::size_t bisOffset_ = 0;   // the run ends before this byte of the piece

@@ -289,12 +289,15 @@ TEST_F(UebertragungTest, AnEncryptedDataPartIsOneInputError) {
   e = lies(umschlag({""}) + "");
   ASSERT_EQ(1u, e.size()) << beschreibe(e);
   EXPECT_NE(nullptr, e[0].fall);
-  const std::string gemischt =
-      "<Umschlag><Daten>\n" + base64 + "</Daten><Daten>" + anmeldung("") + "</Daten></Umschlag>";
+  // What follows the data part is read, up to the next return too.
+  const std::string gemischt = "<Umschlag><Daten>\n" + base64 + "<Steuerfall/>\n" + base64 +
+                               "</Daten><Daten>" + anmeldung("") + "</Daten></Umschlag>";
   e = lies(gemischt);
-  ASSERT_EQ(2u, e.size()) << beschreibe(e);
+  ASSERT_EQ(4u, e.size()) << beschreibe(e);
   EXPECT_EQ(kMeldung, e[0].fehler);
-  EXPECT_NE(nullptr, e[1].fall);
+  EXPECT_EQ("a Steuerfall outside any Anmeldungssteuern element is not read", e[1].fehler);
+  EXPECT_EQ(kMeldung, e[2].fehler);  // a second run of base64
+  EXPECT_NE(nullptr, e[3].fall);
 }
 
 TEST_F(UebertragungTest, RefusesADocumentTypeDeclaration) {
@@ -334,6 +337,12 @@ TEST_F(UebertragungTest, PiecesReadExactlyAsTheWholeFile) {
                                                      : "");
   }
   dateien.push_back(verschieden + "</R>");
+  // A piece that begins amid what wraps the returns, after an encrypted
+  // data part: what stands before its first case is read too.
+  std::string daten;
+  for (int i = 0; i < 12; ++i) daten += "QUJDRGVmZ2hpamtsbW5vcA==QUJDRGVmZ2hpamtsbW5vcA==\n";
+  dateien.push_back("<U>\n<D>\n" + daten + "<Steuerfall/>\n" + daten + "</D><D>" + anmeldung("") +
+                    "</D></U>");
   std::string crlf;
   for (const char c : dateien[0]) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   dateien.push_back(crlf);
