@@ -365,6 +365,16 @@ TEST_F(ServeTest, LoadsACaseFileIntoResultsAndTheForm) {
   auto zurueck = post("/api/laden?name=gespeichert.xml", r->body, kopf());
   ASSERT_TRUE(zurueck);
   EXPECT_EQ(einer["fall"], json::parse(zurueck->body)["fall"]);
+
+  // A transfer file as an accounting program writes it fills the form too.
+  r = post("/api/laden?name=quartal.xml",
+           lies(std::string(PLAUSA_BEISPIELE) + "/transfer/quartal_2011.xml"), kopf());
+  ASSERT_TRUE(r);
+  ASSERT_EQ(200, r->status) << r->body;
+  const json uebertragen = json::parse(r->body);
+  ASSERT_EQ(1u, uebertragen["results"].size());
+  EXPECT_EQ(0, uebertragen["results"][0]["result"]);
+  EXPECT_EQ("201143", uebertragen["fall"]["zeitraum"]);
 }
 
 TEST_F(ServeTest, PrintsThePdfOfACase) {
