@@ -223,6 +223,7 @@ class StueckParser {
     vonProlog_ = mitProlog;
     vonAnfang_ = vonAnfang;
     bisOffset_ = bis < stueck_.faelle.size() ? stueck_.faelle[bis].anfang : stueck_.text.size();
+    bisFall_ = bis;
     basisZeile_ = vonAnfang ? stueck_.ersteZeile : stueck_.faelle[fall].zeile;
     startTag_ = vonAnfang ? 0 : stueck_.faelle[fall].startTag;
     fallIndex_ = vonAnfang ? 0 : fall;
@@ -351,10 +352,12 @@ class StueckParser {
     std::size_t fall = std::string::npos;
     if (aufbau_.aktiv || einheit_.aktiv) {
       fall = fallIndex_ - 1;
-    } else if (fallIndex_ < stueck_.faelle.size() && fehler_.offset >= 0 &&
+    } else if (fallIndex_ < std::min(bisFall_, stueck_.faelle.size()) && fehler_.offset >= 0 &&
                stueck_.faelle[fallIndex_].anfang <= static_cast<std::size_t>(fehler_.offset) &&
                wurzel_ != Wurzel::kKeine) {
-      fall = fallIndex_;  // in the start tag of the next case
+      // In the start tag of the next case: one this run reads. A run that
+      // ends before it has its own end there, and the case is read after.
+      fall = fallIndex_;
     }
     if (fall != std::string::npos && fall < stueck_.faelle.size()) {
       FallEintrag e;
@@ -1372,6 +1375,7 @@ class StueckParser {
   std::size_t kopfLaenge_ = 0;  // bytes put before the piece's in this run
   std::size_t vonOffset_ = 0;   // the run's first byte of the piece
   std::size_t bisOffset_ = 0;   // the run ends before this byte of the piece
+  std::size_t bisFall_ = 0;     // ... the start of this case (npos: the piece's end)
   // Elements put before the run's bytes (the root of a case file, what is
   // open around a transfer file's piece) not yet started, and what those are
   // of a transfer file.

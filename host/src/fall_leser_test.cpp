@@ -514,6 +514,23 @@ TEST_F(FallLeserTest, PiecesReadExactlyAsTheWholeFile) {
   EXPECT_EQ(e[5].zeile, beschreibe(lies(cr)) == beschreibe(e) ? e[5].zeile : -1);
 }
 
+TEST_F(FallLeserTest, ACaseAfterABrokenTagIsReportedOnce) {
+  // A character XML does not allow, then a byte that is not UTF-8 in a case
+  // whose start tag breaks the tag before it: the cases before that byte are
+  // read again up to that case, whose own fault is then the file's.
+  const std::string fall =
+      "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"2801\">";
+  const std::string text = "<Steuerfaelle>\n" + fall + "</Steuerfall>\n" + fall +
+                           "<Feld name=\"1\">\x0F</Feld>\n</Steuerfall>\n" + fall +
+                           "</Steuerfall>\n<x." + fall + ":\xFF</Steuerfall></Steuerfaelle>";
+  const std::vector<FallEintrag> e = lies(FallLeser::ausText(text, std::string::npos));
+  ASSERT_EQ(4u, e.size()) << beschreibe(e);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(i + 1, e[i].nummer);
+  EXPECT_EQ(Art::kDateiFehler, e[3].art);
+  EXPECT_EQ(1, e[3].nichtGelesen);
+  EXPECT_EQ(beschreibe(e), beschreibe(lies(FallLeser::ausText(text, 1))));
+}
+
 TEST_F(FallLeserTest, CapsTheAttributesOfATagBeforeTheParserSeesThem) {
   std::string viele;
   for (int i = 0; i < 1000000; ++i) viele += " a" + std::to_string(i) + "=\"1\"";
