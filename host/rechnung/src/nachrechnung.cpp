@@ -1,5 +1,6 @@
 #include "tavo/rechnung/nachrechnung.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "rechen_tabelle_data.h"
@@ -28,6 +29,10 @@ constexpr char kHoeherAls[] = ") ist h\xF6" "her als ihre Bemessungsgrundlage ";
 constexpr std::size_t kEuroStellen = 13;
 constexpr std::size_t kCentEuroStellen = 11;
 
+// The last month of the years the plug-in checks; the table's later years
+// come from the host's own forms.
+constexpr int kLetzterMonatDesPlugins = 201312;
+
 // `zaehler` / `nenner` rounded half away from zero; REQUIRES: nenner > 0.
 std::int64_t rundeHalbWeg(std::int64_t zaehler, std::int64_t nenner) {
   const std::int64_t betrag = (std::llabs(zaehler) + nenner / 2) / nenner;
@@ -48,7 +53,8 @@ bool liesGanzzahl(const std::string& s, std::size_t& pos, std::size_t stellen, s
   return true;
 }
 
-// A base in whole euros: "-1234", "0".
+}  // namespace
+
 std::optional<std::int64_t> liesEuro(const std::string& s) {
   std::size_t pos = 0;
   const bool negativ = !s.empty() && s[0] == '-';
@@ -58,7 +64,6 @@ std::optional<std::int64_t> liesEuro(const std::string& s) {
   return negativ ? -wert : wert;
 }
 
-// An amount in euros and cents with its decimal point: "-1234.56", "0.00".
 std::optional<std::int64_t> liesCent(const std::string& s, bool minusErlaubt) {
   std::size_t pos = 0;
   const bool negativ = !s.empty() && s[0] == '-';
@@ -74,6 +79,8 @@ std::optional<std::int64_t> liesCent(const std::string& s, bool minusErlaubt) {
   const std::int64_t cent = euro * 100 + (s[pos + 1] - '0') * 10 + (s[pos + 2] - '0');
   return negativ ? -cent : cent;
 }
+
+namespace {
 
 // The last month a period code covers (quarters 41 to 44 end in 3, 6, 9,
 // 12); 0 for the SVZ registration and codes that name no month.
@@ -207,12 +214,22 @@ class Rechner {
           "Zur Bemessungsgrundlage " + kz(z.basis) + " fehlt die Steuer " + kz(z.steuer) + ".");
   }
 
-  // Kennzahlen of the computation that the case's period does not have.
-  void pruefeFremdeKennzahlen(int jahrMonat) {
+  // Kennzahlen of the computation that the case's period does not have. The
+  // lines up to 2013 are only those the plug-in's forms compute, the later
+  // ones every Kennzahl of the host's forms: each part speaks for its own
+  // years only.
+  // A Kennzahl may have several rows (one per range): it is foreign when
+  // none of the period's lines has it, and said once.
+  void pruefeFremdeKennzahlen(int jahrMonat, const std::vector<const RechenZeile*>& zeilen) {
+    const bool frueh = jahrMonat <= kLetzterMonatDesPlugins;
+    std::vector<std::string> gesehen;
+    for (const RechenZeile* z : zeilen) gesehen.insert(gesehen.end(), {z->basis, z->steuer});
     for (const RechenZeile* z : getAlleRechenZeilen()) {
-      if (giltIn(*z, jahrMonat)) continue;
+      if (giltIn(*z, jahrMonat) || (z->von <= kLetzterMonatDesPlugins) != frueh) continue;
       for (const char* k : {z->basis, z->steuer}) {
-        if (*k != '\0' && fall_.hatFeld(0, k, 1, 1)) {
+        if (*k == '\0' || std::find(gesehen.begin(), gesehen.end(), k) != gesehen.end()) continue;
+        gesehen.push_back(k);
+        if (fall_.hatFeld(0, k, 1, 1)) {
           melde(kSchluesselWertAusgelassen, k, kz(k) + kNichtImZeitraum);
           ergebnis_.vollstaendig = false;
         }
@@ -276,7 +293,7 @@ Nachrechnung rechne(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall,
   ergebnis.anwendbar = true;
   Rechner rechner(fall, pluginBefunde, ergebnis);
   for (const RechenZeile* z : zeilen) rechner.rechneZeile(*z);
-  rechner.pruefeFremdeKennzahlen(jahrMonat);
+  rechner.pruefeFremdeKennzahlen(jahrMonat, zeilen);
   rechner.vergleicheKz83();
   return ergebnis;
 }
