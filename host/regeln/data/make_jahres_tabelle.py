@@ -97,8 +97,10 @@ def lies():
             z = dict(zip(SPALTEN, teile))
             z["nummer"] = nummer
             wo = "%s:%d (Kz %s)" % (QUELLE, nummer, z["kz"])
-            if not (z["kz"].isdigit() and len(z["kz"]) in (2, 3)):
-                raise Fehler("%s: not a Kennzahl" % wo)
+            if not (z["kz"].isdigit() and (len(z["kz"]) == 2 or
+                                           (len(z["kz"]) == 3 and z["kz"][0] != "0"))):
+                raise Fehler("%s: not a Kennzahl (two digits, or three without a leading zero)"
+                             % wo)
             z["von"], z["bis"] = monat(nummer, z["von"]), monat(nummer, z["bis"])
             if z["von"] > z["bis"]:
                 raise Fehler("%s: von after bis" % wo)

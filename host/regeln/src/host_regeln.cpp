@@ -115,16 +115,33 @@ std::string jahreVon(int ufa, const std::string& k) {
   return text;
 }
 
+// A Kennzahl's number as an index: two digits ("09") or three without a
+// leading zero ("500"); -1 for any other name.
+int kennzahlIndex(const char* k, std::size_t laenge) {
+  if ((laenge != 2 && laenge != 3) || (laenge == 3 && k[0] == '0')) return -1;
+  int n = 0;
+  for (std::size_t i = 0; i < laenge; ++i) {
+    if (!istZiffer(k[i])) return -1;
+    n = n * 10 + (k[i] - '0');
+  }
+  return n;
+}
+
 // The rows of one month's form, indexed once for all months.
 struct Formular {
   std::vector<const JahresZeile*> zeilen;
+  std::array<std::uint8_t, 1000> index{};  // Kennzahl -> position in zeilen + 1, 0 if none
   bool abgeleitet = false;
 
-  const JahresZeile* finde(const std::string& k) const {
-    for (const JahresZeile* z : zeilen) {
-      if (k == z->kz) return z;
-    }
-    return nullptr;
+  // The position of Kennzahl `k` in zeilen plus one, 0 if the form has none.
+  int position(const std::string& k) const { return position(k.data(), k.size()); }
+  int position(const char* k, std::size_t laenge) const {
+    const int i = kennzahlIndex(k, laenge);
+    return i < 0 ? 0 : index[i];
+  }
+  const JahresZeile* finde(const char* k) const {
+    const int i = kennzahlIndex(k, std::strlen(k));
+    return i < 0 || index[i] == 0 ? nullptr : zeilen[index[i] - 1];
   }
 };
 
@@ -138,8 +155,10 @@ const Formular* formularVon(int ufa, int jahrMonat) {
         for (int m = 1; m <= 12; ++m) {
           Formular& f = v[(art * kJahre + j) * 12 + m - 1];
           f.zeilen = getJahresZeilen(art == 0 ? 58 : 57, (kErstesHostJahr + j) * 100 + m);
-          for (const JahresZeile* z : f.zeilen) {
+          for (std::size_t i = 0; i < f.zeilen.size(); ++i) {
+            const JahresZeile* z = f.zeilen[i];
             if (z->sicherheit == Sicherheit::kAbgeleitet) f.abgeleitet = true;
+            f.index[kennzahlIndex(z->kz, std::strlen(z->kz))] = static_cast<std::uint8_t>(i + 1);
           }
         }
       }
@@ -192,7 +211,9 @@ class Pruefer {
     p_.abgeleitet = form_->abgeleitet;
     pruefeVersion();
     for (std::size_t i = 0; i < fall_.getFeldAnzahl(); ++i) {
-      pruefeFeld(fall_.getFeldSchluessel(i).getName(), fall_.getFeldWertAn(i));
+      const FeldSchluessel& k = fall_.getFeldSchluessel(i);
+      pruefeFeld(k.name, fall_.getFeldWertAn(i),
+                 (k.index == 0 || k.index == -1) && k.nr1 == 1 && k.nr2 == 1);
     }
     pruefePaare();
     if (ufa == 58) {
@@ -219,9 +240,13 @@ class Pruefer {
               (jahr_ >= 2019 ? " oder " + j : std::string()) + ".");
   }
 
-  void pruefeFeld(const std::string& name, const std::string& wert) {
+  // `einfach`: the field is the Kennzahl's one value (index 0, numbers 1/1),
+  // the one the pairs and the computation read.
+  void pruefeFeld(const std::string& name, const std::string& wert, bool einfach) {
     if (!nurZiffern(name)) return;  // address and record fields are not the form's lines
-    const JahresZeile* z = form_->finde(name);
+    const int position = form_->position(name);
+    const JahresZeile* z = position == 0 ? nullptr : form_->zeilen[position - 1];
+    if (einfach && position != 0 && werte_[position - 1] == nullptr) werte_[position - 1] = &wert;
     if (z == nullptr) {
       const std::string jahre = jahreVon(fall_.getUnterfallart().getCode(), name);
       melde(kSchluesselKennzahl, name,
@@ -279,18 +304,16 @@ class Pruefer {
     abgelehnt_.push_back({PruefErgebnis::Fehler::Form::kName, "", 0, "", name, 0, 1, 1, ""});
   }
 
-  bool gueltig(const char* k) const {
-    for (const auto& f : abgelehnt_) {
-      if (f.feld == k) return false;
-    }
-    return true;
-  }
-
   // The value of a readable amount of the case, or nullopt (absent or refused).
-  std::optional<std::int64_t> betrag(const JahresZeile& z, bool& da) const {
-    const std::string& wert = fall_.getFeldWert(da, 0, z.kz, 1, 1);
-    if (!da || !gueltig(z.kz)) return std::nullopt;
-    return liesBetrag(wert, z.art != WertArt::kBetragEuro);
+  std::optional<std::int64_t> betrag(const JahresZeile* z, bool& da) const {
+    const int position = form_->position(z->kz, std::strlen(z->kz));
+    const std::string* wert = position == 0 ? nullptr : werte_[position - 1];
+    da = wert != nullptr;
+    if (wert == nullptr) return std::nullopt;
+    for (const auto& f : abgelehnt_) {
+      if (f.feld == z->kz) return std::nullopt;
+    }
+    return liesBetrag(*wert, z->art != WertArt::kBetragEuro);
   }
 
   void pruefePaare() {
@@ -300,8 +323,8 @@ class Pruefer {
       if (s == nullptr) continue;
       bool basisDa = false;
       bool steuerDa = false;
-      const std::optional<std::int64_t> basis = betrag(*z, basisDa);
-      const std::optional<std::int64_t> steuer = betrag(*s, steuerDa);
+      const std::optional<std::int64_t> basis = betrag(z, basisDa);
+      const std::optional<std::int64_t> steuer = betrag(s, steuerDa);
       if (basis && *basis != 0 && (!steuerDa || (steuer && *steuer == 0))) {
         melde(kSchluesselSteuerFehlt, z->kz,
               "Zur Bemessungsgrundlage " + kz(z->kz) + " fehlt die Steuer " + kz(s->kz) + ".");
@@ -355,6 +378,7 @@ class Pruefer {
   const Formular* form_ = nullptr;
   int jahr_ = 0;
   std::vector<PruefErgebnis::Fehler> abgelehnt_;
+  std::array<const std::string*, 256> werte_{};  // the values by position in the form
 };
 
 }  // namespace
