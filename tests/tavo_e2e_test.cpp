@@ -819,4 +819,41 @@ TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
       lauf.fehler);
 }
 
+TEST(TavoCommandsTest, RulesListAndExplainEveryCheck) {
+  Lauf lauf = tavo({"rules"}, false);
+  EXPECT_EQ(0, lauf.status) << lauf.fehler;
+  const std::vector<std::string> liste = zeilen(lauf.aus);
+  EXPECT_GT(liste.size(), 30u);
+  EXPECT_TRUE(enthaelt(lauf.aus,
+                       "Kennzahl_Pflicht_fehlt 90 (plugin, 2008-2013, 57 and 58): A mandatory "
+                       "Kennzahl is missing.\n"));
+  EXPECT_TRUE(enthaelt(lauf.aus, "\nRegel_Steuer_zu_hoch (host, 2014-2026, 58): A tax larger"));
+  lauf = tavo({"rules", "Regel_Kennzahl_unbekannt"}, false);
+  EXPECT_EQ(0, lauf.status);
+  EXPECT_EQ(
+      "key:     Regel_Kennzahl_unbekannt\n"
+      "source:  host\n"
+      "years:   2014-2026, 57 and 58\n"
+      "checks:  A Kennzahl the year's form does not have, or not in that period; names the years "
+      "it exists in.\n"
+      "message: <Kz> gibt es im Vordruck <Jahr> nicht; es gibt sie <Jahre>.\n",
+      lauf.aus);
+  lauf = tavo({"rules", "Kennzahl_Dezimalpunkt_fehlt", "--format", "json"}, false);
+  EXPECT_EQ(
+      "{\"key\":\"Kennzahl_Dezimalpunkt_fehlt\",\"number\":120,\"source\":\"plugin\",\"years\":"
+      "\"2008-2013, 57 and 58\",\"checks\":\"An amount in cents written without its decimal "
+      "point.\",\"message\":\"Als gueltiger Wert ist ein Eurobetrag mit Dezimalpunkt und 2 "
+      "Nachkommastellen (als Centbetrag) anzugeben.\"}\n",
+      lauf.aus);
+  lauf = tavo({"rules", "--format", "json"}, false);
+  EXPECT_EQ(0u, lauf.aus.find("[{\"key\":\"AnmStZeitraum_UStVA_falsch\""));
+  EXPECT_TRUE(enthaelt(lauf.aus, "\"message\":\"Die Steuer <Kz> (<Betrag>) ist h\xC3\xB6her"));
+  lauf = tavo({"rules", "Regel_Steuer_zu_hoh"}, false);
+  EXPECT_EQ(2, lauf.status);
+  EXPECT_EQ("", lauf.aus);
+  EXPECT_EQ(
+      "tavo: no check has the key 'Regel_Steuer_zu_hoh' (did you mean 'Regel_Steuer_zu_hoch'?)\n",
+      lauf.fehler);
+}
+
 }  // namespace

@@ -13,7 +13,7 @@ namespace cli {
 const std::vector<BefehlEintrag>& getBefehle() {
   static const std::vector<BefehlEintrag> kBefehle = {
       validateBefehl(), infoBefehl(),      fieldBefehl(), formsBefehl(), templateBefehl(),
-      printBefehl(),    attributeBefehl(), serveBefehl(), helpBefehl(),
+      printBefehl(),    attributeBefehl(), rulesBefehl(), serveBefehl(), helpBefehl(),
   };
   return kBefehle;
 }

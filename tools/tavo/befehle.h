@@ -41,6 +41,7 @@ BefehlEintrag formsBefehl();
 BefehlEintrag templateBefehl();
 BefehlEintrag printBefehl();
 BefehlEintrag attributeBefehl();
+BefehlEintrag rulesBefehl();
 BefehlEintrag serveBefehl();
 BefehlEintrag helpBefehl();
 

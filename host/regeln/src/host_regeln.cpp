@@ -404,55 +404,55 @@ const std::vector<Regel>& getRegelKatalog() {
   // clang-format off
   static const std::vector<Regel> katalog = {
       {kSchluesselZeitraum, "2014-2026, 57 and 58",
-       "the period: a month 01 to 12 or a quarter 41 to 44 for kind 58, 00 for kind 57",
+       "The period: a month 01 to 12 or a quarter 41 to 44 for kind 58, 00 for kind 57.",
        "Den Zeitraum <Wert> gibt es f\xFC" "r die Umsatzsteuer-Voranmeldung nicht: erlaubt sind "
        "die Monate 01 bis 12 und die Quartale 41 bis 44."},
       {kSchluesselVersion, "2014-2026, 57 and 58",
-       "the version attribute: YYYY01, from 2019 on also YYYY",
+       "The version attribute: YYYY01, from 2019 on also YYYY.",
        "Die Version <Wert> passt nicht zum Jahr <Jahr>: erwartet <Jahr>01 oder <Jahr>."},
       {kSchluesselKennzahl, "2014-2026, 57 and 58",
-       "a Kennzahl the year's form does not have, or not in that period; names the years it "
-       "exists in",
+       "A Kennzahl the year's form does not have, or not in that period; names the years it "
+       "exists in.",
        "<Kz> gibt es im Vordruck <Jahr> nicht; es gibt sie <Jahre>."},
       {kSchluesselFormat, "2014-2026, 57 and 58",
-       "the value by its kind: whole euros for bases, two decimals after a point for taxes and "
-       "amounts, 1 for a check box, a date, five digits for Kz 09; no leading zeros",
+       "The value by its kind: whole euros for bases, two decimals after a point for taxes and "
+       "amounts, 1 for a check box, a date, five digits for Kz 09; no leading zeros.",
        "Der Wert <Wert> von <Kz> ist kein g\xFC" "ltiger Wert: erwartet <Art>."},
       {kSchluesselVorzeichen, "2014-2026, 57 and 58",
-       "a minus sign where the form allows none (Kz 39, 37, 50, 38)",
+       "A minus sign where the form allows none (Kz 39, 37, 50, 38).",
        "<Kz> darf nicht negativ sein."},
       {kSchluesselSteuerFehlt, "2014-2026, 58",
-       "a base other than 0 without its tax (or with a tax of 0.00)",
+       "A base other than 0 without its tax (or with a tax of 0.00).",
        "Zur Bemessungsgrundlage <Kz> fehlt die Steuer <Kz>."},
       {kSchluesselBasisFehlt, "2014-2026, 58",
-       "a tax other than 0.00 without its base",
+       "A tax other than 0.00 without its base.",
        "Zur Steuer <Kz> fehlt die Bemessungsgrundlage <Kz>."},
       {kSchluesselSteuerVorzeichen, "2014-2026, 58",
-       "a tax of the other sign than its base",
+       "A tax of the other sign than its base.",
        "Die Steuer <Kz> hat ein anderes Vorzeichen als ihre Bemessungsgrundlage <Kz>."},
       {kSchluesselSteuerZuHoch, "2014-2026, 58",
-       "a tax larger than 19 % of its base plus 0.99 EUR (no rate of the forms is higher)",
+       "A tax larger than 19 % of its base plus 0.99 EUR (no rate of the forms is higher).",
        "Die Steuer <Kz> (<Betrag>) ist h\xF6" "her als 19 % ihrer Bemessungsgrundlage <Kz> "
        "zuz\xFC" "glich 0,99 EUR (<Betrag>)."},
       {kSchluesselPflicht, "2014-2026, 57 and 58",
-       "the mandatory Kennzahlen: Kz 83 of an advance return, Kz 38 of a special prepayment",
+       "The mandatory Kennzahlen: Kz 83 of an advance return, Kz 38 of a special prepayment.",
        "<Kz> fehlt; sie ist im Vordruck <Jahr> Pflicht."},
       {rechnung::kSchluesselKz83Abweichung, "2008-2026, 58 (2008-2013 with --arithmetic)",
        "Kz 83 recomputed to the cent from the lines of the year's form, within the tax on "
-       "0.99 EUR per computed line",
+       "0.99 EUR per computed line.",
        "Kz 83 (<Betrag>) weicht um <Betrag> von der Nachrechnung ab: berechnet <Betrag>."},
       {rechnung::kSchluesselSteuerZuHoch, "2008-2013, 58, with --arithmetic",
-       "an entered tax larger than its base plus 0.99 EUR",
+       "An entered tax larger than its base plus 0.99 EUR.",
        "Die Steuer <Kz> (<Betrag>) ist h\xF6" "her als ihre Bemessungsgrundlage <Kz> (<Betrag>)."},
       {rechnung::kSchluesselSteuerVorzeichen, "2008-2013, 58, with --arithmetic",
-       "an entered tax of the other sign than its base",
+       "An entered tax of the other sign than its base.",
        "Die Steuer <Kz> hat ein anderes Vorzeichen als ihre Bemessungsgrundlage <Kz>."},
       {rechnung::kSchluesselSteuerFehlt, "2008-2013, 58, with --arithmetic",
-       "a base other than 0 without its tax, where the plug-in does not report the pair",
+       "A base other than 0 without its tax, where the plug-in does not report the pair.",
        "Zur Bemessungsgrundlage <Kz> fehlt die Steuer <Kz>."},
       {rechnung::kSchluesselWertAusgelassen, "2008-2013, 58, with --arithmetic",
-       "a value refused or unreadable, or of a Kennzahl the period does not have, left out of "
-       "the computation",
+       "A value refused or unreadable, or of a Kennzahl the period does not have, left out of "
+       "the computation.",
        "Der Wert zu <Kz> ist ung\xFC" "ltig und bleibt au\xDF" "erhalb der Nachrechnung von Kz 83."},
   };
   // clang-format on
