@@ -427,11 +427,12 @@ TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
            kGuterFall + "</Steuerfaelle>",
        2, 2, "appears twice", "duplicate-field"},
       {"ohne_service.xml",
-       kopf + "<Steuerfall unterfallart=\"58\" zeitraum=\"201403\" finanzamt=\"2801\"/>\n" +
+       kopf + "<Steuerfall unterfallart=\"58\" zeitraum=\"202703\" finanzamt=\"2801\"/>\n" +
            kGuterFall + "</Steuerfaelle>",
        2, 2,
-       "Unterfallart 58 and year 2014 are not supported for validation; supported are "
-       "Unterfallarten 57 and 58, years 2008 to 2013",
+       "Unterfallart 58 and year 2027 are not supported for validation; supported are "
+       "Unterfallarten 57 and 58, years 2008 to 2013 (the plug-in's rules); Unterfallarten 57 "
+       "and 58, years 2014 to 2026 (the host's own rules)",
        "unsupported-kind-year"},
   };
   for (const auto& f : kFaelle) {
@@ -618,6 +619,60 @@ TEST(TavoValidateTest, ParallelRunsWriteWhatASerialRunWrites) {
   }
 }
 
+// 2014 to 2026: the host's own rules, with their source on every case, the
+// inferred rows said, and Kz 83 computed without --arithmetic.
+TEST(TavoValidateTest, LaterYearsAreCheckedByTheHostsOwnRules) {
+  const std::string datei = schreibe(
+      "spaeter.xml",
+      "<Steuerfaelle>\n"
+      "<Steuerfall unterfallart=\"58\" zeitraum=\"202603\" finanzamt=\"2801\" version=\"2026\">"
+      "<Feld name=\"09\">12345</Feld><Feld name=\"81\">1000</Feld><Feld name=\"500\">1</Feld>"
+      "<Feld name=\"83\">190.00</Feld></Steuerfall>\n"
+      "<Steuerfall unterfallart=\"58\" zeitraum=\"202007\" finanzamt=\"2801\">"
+      "<Feld name=\"35\">1000</Feld><Feld name=\"36\">160.00</Feld>"
+      "<Feld name=\"87\">5</Feld><Feld name=\"83\">160.00</Feld></Steuerfall>\n"
+      "<Steuerfall unterfallart=\"57\" zeitraum=\"202600\" finanzamt=\"2801\" svz=\"true\">"
+      "<Feld name=\"09\">12345</Feld></Steuerfall>\n"
+      "</Steuerfaelle>\n");
+  Lauf lauf = tavo({"validate", "--show-passed", datei});
+  EXPECT_EQ(1, lauf.status) << lauf.fehler;
+  EXPECT_EQ(
+      datei + ":2: case 1: passed (host rules)\n" + datei +
+          ":3: case 2, Kz 87 = \"5\": Regel_Kennzahl_unbekannt (host): Kz 87 gibt es im "
+          "Vordruck 2020 nicht; es gibt sie 2023 bis 2026.\n" +
+          datei +
+          ":3: case 2: inferred: some rows of this year's form are carried over from a "
+          "neighbouring year, not sourced (docs/years.md)\n" +
+          datei +
+          ":4: case 3, Kz 38 \"Sondervorauszahlung: 1/11 der Summe der Vorauszahlungen des "
+          "Vorjahres (zzgl. Sondervorauszahlung des Vorjahres)\": Regel_Pflicht_fehlt (host): "
+          "Kz 38 fehlt; sie ist im Vordruck "
+          "2026 Pflicht.\n" +
+          datei +
+          ":4: case 3: inferred: some rows of this year's form are carried over from a "
+          "neighbouring year, not sourced (docs/years.md)\n" +
+          "3 cases validated in 1 file: 1 passed, 2 with findings (2 findings)\n",
+      lauf.aus);
+  lauf = tavo({"validate", "--format", "json", datei});
+  const std::vector<std::string> z = zeilen(lauf.aus);
+  ASSERT_EQ(3u, z.size());
+  EXPECT_TRUE(enthaelt(z[0],
+                       "\"result\":0,\"rules\":\"host\",\"findings\":[],\"arithmetic\":"
+                       "{\"computed\":19000,\"entered\":19000,\"difference\":0,"))
+      << z[0];
+  EXPECT_TRUE(enthaelt(z[1],
+                       "\"result\":1,\"rules\":\"host\",\"inferred\":true,\"findings\":"
+                       "[{\"key\":\"Regel_Kennzahl_unbekannt\",\"source\":\"host\",\"field\":"
+                       "\"87\""))
+      << z[1];
+  EXPECT_TRUE(enthaelt(z[2], "\"arithmetic\":null}")) << z[2];
+  // The plug-in's years name their source only beside the host's arithmetic.
+  lauf = tavo({"validate", "--format", "json", "ustva_monat_2011.xml"});
+  EXPECT_FALSE(enthaelt(lauf.aus, "\"rules\""));
+  lauf = tavo({"validate", "--format", "json", "--arithmetic", "ustva_monat_2011.xml"});
+  EXPECT_TRUE(enthaelt(lauf.aus, "\"result\":0,\"rules\":\"plugin\",\"findings\""));
+}
+
 TEST(TavoCommandLineTest, UsageErrorsGiveStatusTwoAndAUsageMessage) {
   const struct {
     std::vector<std::string> argumente;
@@ -699,8 +754,9 @@ TEST(TavoCommandsTest, AnUnsupportedKindOrYearIsOneMessageWithStatusTwo) {
   const Lauf lauf = tavo({"validate", datei});
   EXPECT_EQ(2, lauf.status);
   EXPECT_EQ("tavo: " + datei +
-                ":1: case 1: Unterfallart 59 and year 2011 are not supported for validation; " +
-                kValidierung,
+                ":1: case 1: Unterfallart 59 and year 2011 are not supported for validation; "
+                "supported are Unterfallarten 57 and 58, years 2008 to 2013 (the plug-in's "
+                "rules); Unterfallarten 57 and 58, years 2014 to 2026 (the host's own rules)\n",
             lauf.fehler);
 }
 

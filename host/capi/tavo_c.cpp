@@ -603,6 +603,22 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
     // The handle is shared; its label memo is guarded inside.
     setzeBezeichnungen(const_cast<tavo_plugin&>(*plugin), aufbau, befunde.getFehler(), r.get());
     r->roh = befunde.getFehler();
+    // The host's own rules (2014 to 2026): findings without a number, the
+    // whole return named as the plug-in names it.
+    for (const tavo::rechnung::Befund& b : ergebnis.hostBefunde) {
+      const PruefErgebnis::Fehler f{PruefErgebnis::Fehler::Form::kName,
+                                    b.schluessel,
+                                    0,
+                                    "",
+                                    b.feld.empty() ? std::string("???????") : b.feld,
+                                    0,
+                                    1,
+                                    1,
+                                    b.meldung};
+      r->befunde.push_back({latin9ToUtf8(f.schluessel), 0, "", latin9ToUtf8(f.feld), 0, 1, 1,
+                            latin9ToUtf8(f.text), zeileVon(*c, f)});
+      r->roh.push_back(f);
+    }
     merke(r.get(), Art::kErgebnis);
     *out = r.release();
     return TAVO_OK;

@@ -162,6 +162,12 @@ def test_validate_file_gives_what_tavo_gives(checker, datei):
         # (the plug-in's placeholder for the whole return is raw_field).
         gegeben = [{**vars_(b), "field": b.raw_field, "line": b.line, "label": b.label,
                     "value": b.value} for b in ergebnis.findings]
+        # The host's own rules (2014 to 2026) give no number: tavo leaves it
+        # out and names their source, the module gives 0 and "".
+        for g, f in zip(gegeben, zeile["findings"]):
+            if f.get("source") == "host":
+                assert (g.pop("number"), g.pop("text")) == (0, "")
+                g["source"] = "host"
         assert gegeben == zeile["findings"]
 
 

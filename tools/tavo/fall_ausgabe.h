@@ -27,6 +27,14 @@ using tavo::sitzung::JsonSchreiber;
 // case and the lines of the case and its fields. `aufbau` is the layout of
 // the case's form, for labels; null when there is none.
 
+// Who checked a case, for the members "rules" and "inferred" of its JSON line
+// and the text's note: the plug-in for the years it lists, the host's own
+// rules (tavo/regeln/host_regeln.h) for 2014 to 2026.
+struct Regelquelle {
+  const char* name = nullptr;  // "plugin" or "host"; null: not said
+  bool abgeleitet = false;     // the host's form of the period has inferred rows
+};
+
 // The findings as members of a JSON list that `j` has begun: the plug-in's of
 // `befunde`, then the host's of `nachrechnung` (either may be null), each with
 // the members of a case line's finding ("source" when `nachrechnung` is set).
@@ -55,14 +63,18 @@ class JsonDatei {
 // `nachrechnung` (validate --arithmetic) every finding carries its "source",
 // the host's (without number and text) follow the plug-in's, and the line has
 // the member "arithmetic".
+// With `regeln` naming its source, the line has "rules" (and "inferred":true
+// for a form with inferred rows) after "result".
 std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
-                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr);
+                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr,
+                               const Regelquelle& regeln = Regelquelle());
 std::string formatiereFallJson(const JsonDatei& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
-                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr);
+                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr,
+                               const Regelquelle& regeln = Regelquelle());
 
 // The case's fields in iteration order as the JSON list of
 // `validate --show-fields`: [{"name","index","nr1","nr2","value"}], values in
@@ -83,10 +95,15 @@ struct TextArt {
 // findings "FILE:LINE: case N: passed" when `art.bestandene`, else nothing.
 // The host's findings of `nachrechnung` are among them, after the plug-in's
 // of the same line, with "KEY (host)" in place of key and number.
+// A case the host's rules checked says so when it passed ("passed (host
+// rules)"), and a form with inferred rows adds the line
+//   FILE:LINE: case N: inferred: ...
+// whenever the case has a line at all.
 std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, const TextArt& art,
                                const FormularAufbau* aufbau,
-                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr);
+                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr,
+                               const Regelquelle& regeln = Regelquelle());
 
 // Stable codes of input errors, for scripts.
 const char* getFehlerCode(const std::string& text);

@@ -255,14 +255,25 @@ class Pruefung {
       meldeEingabeFehler(p, e.nummer, zeile, text);
       return;
     }
-    const tavo::sitzung::Ergebnis ergebnis = sitzung_.pruefe(*p.ziel, *e.fall, optionen_);
+    tavo::sitzung::Ergebnis ergebnis = sitzung_.pruefe(*p.ziel, *e.fall, optionen_);
     if (ergebnis.status != tavo::sitzung::Status::kOk) {
       meldeEingabeFehler(p, e.nummer, e.zeile, ergebnis.fehler);
       e.fall.reset();
       return;
     }
     // The host's arithmetic findings count for the status but leave the
-    // plug-in's result as it is.
+    // plug-in's result as it is. The findings of the host's own rules go
+    // where the arithmetic's go, with their source. The rule source is named
+    // where the line already differs from the plain one (the host's years,
+    // or with the arithmetic), so that a plain run's lines of 2008 to 2013
+    // stay as they were.
+    Regelquelle regeln;
+    if (ergebnis.quelle == tavo::sitzung::Quelle::kHost) {
+      ergebnis.nachrechnung->befunde = std::move(ergebnis.hostBefunde);
+      regeln = {tavo::sitzung::getQuellenName(ergebnis.quelle), ergebnis.abgeleitet};
+    } else if (ergebnis.nachrechnung) {
+      regeln.name = tavo::sitzung::getQuellenName(ergebnis.quelle);
+    }
     const tavo::rechnung::Nachrechnung* nr =
         ergebnis.nachrechnung ? &*ergebnis.nachrechnung : nullptr;
     p.ergebnis = ergebnis.isBestanden() ? Posten::Ergebnis::kBestanden : Posten::Ergebnis::kBefunde;
@@ -272,9 +283,9 @@ class Pruefung {
       return;
     }
     p.ausgabe = json_ ? formatiereFallJson(*p.jsonDatei, e, ergebnis.code, ergebnis.befunde,
-                                           mitFeldern_, p.aufbau, nr)
+                                           mitFeldern_, p.aufbau, nr, regeln)
                       : formatiereFallText(*p.datei, e, ergebnis.code, ergebnis.befunde, textArt_,
-                                           p.aufbau, nr);
+                                           p.aufbau, nr, regeln);
     e.fall.reset();
   }
 

@@ -388,6 +388,20 @@ bool deckt(int unterfallart, int jahr) {
          jahr <= kLetztesHostJahr;
 }
 
+const char* getBezeichnung(const TaVoAnmeldeSteuerFall& fall, const std::string& kz) {
+  const int ufa = fall.getUnterfallart().getCode();
+  const Veranlagungszeitraum& z = fall.getVeranlagungszeitraum();
+  const std::string& periode = z.getWert();
+  const int code =
+      periode.size() == 6 && nurZiffern(periode.substr(4)) ? zahlAus(periode, 4, 2) : -1;
+  const int monat = ufa == 58 && code >= 1 && code <= 12    ? code
+                    : ufa == 58 && code >= 41 && code <= 44 ? (code - 40) * 3
+                                                            : 12;
+  const Formular* f = formularVon(ufa, z.getJahr() * 100 + monat);
+  const int position = f == nullptr ? 0 : f->position(kz);
+  return position == 0 ? nullptr : f->zeilen[position - 1]->text;
+}
+
 bool istAbgeleitet(int unterfallart, int jahrMonat) {
   const Formular* f = formularVon(unterfallart, jahrMonat);
   return f != nullptr && f->abgeleitet;

@@ -32,6 +32,12 @@ struct Pruefung {
 // when deckt() is false for the case. Safe from several threads at once.
 Pruefung pruefe(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall);
 
+// The text of Kennzahl `kz` on the form of the case's kind and period (the
+// last month of a quarter, December for a period code the kind does not
+// have), or null when the host's forms have no such row.
+const char* getBezeichnung(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall,
+                           const std::string& kz);
+
 // Whether rows of the form of data kind `unterfallart` in month `jahrMonat`
 // (YYYYMM) are inferred.
 bool istAbgeleitet(int unterfallart, int jahrMonat);
