@@ -173,8 +173,10 @@ class Rechner {
     ergebnis_.befunde.push_back(Befund{schluessel, feld, std::move(meldung)});
   }
 
+  // The line's entry is made in place: nothing else is added to the list
+  // while it is filled.
   void rechneZeile(const RechenZeile& z) {
-    Posten p;
+    Posten& p = ergebnis_.posten.emplace_back();
     p.zeile = &z;
     bool basisDa = false;
     bool steuerDa = false;
@@ -205,7 +207,6 @@ class Rechner {
 
     if (z.art == Art::kEingetragen && p.basisEuro)
       pruefeSteuer(z, *p.basisEuro, p.steuerCent, steuerDa);
-    ergebnis_.posten.push_back(p);
   }
 
   // An entered tax against its base.

@@ -233,11 +233,19 @@ class Pruefer {
   // from 2019 on also the year alone, as the newer returns write it.
   void pruefeVersion() {
     const std::string& v = fall_.getVersion();
-    const std::string j = std::to_string(jahr_);
-    if (v.empty() || v == j + "01" || (jahr_ >= 2019 && v == j)) return;
+    char j[5];
+    for (int i = 3, rest = jahr_; i >= 0; --i, rest /= 10)
+      j[i] = static_cast<char>('0' + rest % 10);
+    j[4] = '\0';
+    const bool jahrVorn = v.size() >= 4 && v.compare(0, 4, j, 4) == 0;
+    if (v.empty() || (jahrVorn && v.size() == 6 && v[4] == '0' && v[5] == '1') ||
+        (jahrVorn && v.size() == 4 && jahr_ >= 2019)) {
+      return;
+    }
+    const std::string jt = j;
     melde(kSchluesselVersion, "",
-          "Die Version " + zitat(v) + " passt nicht zum Jahr " + j + ": erwartet " + j + "01" +
-              (jahr_ >= 2019 ? " oder " + j : std::string()) + ".");
+          "Die Version " + zitat(v) + " passt nicht zum Jahr " + jt + ": erwartet " + jt + "01" +
+              (jahr_ >= 2019 ? " oder " + jt : std::string()) + ".");
   }
 
   // `einfach`: the field is the Kennzahl's one value (index 0, numbers 1/1),
@@ -365,11 +373,13 @@ class Pruefer {
   // their findings only the comparison of Kz 83 is new here.
   void rechne() {
     p_.nachrechnung = rechnung::rechne(fall_, &abgelehnt_);
+    std::vector<Befund>& alle = p_.nachrechnung.befunde;
+    if (alle.empty()) return;
     std::vector<Befund> eigene;
-    for (Befund& b : p_.nachrechnung.befunde) {
+    for (Befund& b : alle) {
       if (b.schluessel == rechnung::kSchluesselKz83Abweichung) eigene.push_back(b);
     }
-    p_.nachrechnung.befunde = eigene;
+    alle = eigene;
     p_.befunde.insert(p_.befunde.end(), eigene.begin(), eigene.end());
   }
 
