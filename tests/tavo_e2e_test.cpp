@@ -666,6 +666,20 @@ TEST(TavoValidateTest, LaterYearsAreCheckedByTheHostsOwnRules) {
                        "\"87\""))
       << z[1];
   EXPECT_TRUE(enthaelt(z[2], "\"arithmetic\":null}")) << z[2];
+  // field and forms answer from the year table for these years.
+  lauf = tavo({"field", "58", "2023", "87", "--format", "json"});
+  EXPECT_EQ(0, lauf.status);
+  EXPECT_EQ(0u, lauf.aus.find("{\"found\":true,\"feldName\":\"87\",\"kennzahl\":\"87\",\"source\":"
+                              "\"host\",\"rows\":[{\"from\":\"202301\",\"to\":\"202412\",\"line\":"
+                              "14,\"lineInferred\":false,"))
+      << lauf.aus;
+  lauf = tavo({"field", "58", "2022", "87"});
+  EXPECT_EQ(1, lauf.status);
+  lauf = tavo({"forms", "58", "2020"});
+  EXPECT_EQ(
+      "USt1A: unterfallart 58, zeitraum 2020, 46 Kennzahlen, from the host's year table "
+      "(some rows inferred)\n",
+      lauf.aus);
   // The plug-in's years name their source only beside the host's arithmetic.
   lauf = tavo({"validate", "--format", "json", "ustva_monat_2011.xml"});
   EXPECT_FALSE(enthaelt(lauf.aus, "\"rules\""));
@@ -727,8 +741,8 @@ TEST(TavoCommandsTest, AnUnsupportedKindOrYearIsOneMessageWithStatusTwo) {
     std::vector<std::string> argumente;
     std::string fehler;
   } kFaelle[] = {
-      {{"field", "58", "2014", "35"},
-       "tavo: Unterfallart 58 and year 2014 are not supported for field information; " +
+      {{"field", "58", "2027", "35"},
+       "tavo: Unterfallart 58 and year 2027 are not supported for field information; " +
            kValidierung},
       {{"field", "59", "2011", "35"},
        "tavo: Unterfallart 59 and year 2011 are not supported for field information; " +
@@ -736,8 +750,8 @@ TEST(TavoCommandsTest, AnUnsupportedKindOrYearIsOneMessageWithStatusTwo) {
       {{"field", "0", "2011", "35", "--format", "json"},
        "tavo: Unterfallart 0 and year 2011 are not supported for field information; " +
            kValidierung},
-      {{"forms", "58", "2014"},
-       "tavo: Unterfallart 58 and year 2014 are not supported for field information; " +
+      {{"forms", "58", "2007"},
+       "tavo: Unterfallart 58 and year 2007 are not supported for field information; " +
            kValidierung},
       {{"template", "57", "2007"},
        "tavo: Unterfallart 57 and year 2007 are not supported for print templates; supported "
@@ -776,7 +790,13 @@ TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
                        "\"zeitraum\":\"2014\"}]},{\"art\":\"feldinfo\",\"factory\":"
                        "\"PLUGIN_NAMESPACE_get_feldinfo_service_instance\",\"flags\":{},"
                        "\"zeitraeume\":{\"57\":["));
-  EXPECT_TRUE(enthaelt(lauf.aus, "\"2013\"]}}]}\n"));
+  EXPECT_TRUE(enthaelt(lauf.aus, "\"2013\"]}}],\"regeln\":[{\"quelle\":\"plugin\",\"57\":[2008,"));
+  // Which rules check which years, and which years' forms have inferred rows.
+  EXPECT_TRUE(enthaelt(lauf.aus, "{\"quelle\":\"host\",\"57\":[2014,") &&
+              enthaelt(lauf.aus,
+                       "\"abgeleitet\":{\"57\":[2019,2020,2021,2022,2023,2024,2025,"
+                       "2026],\"58\":[2019,2020,2021,2022,2023,2024]}}]}\n"))
+      << lauf.aus;
   // The text is written from the same members: each extension a numbered block.
   lauf = tavo({"info"});
   EXPECT_EQ(0, lauf.status);
