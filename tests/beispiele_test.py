@@ -55,6 +55,9 @@ kErwartet = {
     "tavo print --blank 57 2012 -o svz_2012_leer.pdf":
         (0, "tavo: wrote the empty form of Unterfallart 57, 2012 to svz_2012_leer.pdf"),
     # tavo help attribute, serve, help
+    "tavo rules": (0, "AnmStZeitraum_UStVA_falsch 10 (plugin, 2008-2013, 57 and 58)"),
+    "tavo rules Kennzahl_Pflicht_fehlt": (0, "key:     Kennzahl_Pflicht_fehlt"),
+    "tavo rules Regel_Steuer_zu_hoch --format json": (0, '{"key":"Regel_Steuer_zu_hoch"'),
     "tavo attribute isBetaVersion": (0, "false"),
     "tavo attribute allowNonAuthenticatedTransmission": (0, "false"),
     "tavo serve --open": (0, "tavo serve: listening on http://127.0.0.1:"),

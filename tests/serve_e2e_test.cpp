@@ -182,9 +182,10 @@ TEST_F(ServeTest, MalformedJsonAndXmlGet400WithAMessage) {
        R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","fields":[)"
        R"({"name":"83","value":"1"},{"name":"83","value":"2"}]})",
        "appears twice"},
-      {"/api/validate", R"({"unterfallart":58,"zeitraum":"201403","finanzamt":"2801","fields":[]})",
-       "Unterfallart 58 and year 2014 are not supported for validation; supported are "
-       "Unterfallarten 57 and 58, years 2008 to 2013"},
+      {"/api/validate", R"({"unterfallart":58,"zeitraum":"202703","finanzamt":"2801","fields":[]})",
+       "Unterfallart 58 and year 2027 are not supported for validation; supported are "
+       "Unterfallarten 57 and 58, years 2008 to 2013 (the plug-in's rules); Unterfallarten 57 "
+       "and 58, years 2014 to 2026 (the host's own rules)"},
       {"/api/fall", "[]", "JSON object"},
       {"/api/laden?name=kaputt.xml", "kein XML", "kaputt.xml"},
       {"/api/laden?name=dtd.xml", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><x/>",

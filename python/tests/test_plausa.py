@@ -98,7 +98,8 @@ def test_field_keys_with_positions(checker):
     (dict(period="201103", finanzamt="2801", fields=[("35", "1")]), plausa.InputError, "dict"),
     (dict(period="203003", finanzamt="2801"), plausa.UnsupportedError,
      "^Unterfallart 58 and year 2030 are not supported for validation; supported are "
-     "Unterfallarten 57 and 58, years 2008 to 2013$"),
+     "Unterfallarten 57 and 58, years 2008 to 2013 \\(the plug-in's rules\\); Unterfallarten 57 "
+     "and 58, years 2014 to 2026 \\(the host's own rules\\)$"),
 ])
 def test_bad_input_raises(checker, argumente, ausnahme, text):
     with pytest.raises(ausnahme, match=text):

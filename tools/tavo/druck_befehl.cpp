@@ -23,9 +23,9 @@
 #include "tavo/fall_leser.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/rechnung/nachrechnung.h"
+#include "tavo/regeln/host_regeln.h"
 #include "tavo/sitzung.h"
 #include "tavo/sitzung/formular_aufbau.h"
-#include "tavo/regeln/host_regeln.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {

@@ -150,7 +150,7 @@ int befehlField(const FieldOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
   const int ufa = o.artJahr.unterfallart;
   const int jahr = o.artJahr.jahr;
   const std::string name = tavo::host::utf8ToLatin9(o.name);
-  if (tavo::regeln::deckt(ufa, jahr)) return zeigeJahresFeld(ufa, jahr, name, json);
+  if (tavo::regeln::deckt(ufa, jahr)) return zeigeJahresFeld(ufa, jahr, name, o.json);
   const IFeldInfoDatenService* service = holeFeldInfo(sitzung, ufa, jahr);
   if (service == nullptr) return kStatusFehler;
 

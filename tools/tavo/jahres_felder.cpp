@@ -12,6 +12,8 @@
 namespace tavo {
 namespace cli {
 
+using tavo::sitzung::JsonSchreiber;
+
 namespace {
 
 using tavo::regeln::JahresZeile;

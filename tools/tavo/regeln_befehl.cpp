@@ -5,13 +5,15 @@
 
 #include "ausgabe.h"
 #include "befehle.h"
-#include "tavo/sitzung/json_schreiber.h"
 #include "plugin_katalog_data.h"
 #include "tavo/regeln/host_regeln.h"
+#include "tavo/sitzung/json_schreiber.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
 namespace cli {
+
+using tavo::sitzung::JsonSchreiber;
 
 namespace {
 
@@ -106,6 +108,7 @@ BefehlEintrag rulesBefehl() {
                                "2013, the host for\n2014 to 2026 and its arithmetic), years and "
                                "what it checks; with KEY, one check\nwith its message. The "
                                "findings of validate name these keys.\n")
+      .zweck("list every check with its key and source, or explain one")
       .option(kFormatOption, format(&RegelOptionen::json))
       .positionen(0, 1,
                   [](RegelOptionen& o, const std::vector<std::string>& p, std::string*) {

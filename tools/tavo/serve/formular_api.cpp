@@ -124,6 +124,13 @@ Antwort FormularApi::getFormular(const std::string& artText, const std::string& 
   }
   const tavo::sitzung::Ziel& ziel = sitzung_.findeZiel(art, jahr);
   if (ziel.status != tavo::sitzung::Status::kOk) return fehler(404, ziel.fehler);
+  // The page lays out the plug-in's forms from their templates; the host's
+  // years have none here.
+  if (ziel.quelle != tavo::sitzung::Quelle::kPlugin) {
+    return fehler(404, "the form page shows the plug-in's years; Unterfallart " + artText +
+                           " and year " + std::to_string(jahr) +
+                           " are checked by the host's own rules (tavo validate, tavo print)");
+  }
   const IFeldInfoDatenService* feldInfo = sitzung_.findeFeldInfo(art, jahr, &text, nullptr);
   if (feldInfo == nullptr) return fehler(500, text);
   const FormularAufbau* aufbau = getAufbau(art, zeitraum, &text);
