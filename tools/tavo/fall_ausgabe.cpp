@@ -1,6 +1,7 @@
 #include "fall_ausgabe.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -138,6 +139,20 @@ std::vector<Sicht> sammleBefunde(const tavo::host::FallEintrag& eintrag,
 }
 
 }  // namespace
+
+Regelquelle uebernimmHostBefunde(tavo::sitzung::Ergebnis* ergebnis) {
+  Regelquelle regeln;
+  if (ergebnis->quelle == tavo::sitzung::Quelle::kHost && ergebnis->nachrechnung) {
+    std::vector<tavo::rechnung::Befund>& ziel = ergebnis->nachrechnung->befunde;
+    ziel.insert(ziel.begin(), std::make_move_iterator(ergebnis->hostBefunde.begin()),
+                std::make_move_iterator(ergebnis->hostBefunde.end()));
+    ergebnis->hostBefunde.clear();
+    regeln = {tavo::sitzung::getQuellenName(ergebnis->quelle), ergebnis->abgeleitet};
+  } else if (ergebnis->nachrechnung) {
+    regeln.name = tavo::sitzung::getQuellenName(ergebnis->quelle);
+  }
+  return regeln;
+}
 
 std::string getJsonDateiName(const std::string& datei, std::string* bytes) {
   bytes->clear();

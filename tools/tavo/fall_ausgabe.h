@@ -14,6 +14,7 @@
 #include "tavo/fall_leser.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/rechnung/nachrechnung.h"
+#include "tavo/sitzung.h"
 #include "tavo/sitzung/formular_aufbau.h"
 #include "tavo/sitzung/json_schreiber.h"
 
@@ -34,6 +35,13 @@ struct Regelquelle {
   const char* name = nullptr;  // "plugin" or "host"; null: not said
   bool abgeleitet = false;     // the host's form of the period has inferred rows
 };
+
+// Readies a session's result for the functions below: the findings of the
+// host's own rules move to where the host's arithmetic findings go (so that
+// they are written with their source), and the rule source is returned. It is
+// named for the host's years, and for the plug-in's only where the arithmetic
+// was asked (so that a plain line of 2008 to 2013 stays as it was).
+Regelquelle uebernimmHostBefunde(tavo::sitzung::Ergebnis* ergebnis);
 
 // The findings as members of a JSON list that `j` has begun: the plug-in's of
 // `befunde`, then the host's of `nachrechnung` (either may be null), each with

@@ -262,18 +262,8 @@ class Pruefung {
       return;
     }
     // The host's arithmetic findings count for the status but leave the
-    // plug-in's result as it is. The findings of the host's own rules go
-    // where the arithmetic's go, with their source. The rule source is named
-    // where the line already differs from the plain one (the host's years,
-    // or with the arithmetic), so that a plain run's lines of 2008 to 2013
-    // stay as they were.
-    Regelquelle regeln;
-    if (ergebnis.quelle == tavo::sitzung::Quelle::kHost) {
-      ergebnis.nachrechnung->befunde = std::move(ergebnis.hostBefunde);
-      regeln = {tavo::sitzung::getQuellenName(ergebnis.quelle), ergebnis.abgeleitet};
-    } else if (ergebnis.nachrechnung) {
-      regeln.name = tavo::sitzung::getQuellenName(ergebnis.quelle);
-    }
+    // plug-in's result as it is; the host's own rules' findings go with them.
+    const Regelquelle regeln = uebernimmHostBefunde(&ergebnis);
     const tavo::rechnung::Nachrechnung* nr =
         ergebnis.nachrechnung ? &*ergebnis.nachrechnung : nullptr;
     p.ergebnis = ergebnis.isBestanden() ? Posten::Ergebnis::kBestanden : Posten::Ergebnis::kBefunde;
