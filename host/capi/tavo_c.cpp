@@ -32,6 +32,7 @@
 #include "tavo/plugin_loader.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/rechnung/nachrechnung.h"
+#include "tavo/regeln/host_regeln.h"
 #include "tavo/sitzung.h"
 #include "tavo/sitzung/feldinfo_json.h"
 #include "tavo/sitzung/formular_aufbau.h"
@@ -615,8 +616,15 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
                                     1,
                                     1,
                                     b.meldung};
+      // The label: the line's text on the host's form of the year.
+      const char* text = b.feld.empty() ? nullptr : tavo::regeln::getBezeichnung(fall, b.feld);
+      std::optional<std::string> bezeichnung;
+      if (!b.feld.empty())
+        bezeichnung = text != nullptr ? latin9ToUtf8(text) : latin9ToUtf8(b.feld);
+      const std::size_t i = positionVon(*c, f);
       r->befunde.push_back({latin9ToUtf8(f.schluessel), 0, "", latin9ToUtf8(f.feld), 0, 1, 1,
-                            latin9ToUtf8(f.text), zeileVon(*c, f)});
+                            latin9ToUtf8(f.text), zeileVon(*c, i), bezeichnung,
+                            wertAn(*c, gegeben, i)});
       r->roh.push_back(f);
     }
     merke(r.get(), Art::kErgebnis);

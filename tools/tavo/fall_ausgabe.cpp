@@ -219,9 +219,10 @@ void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintra
     if (f.feld == kPlatzhalter) {
       j.null();
     } else {
-      j.wertLatin9(aufbau != nullptr          ? aufbau->getBezeichnung(f.feld)
-                   : f.bezeichnung != nullptr ? std::string(f.bezeichnung)
-                                              : f.feld);
+      // The host's form of the year names the host's findings of its years.
+      j.wertLatin9(f.bezeichnung != nullptr ? std::string(f.bezeichnung)
+                   : aufbau != nullptr      ? aufbau->getBezeichnung(f.feld)
+                                            : f.feld);
     }
     std::string wert;
     j.schluessel("value");
@@ -311,9 +312,9 @@ std::string formatiereFallText(const std::string& datei, const tavo::host::FallE
     } else {
       text += (istKennzahl(f.feld) ? "Kz " : "field ") + fuerAnzeige(f.feld) +
               position(f.index, f.nr1, f.nr2);
-      const std::string bezeichnung = aufbau != nullptr          ? aufbau->getBezeichnung(f.feld)
-                                      : f.bezeichnung != nullptr ? std::string(f.bezeichnung)
-                                                                 : f.feld;
+      const std::string bezeichnung = f.bezeichnung != nullptr ? std::string(f.bezeichnung)
+                                      : aufbau != nullptr      ? aufbau->getBezeichnung(f.feld)
+                                                               : f.feld;
       if (bezeichnung != f.feld) text += " \"" + fuerAnzeige(bezeichnung) + "\"";
       std::string wert;
       if (dateiWert(eintrag, i, &wert)) text += " = \"" + nameFuerAnzeige(wert) + "\"";
