@@ -117,6 +117,7 @@ async function main() {
     await seite.selectOption("#jahr", "2026");
     await seite.selectOption("#zeitraum", "03");
     await seite.waitForSelector("#feld-500", { timeout: SCHRITT_MS });
+    assert.equal(await seite.textContent("#vordruck"), "USt1A 2026 – Regeln des Hosts");
     assert.equal(await seite.getAttribute("#feld-81", "data-art"), "euro");
     assert.equal(await seite.getAttribute("#feld-83", "data-art"), "betrag");
     await seite.fill("#finanzamt", "2801");
@@ -132,6 +133,8 @@ async function main() {
     assert.match(await seite.textContent("#rechnung-83"), /berechnet 1\.560,00 EUR, stimmt/);
     await tippe(seite, "36", "300.00");
     await befundBei(seite, "36", "Regel_Steuer_zu_hoch").waitFor({ timeout: SCHRITT_MS });
+    assert.match(await befundBei(seite, "36", "Regel_Steuer_zu_hoch").textContent(),
+                 /– Regeln des Hosts$/);
     await seite.evaluate(() => document.getElementById("feld-36").scrollIntoView({ block: "center" }));
     await seite.screenshot({ path: path.join(ausgabe, "formular-2026.png") });
     await seite.goto(adresse);  // a fresh form for the plug-in's years
