@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/erweiterung.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace plausa {
 namespace bench {

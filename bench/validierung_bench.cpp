@@ -8,11 +8,11 @@
 
 #include "bench_register.h"
 #include "bench_umgebung.h"
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/kennzahl_meta_information.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace plausa {
 namespace bench {

@@ -19,9 +19,11 @@ function(plausa_test)
 endfunction()
 
 # plausa_tabellen(NAME x GENERATOREN data/a.py ...)
-# Generated data units committed beside the code: the target regenerate-x
-# (part of regenerate-tables) rewrites them, and with tests on a test per
-# generator fails when a committed unit differs from what it would write.
+# Generated files committed beside the code (data units, documents): only the
+# target regenerate-x-tables (part of regenerate-tables) rewrites them, and
+# with tests on, the test x_tabellen_aktuell.a.py per generator fails when a
+# committed file differs from what the generator would write (`a.py --check`).
+# Every generated table of the tree is declared through this function.
 function(plausa_tabellen)
   cmake_parse_arguments(ARG "" "NAME" "GENERATOREN" ${ARGN})
   find_package(Python3 COMPONENTS Interpreter)
@@ -30,7 +32,6 @@ function(plausa_tabellen)
   endif()
   set(befehle "")
   foreach(generator IN LISTS ARG_GENERATOREN)
-    get_filename_component(ordner "${CMAKE_CURRENT_SOURCE_DIR}/${generator}" DIRECTORY)
     list(APPEND befehle COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/${generator})
     if(PLAUSA_BUILD_TESTS)
       get_filename_component(name "${generator}" NAME)

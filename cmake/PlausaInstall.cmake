@@ -59,17 +59,20 @@ if(TARGET tavo)
   install(TARGETS tavo RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()
 
-# Headers. The host's (contract and stand-in alike) go to include/tavo; the
+# Headers. The host's (contract and stand-in alike) go to include/tavo, the
+# value classes it exports to include/gemeinsam; the
 # header of KennzahlPlan and the plug-in headers it pulls in go below
 # include/plausa with their paths from plugin/, so that their own #include
 # lines keep working there.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/host/include/tavo"
                   "${PROJECT_SOURCE_DIR}/host/standin/include/tavo"
+                  "${PROJECT_SOURCE_DIR}/gemeinsam/include/gemeinsam"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
   FILES_MATCHING PATTERN "*.h")
 
 # The plug-in headers reached from `ARGN` (paths relative to plugin/) through
-# their quoted #include lines; host headers (tavo/...) end the walk.
+# their quoted #include lines; host and value-class headers (tavo/...,
+# gemeinsam/...) end the walk.
 function(plausa_plugin_kopfdateien ergebnis)
   set(offen ${ARGN})
   set(gefunden)
@@ -80,9 +83,10 @@ function(plausa_plugin_kopfdateien ergebnis)
     endif()
     set(datei "${PROJECT_SOURCE_DIR}/plugin/${kopf}")
     if(NOT EXISTS "${datei}")
-      if(NOT EXISTS "${PROJECT_SOURCE_DIR}/host/include/${kopf}")
+      if(NOT EXISTS "${PROJECT_SOURCE_DIR}/host/include/${kopf}" AND
+         NOT EXISTS "${PROJECT_SOURCE_DIR}/gemeinsam/include/${kopf}")
         message(WARNING "PlausaInstall: header \"${kopf}\" is neither in plugin/ nor in "
-                        "host/include/; it is not installed")
+                        "host/include/ nor in gemeinsam/include/; it is not installed")
       endif()
       continue()
     endif()

@@ -17,11 +17,11 @@
 
 #include "feldinfo/feld_info_service_erweiterung_impl.h"
 #include "fuzz_eingabe.h"
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/formular.h"
 #include "tavo/kennzahl_meta_information.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace {
 

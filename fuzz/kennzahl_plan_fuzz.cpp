@@ -14,13 +14,13 @@
 #include <string>
 
 #include "fuzz_eingabe.h"
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "kennzahl/kennzahl_plan.h"
 #include "tavo/feld_format.h"
 #include "tavo/kennzahl_meta_information.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/steuerfall.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace {
 

@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "fuzz_eingabe.h"
+#include "tavo/nachrechnung.h"
 #include "tavo/pruef_ergebnis.h"
-#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/steuerfall.h"
 
 namespace {
 
 using plausa::fuzz::FuzzEingabe;
-namespace r = tavo::rechnung;
+namespace r = tavo::nachrechnung;
 
 std::string zweistellig(int n) {
   return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);

@@ -12,11 +12,11 @@
 #include <cstring>
 #include <string>
 
-#include "domain/zeitraum_parser.h"
 #include "fuzz_eingabe.h"
-#include "tavo/exception.h"
-#include "tavo/veranlagungszeitraum.h"
-#include "util/text.h"
+#include "gemeinsam/text.h"
+#include "gemeinsam/ungueltiges_format.h"
+#include "gemeinsam/veranlagungszeitraum.h"
+#include "gemeinsam/zeitraum_parser.h"
 
 namespace {
 
@@ -95,9 +95,9 @@ void pruefeZeitraum(const Veranlagungszeitraum& vz, const std::string& periode,
   try {
     plausa::parseZeitraum(periode, format.c_str(), felder);
     PLAUSA_FUZZ_PRUEFE(gelingt);
-  } catch (const tavo::exception::TavoInvalidFormatException& e) {
+  } catch (const plausa::UngueltigesFormat& e) {
     PLAUSA_FUZZ_PRUEFE(!gelingt);
-    const std::string text = e.getMessage();
+    const std::string text = std::string(e.what());
     PLAUSA_FUZZ_PRUEFE(beginntMit(text,
                                   "Ung\xFC"
                                   "ltige String L\xE4"

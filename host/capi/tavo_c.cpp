@@ -29,9 +29,9 @@
 #include "tavo/fall_leser.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/iface/validierungs_service.h"
+#include "tavo/nachrechnung.h"
 #include "tavo/plugin_loader.h"
 #include "tavo/pruef_ergebnis.h"
-#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/regeln/host_regeln.h"
 #include "tavo/sitzung.h"
 #include "tavo/sitzung/feldinfo_json.h"
@@ -96,7 +96,7 @@ struct tavo_result {
 };
 
 struct tavo_arithmetic {
-  tavo::rechnung::Nachrechnung nachrechnung;
+  tavo::nachrechnung::Nachrechnung nachrechnung;
   std::vector<std::array<std::string, 3>> befunde;  // key, field, message in UTF-8
 };
 
@@ -606,7 +606,7 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
     r->roh = befunde.getFehler();
     // The host's own rules (2014 to 2026): findings without a number, the
     // whole return named as the plug-in names it.
-    for (const tavo::rechnung::Befund& b : ergebnis.hostBefunde) {
+    for (const tavo::nachrechnung::Befund& b : ergebnis.hostBefunde) {
       const PruefErgebnis::Fehler f{PruefErgebnis::Fehler::Form::kName,
                                     b.schluessel,
                                     0,
@@ -700,9 +700,9 @@ tavo_status tavo_check_arithmetic(tavo_case* c, const tavo_result* plugin_result
     }
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_check_arithmetic: out is null");
     std::unique_ptr<tavo_arithmetic> a(new tavo_arithmetic);
-    a->nachrechnung =
-        tavo::rechnung::rechne(*c->fall, plugin_result != nullptr ? &plugin_result->roh : nullptr);
-    for (const tavo::rechnung::Befund& b : a->nachrechnung.befunde) {
+    a->nachrechnung = tavo::nachrechnung::rechne(
+        *c->fall, plugin_result != nullptr ? &plugin_result->roh : nullptr);
+    for (const tavo::nachrechnung::Befund& b : a->nachrechnung.befunde) {
       a->befunde.push_back(
           {latin9ToUtf8(b.schluessel), latin9ToUtf8(b.feld), latin9ToUtf8(b.meldung)});
     }
@@ -724,7 +724,7 @@ tavo_status tavo_arithmetic_get_info(const tavo_arithmetic* arithmetic, tavo_ari
   return geschuetzt(arithmetic, [&] {
     if (!lebt(arithmetic, Art::kRechnung)) return handleFehler(arithmetic, Art::kRechnung);
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_arithmetic_get_info: out is null");
-    const tavo::rechnung::Nachrechnung& n = arithmetic->nachrechnung;
+    const tavo::nachrechnung::Nachrechnung& n = arithmetic->nachrechnung;
     std::memset(out, 0, sizeof(*out));
     out->applicable = n.anwendbar ? 1 : 0;
     out->computed_cent = n.berechnetCent;

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "fall_text.h"
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/aehnlichkeit.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {

@@ -1,6 +1,7 @@
 // The out-of-line destructors of the host interfaces: as key functions they
 // keep each interface's vtable and type information in this library only, so
 // that host and plug-in agree on one identity per interface.
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/feld_format.h"
 #include "tavo/iface/druckvorlagen_service.h"
 #include "tavo/iface/feldinfo_daten_service.h"
@@ -8,7 +9,6 @@
 #include "tavo/iface/validierungs_service.h"
 #include "tavo/iface/verarbeitungsinformations_service.h"
 #include "tavo/kennzahl_meta_information.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace tavo {
 namespace tavoplugin {

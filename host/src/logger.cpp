@@ -1,5 +1,4 @@
 #include "tavo/logger.h"
-#include "tavo/testing/log_mitschnitt.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,8 +10,9 @@
 #include <mutex>
 #include <shared_mutex>
 #include <utility>
+#include <vector>
 
-#include "util/text.h"
+#include "gemeinsam/text.h"
 
 namespace tavo {
 namespace tools {
@@ -226,56 +226,26 @@ void Logger::setSink(Sink sink) {
   z.sink = sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr;
 }
 
-// The capture keeps the configuration and sink it replaced and puts them back
-// when it ends; captures must therefore end in the reverse order of their
-// start. The captured lines sit in a buffer shared with the sink, so that a
-// line another thread is writing while the capture ends stays harmless.
-struct LogMitschnitt::Daten {
-  struct Puffer {
-    std::mutex mutex;
-    std::vector<Zeile> zeilen;
-  };
-  std::shared_ptr<Puffer> puffer = std::make_shared<Puffer>();
-  Stufen vorherigeStufen;
-  SinkZeiger vorherigerSink;
+class Logger::Einstellungen {
+ public:
+  Einstellungen(Stufen stufen, SinkZeiger sink)
+      : stufen(std::move(stufen)), sink(std::move(sink)) {}
+  const Stufen stufen;
+  const SinkZeiger sink;
 };
 
-LogMitschnitt::LogMitschnitt(const std::vector<std::string>& kategorien, int level)
-    : daten_(new Daten) {
+std::shared_ptr<const Logger::Einstellungen> Logger::getEinstellungen() {
   Zustand& z = zustand();
   const auto lock = sperre(z);
-  daten_->vorherigeStufen = z.stufen;
-  daten_->vorherigerSink = z.sink;
-  for (const auto& kategorie : kategorien) z.stufen.setze(kategorie, level);
+  return std::make_shared<const Einstellungen>(z.stufen, z.sink);
+}
+
+void Logger::setEinstellungen(const std::shared_ptr<const Einstellungen>& einstellungen) {
+  Zustand& z = zustand();
+  const auto lock = sperre(z);
+  z.stufen = einstellungen ? einstellungen->stufen : Stufen();
+  z.sink = einstellungen ? einstellungen->sink : nullptr;
   veroeffentliche(z);
-  std::shared_ptr<Daten::Puffer> puffer = daten_->puffer;
-  z.sink = std::make_shared<const Logger::Sink>(
-      [puffer](const std::string& kategorie, int stufe, const std::string& zeile) {
-        std::lock_guard<std::mutex> zeilenLock(puffer->mutex);
-        puffer->zeilen.push_back(Zeile{kategorie, stufe, zeile});
-      });
-}
-
-LogMitschnitt::~LogMitschnitt() {
-  {
-    Zustand& z = zustand();
-    const auto lock = sperre(z);
-    z.stufen = daten_->vorherigeStufen;
-    z.sink = daten_->vorherigerSink;
-    veroeffentliche(z);
-  }
-  delete daten_;
-}
-
-std::vector<LogMitschnitt::Zeile> LogMitschnitt::zeilen() const {
-  std::lock_guard<std::mutex> lock(daten_->puffer->mutex);
-  return daten_->puffer->zeilen;
-}
-
-std::vector<std::string> LogMitschnitt::texte() const {
-  std::vector<std::string> texte;
-  for (auto& zeile : zeilen()) texte.push_back(std::move(zeile.text));
-  return texte;
 }
 
 }  // namespace tools

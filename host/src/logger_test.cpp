@@ -106,6 +106,14 @@ TEST_F(LoggerTest, MitschnittCapturesWhileItLivesAndRestoresAfterwards) {
   EXPECT_EQ((Texte{"drei"}), draussen);
 }
 
+TEST_F(LoggerTest, NullSettingsMeanTheStart) {
+  Logger::setLevel("t.a", 1);
+  Logger::setSink([](const std::string&, int, const std::string&) {});
+  Logger::setEinstellungen(nullptr);
+  EXPECT_EQ(nullptr, Logger::getInstance("t.a"));
+  EXPECT_TRUE(Logger::alleAus());
+}
+
 TEST_F(LoggerTest, ConcurrentUseLosesNoLine) {
   LogMitschnitt mitschnitt({"t.a"});
   std::vector<std::thread> threads;

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "util/text.h"
+#include "gemeinsam/text.h"
 
 namespace plausa {
 
@@ -58,8 +58,8 @@ class Vorbereitete {
     liste_.reserve(std::size(kBekannte));
     for (const Befund* b : kBekannte) {
       const std::string* text = b->teil == Befund::kSatzTeil
-                                    ? FehlerKatalog::findeSatzText(b->nummer)
-                                    : FehlerKatalog::findeKennzahlText(b->nummer);
+                                    ? MeldungsKatalog::findeSatzText(b->nummer)
+                                    : MeldungsKatalog::findeKennzahlText(b->nummer);
       liste_.emplace_back(*b, text);
     }
     for (const Vorbereitet& v : liste_) {
@@ -128,7 +128,7 @@ void berichte(const Befund& befund, const MeldungsSchluessel& schluessel,
 
 }  // namespace
 
-void melde(const Befund& befund, const std::string& feld, FehlerKatalog& katalog,
+void melde(const Befund& befund, const std::string& feld, MeldungsKatalog& katalog,
            PruefErgebnis& ergebnis) {
   const Vorbereitet* v = vorbereitete().finde(befund);
   const std::string& text = v != nullptr && v->text != nullptr ? *v->text

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "domain/fehler_katalog.h"
+#include "domain/meldungs_katalog.h"
 #include "tavo/pruef_ergebnis.h"
 
 // The findings the validator and the Kennzahl checks report: each one's
@@ -98,7 +98,7 @@ inline constexpr Befund kLandSpez212 = {"Kennzahl_UStVA_Land_spez212", 212, Befu
 
 // Reports `befund` about `feld` (a Kennzahl number, a field name or
 // kOhneFeld) to `ergebnis` with its text from `katalog`.
-void melde(const Befund& befund, const std::string& feld, FehlerKatalog& katalog,
+void melde(const Befund& befund, const std::string& feld, MeldungsKatalog& katalog,
            PruefErgebnis& ergebnis);
 
 }  // namespace plausa

@@ -8,7 +8,7 @@
 
 #include "domain/kennzahl_nummer.h"
 #include "domain/zeitraum_regeln.h"
-#include "util/text.h"
+#include "gemeinsam/text.h"
 
 namespace plausa {
 namespace {
@@ -27,7 +27,7 @@ TEST(BefundTest, ReportsInItsFormWithTheTextOfItsPart) {
                  {befund::kPflichtFehlt, "83", Fehler::Form::kName}};
   for (const Fall& f : kFaelle) {
     SCOPED_TRACE(f.befund.schluessel);
-    FehlerKatalog katalog;
+    MeldungsKatalog katalog;
     PruefErgebnis ergebnis;
     melde(f.befund, f.feld, katalog, ergebnis);
     ASSERT_EQ(1u, ergebnis.getFehler().size());
@@ -56,7 +56,7 @@ TEST(BefundTest, FieldsAndBefundeOutsideThePreparedOnesReportTheirOwn) {
                                       Befund::kFeldListe};
   static constexpr Befund kOhneText = {"Ohne_Text", 999, Befund::kKennzahlTeil, Befund::kFeldListe};
   const char* const kFelder[] = {"38", "5", "123", "", " 38 ", "BERATER_ORT", kOhneFeld};
-  FehlerKatalog katalog;
+  MeldungsKatalog katalog;
   PruefErgebnis ergebnis;
   for (const char* feld : kFelder) melde(befund::kKennzahlUngueltig, feld, katalog, ergebnis);
   melde(kEigener, "09", katalog, ergebnis);

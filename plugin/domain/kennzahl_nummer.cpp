@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "util/text.h"
+#include "gemeinsam/text.h"
 
 namespace plausa {
 

@@ -1,10 +1,10 @@
 #ifndef PLAUSA_DRUCKVORLAGEN_DRUCKVORLAGEN_SERVICE_H_
 #define PLAUSA_DRUCKVORLAGEN_DRUCKVORLAGEN_SERVICE_H_
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/iface/druckvorlagen_service.h"
 #include "tavo/iface/service.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace plausa {
 namespace intern {

@@ -1,6 +1,6 @@
 #include "druckvorlagen/druckvorlagen_speicher.h"
 
-#include "util/text.h"
+#include "gemeinsam/text.h"
 
 namespace plausa {
 namespace intern {

@@ -1,8 +1,8 @@
 #ifndef PLAUSA_DRUCKVORLAGEN_HALBJAHR_DRUCKVORLAGEN_SERVICE_H_
 #define PLAUSA_DRUCKVORLAGEN_HALBJAHR_DRUCKVORLAGEN_SERVICE_H_
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/iface/service.h"
-#include "tavo/veranlagungszeitraum.h"
 
 // The print-template service of data kind 58 for 2011, whose form changed in
 // the middle of the year: periods of the first half-year receive the template

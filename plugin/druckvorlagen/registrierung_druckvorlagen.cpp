@@ -2,9 +2,9 @@
 
 #include "frame/fabrik_namen.h"
 #include "frame/registrierung.h"
+#include "gemeinsam/text.h"
 #include "tavo/erweiterung.h"
 #include "tavo/unterfallart.h"
-#include "util/text.h"
 
 namespace plausa {
 namespace registrierung {

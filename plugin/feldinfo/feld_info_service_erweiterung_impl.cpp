@@ -20,7 +20,7 @@ unsigned long nummer(int wert) {
   return n == 0 ? 1 : n;
 }
 
-tavo::common::Formular hostFormular(const Formular& f, int zusatzwert1, int zusatzwert2) {
+tavo::common::Formular hostFormular(const FormularSatz& f, int zusatzwert1, int zusatzwert2) {
   return tavo::common::Formular(Veranlagungszeitraum(f.getJahr(), "YYYY"),
                                 Unterfallart(f.getUnterfallArt()), f.getVordruckName(),
                                 f.getSortId(), zusatzwert1, zusatzwert2);
@@ -141,7 +141,7 @@ bool FeldInfoServiceErweiterungImpl::hatVordruck(const Unterfallart& ufa,
 std::list<tavo::common::Formular> FeldInfoServiceErweiterungImpl::getVordrucke(
     const Unterfallart& ufa, const Veranlagungszeitraum& vz) const {
   std::list<tavo::common::Formular> vordrucke;
-  for (const Formular& f : formularTabelle.findByJahrAndUnterfallArt(vz, ufa)) {
+  for (const FormularSatz& f : formularTabelle.findByJahrAndUnterfallArt(vz, ufa)) {
     vordrucke.push_back(hostFormular(f, 1, 0));
   }
   if (!vordrucke.empty()) vordrucke.sort();
@@ -163,7 +163,7 @@ bool FeldInfoServiceErweiterungImpl::sucheVordruck(const Unterfallart& ufa,
   // the index holds them under their own name, so each row is one of it.
   bool gefunden = false;
   for (const FeldDataContainer* zeile : feldTabelle.findZeilenByFeldkennung(vz, feldkennung)) {
-    const Formular f = formularTabelle.findByJahrAndSortId(vz, zeile->sortId);
+    const FormularSatz f = formularTabelle.findByJahrAndSortId(vz, zeile->sortId);
     if (f.getUnterfallArt() == ufa.getCode()) {
       if (vordruck != nullptr) *vordruck = hostFormular(f, f.getZusatzwert1(), f.getZusatzwert2());
       gefunden = true;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/feld_format.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace plausa {
 

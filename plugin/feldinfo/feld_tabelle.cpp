@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "feldinfo/feld_tabelle_data.h"
-#include "util/text.h"
+#include "gemeinsam/text.h"
 
 namespace plausa {
 

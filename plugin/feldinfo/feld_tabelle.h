@@ -11,8 +11,8 @@
 #include "feldinfo/data_tabelle.h"
 #include "feldinfo/feld.h"
 #include "feldinfo/feld_jahr_key.h"
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/formular.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace plausa {
 

@@ -11,12 +11,12 @@ namespace {
 
 const char kKlasse[] = "FormularTabelle()";
 
-bool gleicheUnterfallart(const Formular& formular, const Unterfallart& unterfallArt) {
+bool gleicheUnterfallart(const FormularSatz& formular, const Unterfallart& unterfallArt) {
   return Unterfallart(formular.getUnterfallArt()).compare(unterfallArt) == 0;
 }
 
-bool hatUnterfallart(const std::vector<Formular>& formulare, const Unterfallart& unterfallArt) {
-  return std::any_of(formulare.begin(), formulare.end(), [&unterfallArt](const Formular& f) {
+bool hatUnterfallart(const std::vector<FormularSatz>& formulare, const Unterfallart& unterfallArt) {
+  return std::any_of(formulare.begin(), formulare.end(), [&unterfallArt](const FormularSatz& f) {
     return gleicheUnterfallart(f, unterfallArt);
   });
 }
@@ -28,7 +28,7 @@ FormularTabelle::FormularTabelle() {
   schreibeKonstruktorEinstieg(kKlasse);
   for (std::size_t i = 0; i < kFormulareAnzahl; ++i) {
     const FormularDataContainer& zeile = kFormulare[i];
-    Formular formular(zeile.jahr, zeile.sortId);
+    FormularSatz formular(zeile.jahr, zeile.sortId);
     formular.setUnterfallArt(zeile.unterfallArt);
     formular.setVordruckName(zeile.vordruckName);
     formular.setZusatzwert1(zeile.zusatzwert1);
@@ -44,11 +44,11 @@ FormularTabelle::~FormularTabelle() {
   schreibeDestruktorAusstieg(kKlasse);
 }
 
-Formular FormularTabelle::findByJahrAndSortId(const Veranlagungszeitraum& vz,
-                                              unsigned long sortId) const {
+FormularSatz FormularTabelle::findByJahrAndSortId(const Veranlagungszeitraum& vz,
+                                                  unsigned long sortId) const {
   static const char kName[] = "findByJahrAndSortId";
   schreibeEinstieg(kName);
-  Formular ergebnis;
+  FormularSatz ergebnis;
   // A sort id beyond 32 bits names no form; it must not wrap onto one.
   if (sortId <= std::numeric_limits<std::uint32_t>::max()) {
     const auto eintrag =
@@ -59,14 +59,14 @@ Formular FormularTabelle::findByJahrAndSortId(const Veranlagungszeitraum& vz,
   return ergebnis;
 }
 
-std::vector<Formular> FormularTabelle::findByJahrAndUnterfallArt(
+std::vector<FormularSatz> FormularTabelle::findByJahrAndUnterfallArt(
     const Veranlagungszeitraum& vz, const Unterfallart& unterfallArt) const {
   static const char kName[] = "findByJahrAndUnterfallArt";
   schreibeEinstieg(kName);
-  std::vector<Formular> ergebnis;
+  std::vector<FormularSatz> ergebnis;
   const auto jahr = nachJahr.find(vz.getJahr());
   if (jahr != nachJahr.end()) {
-    for (const Formular& formular : jahr->second) {
+    for (const FormularSatz& formular : jahr->second) {
       if (gleicheUnterfallart(formular, unterfallArt)) ergebnis.push_back(formular);
     }
   }
@@ -80,7 +80,7 @@ std::list<Veranlagungszeitraum> FormularTabelle::getSupportedVeranlagungszeitrae
   schreibeEinstieg(kName);
   std::list<Veranlagungszeitraum> ergebnis;
   for (const auto& jahr : nachJahr) {
-    for (const Formular& formular : jahr.second) {
+    for (const FormularSatz& formular : jahr.second) {
       if (gleicheUnterfallart(formular, unterfallArt)) {
         ergebnis.emplace_back(formular.getJahr(), "YYYY");
       }

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "feldinfo/data_tabelle.h"
-#include "feldinfo/formular.h"
 #include "feldinfo/formular_key.h"
+#include "feldinfo/formular_satz.h"
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace plausa {
 
@@ -28,10 +28,10 @@ class FormularTabelle : public DataTabelle {
   FormularTabelle& operator=(const FormularTabelle&) = delete;
 
   // The form of the year and sort id, else the default form (numbers 0, no name).
-  Formular findByJahrAndSortId(const Veranlagungszeitraum& vz, unsigned long sortId) const;
+  FormularSatz findByJahrAndSortId(const Veranlagungszeitraum& vz, unsigned long sortId) const;
   // The forms of the year and Unterfallart, in row order.
-  std::vector<Formular> findByJahrAndUnterfallArt(const Veranlagungszeitraum& vz,
-                                                  const Unterfallart& unterfallArt) const;
+  std::vector<FormularSatz> findByJahrAndUnterfallArt(const Veranlagungszeitraum& vz,
+                                                      const Unterfallart& unterfallArt) const;
   // One period (year, format "YYYY") per form of the Unterfallart, years ascending.
   std::list<Veranlagungszeitraum> getSupportedVeranlagungszeitraeume(
       const Unterfallart& unterfallArt) const;
@@ -45,8 +45,8 @@ class FormularTabelle : public DataTabelle {
                                               unsigned long sortId) const;
 
  private:
-  std::map<FormularKey, Formular> nachSortId;
-  std::map<int, std::vector<Formular>> nachJahr;
+  std::map<FormularKey, FormularSatz> nachSortId;
+  std::map<int, std::vector<FormularSatz>> nachJahr;
 };
 
 }  // namespace plausa

@@ -36,7 +36,7 @@ TEST_F(FormularTabelleTest, HoldsTwelveRowsTwoFormsAYear) {
 }
 
 TEST_F(FormularTabelleTest, FindsByYearAndSortId) {
-  const Formular f = tabelle_.findByJahrAndSortId(jahr(2011), 58001);
+  const FormularSatz f = tabelle_.findByJahrAndSortId(jahr(2011), 58001);
   EXPECT_EQ(2011, f.getJahr());
   EXPECT_EQ(58001u, f.getSortId());
   EXPECT_EQ("USt1A", f.getVordruckName());
@@ -50,7 +50,7 @@ TEST_F(FormularTabelleTest, FindsByYearAndSortId) {
   } kOhneFormular[] = {{2011, 12345}, {2014, 57001}, {2007, 58001}, {2011, 0x100000000ul + 57001}};
   for (const auto& k : kOhneFormular) {
     SCOPED_TRACE(k.sortId);
-    const Formular leer = tabelle_.findByJahrAndSortId(jahr(k.jahr), k.sortId);
+    const FormularSatz leer = tabelle_.findByJahrAndSortId(jahr(k.jahr), k.sortId);
     EXPECT_EQ(0, leer.getJahr());
     EXPECT_EQ(0u, leer.getSortId());
     EXPECT_EQ("", leer.getVordruckName());
@@ -62,7 +62,7 @@ TEST_F(FormularTabelleTest, FindsByYearAndSortId) {
 }
 
 TEST_F(FormularTabelleTest, AnswersByUnterfallart) {
-  const std::vector<Formular> ust1h =
+  const std::vector<FormularSatz> ust1h =
       tabelle_.findByJahrAndUnterfallArt(jahr(2010), Unterfallart(57));
   ASSERT_EQ(1u, ust1h.size());
   EXPECT_EQ("USt1H", ust1h[0].getVordruckName());

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "feldinfo/jahr_index.h"
+#include "gemeinsam/text.h"
 #include "tavo/feld_format.h"
-#include "util/text.h"
 
 namespace plausa {
 

@@ -11,8 +11,8 @@
 #include "feldinfo/data_tabelle.h"
 #include "feldinfo/feld_kennzahl.h"
 #include "feldinfo/kennzahl_tabelle_data.h"
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/kennzahl_meta_information.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace plausa {
 

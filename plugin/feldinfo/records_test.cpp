@@ -8,8 +8,8 @@
 #include "feldinfo/feld.h"
 #include "feldinfo/feld_jahr_key.h"
 #include "feldinfo/feld_kennzahl.h"
-#include "feldinfo/formular.h"
 #include "feldinfo/formular_key.h"
+#include "feldinfo/formular_satz.h"
 #include "feldinfo/jahr_index.h"
 #include "tavo/feld_format.h"
 
@@ -71,20 +71,20 @@ TEST(FormularKeyTest, OrdersBySortIdThenYearAndPrints) {
             text.str());
 }
 
-TEST(FormularTest, ComparesBySortIdAlone) {
-  Formular a(2008, 57001);
+TEST(FormularSatzTest, ComparesBySortIdAlone) {
+  FormularSatz a(2008, 57001);
   a.setVordruckName("USt1H");
-  Formular b(2013, 57001);
+  FormularSatz b(2013, 57001);
   b.setVordruckName("anders");
   EXPECT_TRUE(a == b);
   EXPECT_FALSE(a < b);
   EXPECT_FALSE(a > b);
-  const Formular c(2008, 58001);
+  const FormularSatz c(2008, 58001);
   EXPECT_TRUE(a < c);
   EXPECT_TRUE(c > a);
   EXPECT_FALSE(a == c);
 
-  const Formular leer;
+  const FormularSatz leer;
   EXPECT_EQ(0, leer.getJahr());
   EXPECT_EQ(0u, leer.getSortId());
   EXPECT_EQ("", leer.getVordruckName());

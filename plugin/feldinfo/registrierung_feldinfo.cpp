@@ -4,9 +4,9 @@
 #include "feldinfo/formular_tabelle.h"
 #include "frame/fabrik_namen.h"
 #include "frame/registrierung.h"
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/erweiterung.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace plausa {
 namespace registrierung {

@@ -3,8 +3,8 @@
 
 #include <list>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/tavo_plugin.h"
-#include "tavo/veranlagungszeitraum.h"
 
 // The four blocks of tavo_plugin_initialize, each defined beside its service.
 // Every block builds its extension records, hands them to the host and

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "util/text.h"
+#include "gemeinsam/text.h"
 
 namespace plausa {
 namespace intern {

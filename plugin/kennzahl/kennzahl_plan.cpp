@@ -8,7 +8,7 @@
 #include "domain/feld_typen.h"
 #include "domain/kennzahl_nummer.h"
 #include "domain/zeitraum_regeln.h"
-#include "util/text.h"
+#include "gemeinsam/text.h"
 
 namespace plausa {
 
@@ -95,7 +95,7 @@ bool istUnterfallart57(const TaVoSteuerFallBase& fall) {
 // Hands the one finding of `fehler` about `kennzahl` to `ergebnis` and returns
 // `fehler`.
 KennzahlPlan::KennzahlError melde(KennzahlPlan::KennzahlError fehler, const std::string& kennzahl,
-                                  FehlerKatalog& katalog, PruefErgebnis& ergebnis) {
+                                  MeldungsKatalog& katalog, PruefErgebnis& ergebnis) {
   if (const Befund* b = befundVon(fehler)) plausa::melde(*b, kennzahl, katalog, ergebnis);
   return fehler;
 }
@@ -104,12 +104,12 @@ KennzahlPlan::KennzahlError melde(KennzahlPlan::KennzahlError fehler, const std:
 // special rule `sonderregel`, after the value tests passed.
 KennzahlPlan::KennzahlError pruefeLaenderSpezifika(
     int sonderregel, const std::string& anmeldungsart, const std::string& kennzahl,
-    FehlerKatalog& fehlerKatalog, PruefErgebnis& ergebnis, const TaVoSteuerFallBase& fall) {
+    MeldungsKatalog& meldungsKatalog, PruefErgebnis& ergebnis, const TaVoSteuerFallBase& fall) {
   using K = KennzahlPlan;
   const bool svzPlan = istSvzPlan(anmeldungsart);
   // An SVZ registration admits only the Kennzahlen of codes 12 and 13.
   if (svzPlan && sonderregel < 12) {
-    return melde(K::KZ_LAND_SPEZ212, kennzahl, fehlerKatalog, ergebnis);
+    return melde(K::KZ_LAND_SPEZ212, kennzahl, meldungsKatalog, ergebnis);
   }
   if (sonderregel <= 0) return K::KZ_OK;
 
@@ -122,13 +122,13 @@ KennzahlPlan::KennzahlError pruefeLaenderSpezifika(
       // Admitted in both kinds of return; in a case of kind 57 only with the
       // SVZ registration, except the manufacturer field "09".
       if (istUnterfallart57(fall) && !istSvzAnmeldung(fall) && kennzahl != "09") {
-        return melde(K::KZ_LAND_SPEZ211, kennzahl, fehlerKatalog, ergebnis);
+        return melde(K::KZ_LAND_SPEZ211, kennzahl, meldungsKatalog, ergebnis);
       }
       return K::KZ_OK;
     case 13: {
       // The special prepayment itself.
       const bool verboten = svzPlan ? istUnterfallart57(fall) && !istSvzAnmeldung(fall) : true;
-      if (verboten) return melde(K::KZ_LAND_SPEZ211, kennzahl, fehlerKatalog, ergebnis);
+      if (verboten) return melde(K::KZ_LAND_SPEZ211, kennzahl, meldungsKatalog, ergebnis);
       return K::KZ_OK;
     }
     default: return K::KZ_OK;
@@ -164,11 +164,11 @@ KennzahlPlan::KennzahlError KennzahlPlan::checkKennzahl(const std::string& kennz
                                                         PruefErgebnis& ergebnis,
                                                         const TaVoSteuerFallBase& fall) {
   if (zeitraumregel::istKennzahlAbJuli2011(kennzahl) && zeitraumregel::vorJuli2011(jahr, monat)) {
-    return melde(KZ_UNGUELTIGER_ZEITRAUM, kennzahl, fehlerKatalog, ergebnis);
+    return melde(KZ_UNGUELTIGER_ZEITRAUM, kennzahl, meldungsKatalog, ergebnis);
   }
 
   const KennzahlDefinition* regeln = repository.finde(kennzahlNummer(kennzahl));
-  if (regeln == nullptr) return melde(KZ_UNGUELTIG, kennzahl, fehlerKatalog, ergebnis);
+  if (regeln == nullptr) return melde(KZ_UNGUELTIG, kennzahl, meldungsKatalog, ergebnis);
 
   // A field without a format belongs to no letter group: only its length is
   // checked.
@@ -180,46 +180,46 @@ KennzahlPlan::KennzahlError KennzahlPlan::checkKennzahl(const std::string& kennz
   if (typ.numerisch) {
     if (laenge > 0) {
       if (typ.ohnePlus && laenge > 1 && wert[0] == '+') {
-        return melde(KZ_POSITIVES_VORZEICHEN, kennzahl, fehlerKatalog, ergebnis);
+        return melde(KZ_POSITIVES_VORZEICHEN, kennzahl, meldungsKatalog, ergebnis);
       }
       if (wert[0] == '-') {
         minus = true;
-        if (typ.ohneMinus) return melde(KZ_NEGATIV, kennzahl, fehlerKatalog, ergebnis);
+        if (typ.ohneMinus) return melde(KZ_NEGATIV, kennzahl, meldungsKatalog, ergebnis);
       }
     }
     if (!util::isIntegerText(wert))
-      return melde(KZ_NICHT_NUMERISCH, kennzahl, fehlerKatalog, ergebnis);
+      return melde(KZ_NICHT_NUMERISCH, kennzahl, meldungsKatalog, ergebnis);
     // Whole numbers: no zero in front from two characters on. Amounts in
     // cents: "000" is 0.00, so from four characters on.
     if (typ.nullenGanzzahl && laenge > 1 &&
         (wert[0] == '0' || (wert[0] == '-' && laenge > 2 && wert[1] == '0'))) {
-      return melde(KZ_FUEHRENDE_NULL, kennzahl, fehlerKatalog, ergebnis);
+      return melde(KZ_FUEHRENDE_NULL, kennzahl, meldungsKatalog, ergebnis);
     }
     if (typ.cent && laenge >= 4 &&
         (wert[0] == '0' || (wert[0] == '-' && laenge > 4 && wert[1] == '0'))) {
-      return melde(KZ_FUEHRENDE_NULL, kennzahl, fehlerKatalog, ergebnis);
+      return melde(KZ_FUEHRENDE_NULL, kennzahl, meldungsKatalog, ergebnis);
     }
     if (laenge > 0 && typ.ohneNull && util::toInt(wert) == 0) {
-      return melde(KZ_NULL, kennzahl, fehlerKatalog, ergebnis);
+      return melde(KZ_NULL, kennzahl, meldungsKatalog, ergebnis);
     }
   }
 
   // The minus sign does not count in the length.
   const long long stellen = static_cast<long long>(minus ? laenge - 1 : laenge);
   if (stellen < static_cast<long long>(typ.mindestLaenge)) {
-    return melde(KZ_WERT_KLEINER_MIN, kennzahl, fehlerKatalog, ergebnis);
+    return melde(KZ_WERT_KLEINER_MIN, kennzahl, meldungsKatalog, ergebnis);
   }
   if (stellen > static_cast<long long>(info.getMaxLaenge())) {
-    return melde(KZ_WERT_ZULANG2, kennzahl, fehlerKatalog, ergebnis);
+    return melde(KZ_WERT_ZULANG2, kennzahl, meldungsKatalog, ergebnis);
   }
 
   // A Kennzahl without rules has the bound 0.
   if (typ.numerisch && laenge > 0) {
     if (util::toInt64(wert) > repository.getObergrenze(*regeln))
-      return melde(KZ_WERT_GROESSER_MAX, kennzahl, fehlerKatalog, ergebnis);
+      return melde(KZ_WERT_GROESSER_MAX, kennzahl, meldungsKatalog, ergebnis);
   }
 
-  return pruefeLaenderSpezifika(regeln->sonderregel, anmeldungsart, kennzahl, fehlerKatalog,
+  return pruefeLaenderSpezifika(regeln->sonderregel, anmeldungsart, kennzahl, meldungsKatalog,
                                 ergebnis, fall);
 }
 
@@ -227,8 +227,8 @@ KennzahlPlan::KennzahlError KennzahlPlan::checkLaenderSpezifika(const KennzahlMe
                                                                 const std::string& kennzahl,
                                                                 PruefErgebnis& ergebnis,
                                                                 const TaVoSteuerFallBase& fall) {
-  return pruefeLaenderSpezifika(meta.sonderregel, anmeldungsart, kennzahl, fehlerKatalog, ergebnis,
-                                fall);
+  return pruefeLaenderSpezifika(meta.sonderregel, anmeldungsart, kennzahl, meldungsKatalog,
+                                ergebnis, fall);
 }
 
 std::vector<int> KennzahlPlan::checkPflichtKennzahlen(const std::bitset<100>& vorhanden,

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "domain/bundesland.h"
-#include "domain/fehler_katalog.h"
+#include "domain/meldungs_katalog.h"
 #include "frame/plausa_export.h"
 #include "kennzahl/kennzahl_meta_data.h"
 #include "kennzahl/kennzahl_repository.h"
@@ -95,7 +95,7 @@ class PLAUSA_EXPORT KennzahlPlan {
   tavo::pluginbasis::common::Bundesland bundesland;  // travels with the plan; no check reads it
   std::bitset<100> pflichtKennzahlen;
   KennzahlRepository repository;
-  FehlerKatalog fehlerKatalog;
+  MeldungsKatalog meldungsKatalog;
 };
 
 }  // namespace plausa

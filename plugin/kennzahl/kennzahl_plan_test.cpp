@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "domain/fehler_katalog.h"
+#include "domain/meldungs_katalog.h"
 #include "tavo/feld_format.h"
 
 namespace plausa {
@@ -87,7 +87,7 @@ class KennzahlPlanTest : public ::testing::Test {
     return pruefe(voranmeldung_, kennzahl, wert, typ, maxLaenge, fall58_);
   }
 
-  FehlerKatalog katalog_;
+  MeldungsKatalog katalog_;
   KennzahlPlan voranmeldung_{2011, 3, 28};  // "U" plan, March 2011
   TaVoAnmeldeSteuerFall fall58_{Unterfallart(58), Veranlagungszeitraum(), 2801, "201101", false};
 };

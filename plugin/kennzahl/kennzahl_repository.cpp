@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "gemeinsam/text.h"
 #include "kennzahl/kennzahl_regeln_data.h"
-#include "util/text.h"
 
 namespace plausa {
 

@@ -5,7 +5,7 @@
 #include <bitset>
 #include <vector>
 
-#include "util/text.h"
+#include "gemeinsam/text.h"
 
 namespace plausa {
 namespace {

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "domain/befund.h"
-#include "domain/fehler_katalog.h"
 #include "domain/feld_typen.h"
 #include "domain/kennzahl_nummer.h"
+#include "domain/meldungs_katalog.h"
 #include "domain/zeitraum_regeln.h"
 #include "frame/ablaufverfolgung.h"
+#include "gemeinsam/text.h"
 #include "kennzahl/kennzahl_plan.h"
 #include "tavo/kennzahl_meta_information.h"
 #include "tavo/logger.h"
-#include "util/text.h"
 #include "validation/kz09_uebernahme.h"
 
 namespace plausa {
@@ -39,7 +39,7 @@ const char* const kAdressFelder[] = {"_BEZEICHNUNG",   "_NAME",
 // Findings of one run; every report marks the run as failed.
 class Melder {
  public:
-  Melder(PruefErgebnis& ergebnis, FehlerKatalog& katalog)
+  Melder(PruefErgebnis& ergebnis, MeldungsKatalog& katalog)
       : ergebnis_(ergebnis), katalog_(katalog) {}
 
   void melde(const Befund& befund, const std::string& feld) {
@@ -51,7 +51,7 @@ class Melder {
 
  private:
   PruefErgebnis& ergebnis_;
-  FehlerKatalog& katalog_;
+  MeldungsKatalog& katalog_;
   bool ok_ = true;
 };
 
@@ -212,7 +212,7 @@ bool pruefeVersion(const TaVoSteuerFallBase& fall, int jahr, int zeitraum, bool 
 
 bool validateMit(TaVoSteuerFallBase& fall, const Unterfallart& unterfallart,
                  PruefErgebnis& ergebnis, const DatenServiceQuelle& quelle) {
-  FehlerKatalog katalog;
+  MeldungsKatalog katalog;
   static const std::string kKategorie = "tavo.ust.lstvalidator";  // no text made per run
   tavo::tools::Logger* logger = tavo::tools::Logger::getInstance(kKategorie);
   tavo::pluginbasis::intern::Ablaufverfolgung::schreibeEintritt(logger, "validate");

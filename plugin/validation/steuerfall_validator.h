@@ -3,11 +3,11 @@
 
 #include <functional>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/daten_service.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/steuerfall.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace plausa {
 

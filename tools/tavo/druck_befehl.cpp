@@ -21,8 +21,8 @@
 #include "tavo/druck/uebersicht.h"
 #include "tavo/druck/vorlage.h"
 #include "tavo/fall_leser.h"
+#include "tavo/nachrechnung.h"
 #include "tavo/pruef_ergebnis.h"
-#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/regeln/host_regeln.h"
 #include "tavo/sitzung.h"
 #include "tavo/sitzung/formular_aufbau.h"
@@ -207,16 +207,14 @@ class Druck {
       if (p.befunde.empty()) p.befunde.push_back("validate returned " + std::to_string(ergebnis));
       // Kz 83 as the host computes it from the lines of the form, beside the
       // entered one, so that the reader of the draft sees what it should be.
-      const tavo::rechnung::Nachrechnung nachrechnung =
-          tavo::rechnung::rechne(*e.fall, &befunde.getFehler());
+      const tavo::nachrechnung::Nachrechnung nachrechnung =
+          tavo::nachrechnung::rechne(*e.fall, &befunde.getFehler());
       if (nachrechnung.anwendbar) {
-        std::string zeile =
-            "Kz 83 nachgerechnet: " + tavo::rechnung::formatiereCent(nachrechnung.berechnetCent) +
-            " EUR";
+        std::string zeile = "Kz 83 nachgerechnet: " +
+                            tavo::nachrechnung::formatiereCent(nachrechnung.berechnetCent) + " EUR";
         if (nachrechnung.eingetragenCent) {
-          zeile +=
-              ", eingetragen: " + tavo::rechnung::formatiereCent(*nachrechnung.eingetragenCent) +
-              " EUR";
+          zeile += ", eingetragen: " +
+                   tavo::nachrechnung::formatiereCent(*nachrechnung.eingetragenCent) + " EUR";
         }
         if (!nachrechnung.vollstaendig)
           zeile +=

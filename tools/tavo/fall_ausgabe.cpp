@@ -108,7 +108,7 @@ struct Sicht {
 
 std::vector<Sicht> sammleBefunde(const tavo::host::FallEintrag& eintrag,
                                  const PruefErgebnis* befunde,
-                                 const tavo::rechnung::Nachrechnung* nachrechnung) {
+                                 const tavo::nachrechnung::Nachrechnung* nachrechnung) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   std::vector<Sicht> liste;
   if (befunde != nullptr) {
@@ -119,10 +119,10 @@ std::vector<Sicht> sammleBefunde(const tavo::host::FallEintrag& eintrag,
     }
   }
   if (nachrechnung != nullptr) {
-    for (const tavo::rechnung::Befund& b : nachrechnung->befunde) {
+    for (const tavo::nachrechnung::Befund& b : nachrechnung->befunde) {
       // The host's rules name the whole return with the empty field.
       const std::string feld = b.feld.empty() ? std::string(kPlatzhalter) : b.feld;
-      Sicht s{tavo::rechnung::Befund::kQuelle,
+      Sicht s{tavo::nachrechnung::Befund::kQuelle,
               b.schluessel,
               nullptr,
               feld,
@@ -143,7 +143,7 @@ std::vector<Sicht> sammleBefunde(const tavo::host::FallEintrag& eintrag,
 Regelquelle uebernimmHostBefunde(tavo::sitzung::Ergebnis* ergebnis) {
   Regelquelle regeln;
   if (ergebnis->quelle == tavo::sitzung::Quelle::kHost && ergebnis->nachrechnung) {
-    std::vector<tavo::rechnung::Befund>& ziel = ergebnis->nachrechnung->befunde;
+    std::vector<tavo::nachrechnung::Befund>& ziel = ergebnis->nachrechnung->befunde;
     ziel.insert(ziel.begin(), std::make_move_iterator(ergebnis->hostBefunde.begin()),
                 std::make_move_iterator(ergebnis->hostBefunde.end()));
     ergebnis->hostBefunde.clear();
@@ -199,7 +199,7 @@ void schreibeFelderJson(JsonSchreiber& j, const tavo::data::TaVoSteuerFallBase& 
 
 void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintrag,
                          const PruefErgebnis* befunde,
-                         const tavo::rechnung::Nachrechnung* nachrechnung,
+                         const tavo::nachrechnung::Nachrechnung* nachrechnung,
                          const FormularAufbau* aufbau) {
   for (const Sicht& f : sammleBefunde(eintrag, befunde, nachrechnung)) {
     const std::size_t i = f.position;
@@ -239,7 +239,7 @@ void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintra
 std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
-                               const tavo::rechnung::Nachrechnung* nachrechnung,
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung,
                                const Regelquelle& regeln) {
   return formatiereFallJson(JsonDatei(datei), eintrag, ergebnis, befunde, mitFeldern, aufbau,
                             nachrechnung, regeln);
@@ -248,7 +248,7 @@ std::string formatiereFallJson(const std::string& datei, const tavo::host::FallE
 std::string formatiereFallJson(const JsonDatei& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
-                               const tavo::rechnung::Nachrechnung* nachrechnung,
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung,
                                const Regelquelle& regeln) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   JsonSchreiber j;
@@ -278,7 +278,7 @@ std::string formatiereFallJson(const JsonDatei& datei, const tavo::host::FallEin
 std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, const TextArt& art,
                                const FormularAufbau* aufbau,
-                               const tavo::rechnung::Nachrechnung* nachrechnung,
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung,
                                const Regelquelle& regeln) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   const Farben farbe{art.farbe};
@@ -425,14 +425,14 @@ std::string formatiereFehlerMeldung(const std::string& datei, int nummer, long z
   return meldung + farbe(kRot, nameFuerAnzeige(text));
 }
 
-void zaehleBefunde(const PruefErgebnis& befunde, const tavo::rechnung::Nachrechnung* nachrechnung,
-                   Bilanz* bilanz) {
+void zaehleBefunde(const PruefErgebnis& befunde,
+                   const tavo::nachrechnung::Nachrechnung* nachrechnung, Bilanz* bilanz) {
   for (const PruefErgebnis::Fehler& f : befunde.getFehler()) {
     ++bilanz->befunde;
     ++bilanz->jeSchluessel[latin9ToUtf8(f.schluessel)];
   }
   if (nachrechnung == nullptr) return;
-  for (const tavo::rechnung::Befund& b : nachrechnung->befunde) {
+  for (const tavo::nachrechnung::Befund& b : nachrechnung->befunde) {
     ++bilanz->befunde;
     ++bilanz->jeSchluessel[latin9ToUtf8(b.schluessel)];
   }

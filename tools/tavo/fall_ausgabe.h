@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tavo/fall_leser.h"
+#include "tavo/nachrechnung.h"
 #include "tavo/pruef_ergebnis.h"
-#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/sitzung.h"
 #include "tavo/sitzung/formular_aufbau.h"
 #include "tavo/sitzung/json_schreiber.h"
@@ -48,7 +48,7 @@ Regelquelle uebernimmHostBefunde(tavo::sitzung::Ergebnis* ergebnis);
 // the members of a case line's finding ("source" when `nachrechnung` is set).
 void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintrag,
                          const PruefErgebnis* befunde,
-                         const tavo::rechnung::Nachrechnung* nachrechnung,
+                         const tavo::nachrechnung::Nachrechnung* nachrechnung,
                          const FormularAufbau* aufbau);
 
 // The members "file" (and "file_bytes" for a name that is not UTF-8) with
@@ -76,12 +76,12 @@ class JsonDatei {
 std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
-                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr,
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung = nullptr,
                                const Regelquelle& regeln = Regelquelle());
 std::string formatiereFallJson(const JsonDatei& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
-                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr,
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung = nullptr,
                                const Regelquelle& regeln = Regelquelle());
 
 // The case's fields in iteration order as the JSON list of
@@ -110,7 +110,7 @@ struct TextArt {
 std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, const TextArt& art,
                                const FormularAufbau* aufbau,
-                               const tavo::rechnung::Nachrechnung* nachrechnung = nullptr,
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung = nullptr,
                                const Regelquelle& regeln = Regelquelle());
 
 // Stable codes of input errors, for scripts.
@@ -162,8 +162,8 @@ std::string formatiereBilanzJson(const Bilanz& bilanz);
 
 // Counts the findings of `befunde` and of `nachrechnung` (may be null) by
 // message key (UTF-8), for Bilanz::jeSchluessel.
-void zaehleBefunde(const PruefErgebnis& befunde, const tavo::rechnung::Nachrechnung* nachrechnung,
-                   Bilanz* bilanz);
+void zaehleBefunde(const PruefErgebnis& befunde,
+                   const tavo::nachrechnung::Nachrechnung* nachrechnung, Bilanz* bilanz);
 
 // The name a JSON line gives a file: `datei` when it is UTF-8; else its
 // bytes with each one that is not UTF-8 as U+FFFD, and `bytes` (the base64

@@ -3,7 +3,7 @@
 namespace tavo {
 namespace cli {
 
-using tavo::rechnung::Nachrechnung;
+using tavo::nachrechnung::Nachrechnung;
 
 void schreibeErgebnisJson(JsonSchreiber& j, const Nachrechnung& n) {
   if (!n.anwendbar) {

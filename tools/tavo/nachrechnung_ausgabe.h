@@ -1,7 +1,7 @@
 #ifndef TAVO_TOOLS_NACHRECHNUNG_AUSGABE_H_
 #define TAVO_TOOLS_NACHRECHNUNG_AUSGABE_H_
 
-#include "tavo/rechnung/nachrechnung.h"
+#include "tavo/nachrechnung.h"
 #include "tavo/sitzung/json_schreiber.h"
 
 namespace tavo {
@@ -16,7 +16,7 @@ using tavo::sitzung::JsonSchreiber;
 // entered, their difference and the tolerance in cents, whether every line
 // entered the sum; null when the case is no advance return of a year the
 // computation knows.
-void schreibeErgebnisJson(JsonSchreiber& j, const tavo::rechnung::Nachrechnung& n);
+void schreibeErgebnisJson(JsonSchreiber& j, const tavo::nachrechnung::Nachrechnung& n);
 
 }  // namespace cli
 }  // namespace tavo

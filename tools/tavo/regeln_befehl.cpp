@@ -36,7 +36,7 @@ std::vector<Eintrag> getKatalog() {
   }
   for (const tavo::regeln::Regel& r : tavo::regeln::getRegelKatalog()) {
     katalog.push_back(
-        {r.schluessel, 0, tavo::rechnung::Befund::kQuelle, r.jahre, r.prueft, r.meldung});
+        {r.schluessel, 0, tavo::nachrechnung::Befund::kQuelle, r.jahre, r.prueft, r.meldung});
   }
   return katalog;
 }

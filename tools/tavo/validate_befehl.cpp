@@ -27,8 +27,8 @@
 #include "geordnete_arbeit.h"
 #include "prozessoren.h"
 #include "tavo/fall_leser.h"
+#include "tavo/nachrechnung.h"
 #include "tavo/pruef_ergebnis.h"
-#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/sitzung.h"
 #include "tavo/sitzung/formular_aufbau.h"
 #include "tavo/zeichensatz.h"
@@ -264,7 +264,7 @@ class Pruefung {
     // The host's arithmetic findings count for the status but leave the
     // plug-in's result as it is; the host's own rules' findings go with them.
     const Regelquelle regeln = uebernimmHostBefunde(&ergebnis);
-    const tavo::rechnung::Nachrechnung* nr =
+    const tavo::nachrechnung::Nachrechnung* nr =
         ergebnis.nachrechnung ? &*ergebnis.nachrechnung : nullptr;
     p.ergebnis = ergebnis.isBestanden() ? Posten::Ergebnis::kBestanden : Posten::Ergebnis::kBefunde;
     zaehleBefunde(ergebnis.befunde, nr, &p.befunde);

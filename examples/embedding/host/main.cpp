@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/erweiterung.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/iface/service.h"
@@ -16,7 +17,6 @@
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/steuerfall.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace {
 

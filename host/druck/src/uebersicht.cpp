@@ -70,11 +70,11 @@ Element stil(const char* name, std::vector<std::pair<std::string, std::string>> 
 }
 
 std::string euro(std::int64_t euro) {
-  std::string s = tavo::rechnung::formatiereCent(euro * 100);
+  std::string s = tavo::nachrechnung::formatiereCent(euro * 100);
   return s.substr(0, s.size() - 3);
 }
 
-std::string cent(std::int64_t c) { return tavo::rechnung::formatiereCent(c); }
+std::string cent(std::int64_t c) { return tavo::nachrechnung::formatiereCent(c); }
 
 const char* const kMonate[] = {"Januar", "Februar", "M\xE4rz",   "April",   "Mai",      "Juni",
                                "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
@@ -116,7 +116,7 @@ std::vector<Reihe> reihen(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, 
                                    : std::to_string(z->zeile);
     r.kz = *z->paar != '\0' ? std::string(z->kz) + "/" + z->paar : z->kz;
     r.text = z->text;
-    const std::optional<std::int64_t> b = tavo::rechnung::liesEuro(w);
+    const std::optional<std::int64_t> b = tavo::nachrechnung::liesEuro(w);
     switch (z->rechnung) {
       case Rechnung::kBerechnet:
         r.basis = b ? euro(*b) : w;
@@ -124,7 +124,7 @@ std::vector<Reihe> reihen(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, 
         break;
       case Rechnung::kPlus:
       case Rechnung::kAbzug: {
-        const std::optional<std::int64_t> c = tavo::rechnung::liesCent(w, true);
+        const std::optional<std::int64_t> c = tavo::nachrechnung::liesCent(w, true);
         r.steuer = (z->rechnung == Rechnung::kAbzug ? "- " : "+ ") + (c ? cent(*c) : w);
         break;
       }
@@ -132,13 +132,13 @@ std::vector<Reihe> reihen(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall, 
         if (*z->paar != '\0') {
           if (basisDa) r.basis = b ? euro(*b) : w;
           if (steuerDa) {
-            const std::optional<std::int64_t> c = tavo::rechnung::liesCent(steuer, true);
+            const std::optional<std::int64_t> c = tavo::nachrechnung::liesCent(steuer, true);
             r.steuer = c ? cent(*c) : steuer;
           }
         } else if (z->art == WertArt::kBetragEuro) {
           r.basis = b ? euro(*b) : w;
         } else if (z->art == WertArt::kBetragCent) {
-          const std::optional<std::int64_t> c = tavo::rechnung::liesCent(w, true);
+          const std::optional<std::int64_t> c = tavo::nachrechnung::liesCent(w, true);
           r.steuer = c ? cent(*c) : w;
         } else {
           r.basis = w;
@@ -249,7 +249,7 @@ Element baueUebersicht(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall,
       seite = &neueSeite();
       y = kFolgeOben;
     }
-    const tavo::rechnung::Nachrechnung& n = pruefung.nachrechnung;
+    const tavo::nachrechnung::Nachrechnung& n = pruefung.nachrechnung;
     bool da = false;
     const std::string& eingetragen = fall.getFeldWert(da, 0, "83", 1, 1);
     y += 3;

@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/export.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/kennzahl_meta_information.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace tavo {
 namespace tavoplugin {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/export.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 // Flags of an extension; their meaning belongs to the host.
 enum tavo_erweiterung_flag_t {

@@ -6,12 +6,4 @@
 // against it.
 #define TAVO_HOST_API __attribute__((visibility("default")))
 
-// Value classes whose code is compiled into both the host library and the
-// plug-in: exported by the host, hidden inside the plug-in.
-#if defined(TAVOHOST_BUILDING) || !defined(PLAUSA_BUILDING)
-#define TAVO_VALUE_API __attribute__((visibility("default")))
-#else
-#define TAVO_VALUE_API
-#endif
-
 #endif  // TAVO_EXPORT_H_

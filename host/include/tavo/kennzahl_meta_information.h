@@ -6,9 +6,9 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/export.h"
 #include "tavo/feld_format.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace tavo {
 namespace tavoplugin {

@@ -2,6 +2,7 @@
 #define TAVO_LOGGER_H_
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "tavo/export.h"
@@ -39,6 +40,14 @@ class TAVO_HOST_API Logger {
   static void resetLevels();
   // Replaces where lines go (default: standard error); an empty sink restores it.
   static void setSink(Sink sink);
+
+  // The levels and the sink in force, as one immutable value. Code that sends
+  // the lines elsewhere for a while (the tests' log capture) takes them
+  // first and puts them back when done; a null value stands for the start
+  // (no level set, standard error). Saving reads TAVO_LOG first if not yet read.
+  class Einstellungen;
+  static std::shared_ptr<const Einstellungen> getEinstellungen();
+  static void setEinstellungen(const std::shared_ptr<const Einstellungen>& einstellungen);
 
  private:
   explicit Logger(std::string kategorie);

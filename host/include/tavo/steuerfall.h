@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/export.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace tavo {
 namespace data {

@@ -26,7 +26,7 @@ const char* const kSchluesselPflicht = "Regel_Pflicht_fehlt";
 namespace {
 
 using tavo::data::anmst::TaVoAnmeldeSteuerFall;
-using tavo::rechnung::Befund;
+using tavo::nachrechnung::Befund;
 
 // The highest rate of any form: no entered tax is above it.
 constexpr std::int64_t kHoechsterSatz = 19;
@@ -46,7 +46,7 @@ bool nurZiffern(const std::string& s) {
 // "[-]1234" in whole euros, "[-]1234.56" in cents; the sign is read here,
 // whether it is allowed is asked apart.
 std::optional<std::int64_t> liesBetrag(const std::string& s, bool cent) {
-  return cent ? rechnung::liesCent(s, true) : rechnung::liesEuro(s);
+  return cent ? nachrechnung::liesCent(s, true) : nachrechnung::liesEuro(s);
 }
 
 bool istDatum(int jahr, int monat, int tag) {
@@ -92,7 +92,7 @@ std::string zitat(const std::string& wert) {
   return "\"" + wert.substr(0, kZitatLaenge) + "...\"";
 }
 
-std::string euro(std::int64_t cent) { return rechnung::formatiereCent(cent) + " EUR"; }
+std::string euro(std::int64_t cent) { return nachrechnung::formatiereCent(cent) + " EUR"; }
 
 // The years in which Kennzahl `k` of kind `ufa` is on the host's forms, as
 // "2014 bis 2018" or "2023 bis 2026"; "" when never.
@@ -372,12 +372,12 @@ class Pruefer {
   // Kz 83 by the arithmetic checks, leaving out what the rules refused; of
   // their findings only the comparison of Kz 83 is new here.
   void rechne() {
-    p_.nachrechnung = rechnung::rechne(fall_, &abgelehnt_);
+    p_.nachrechnung = nachrechnung::rechne(fall_, &abgelehnt_);
     std::vector<Befund>& alle = p_.nachrechnung.befunde;
     if (alle.empty()) return;
     std::vector<Befund> eigene;
     for (Befund& b : alle) {
-      if (b.schluessel == rechnung::kSchluesselKz83Abweichung) eigene.push_back(b);
+      if (b.schluessel == nachrechnung::kSchluesselKz83Abweichung) eigene.push_back(b);
     }
     alle = eigene;
     p_.befunde.insert(p_.befunde.end(), eigene.begin(), eigene.end());
@@ -461,20 +461,20 @@ const std::vector<Regel>& getRegelKatalog() {
       {kSchluesselPflicht, "2014-2026, 57 and 58",
        "The mandatory Kennzahlen: Kz 83 of an advance return, Kz 38 of a special prepayment.",
        "<Kz> fehlt; sie ist im Vordruck <Jahr> Pflicht."},
-      {rechnung::kSchluesselKz83Abweichung, "2008-2026, 58 (2008-2013 with --arithmetic)",
+      {nachrechnung::kSchluesselKz83Abweichung, "2008-2026, 58 (2008-2013 with --arithmetic)",
        "Kz 83 recomputed to the cent from the lines of the year's form, within the tax on "
        "0.99 EUR per computed line.",
        "Kz 83 (<Betrag>) weicht um <Betrag> von der Nachrechnung ab: berechnet <Betrag>."},
-      {rechnung::kSchluesselSteuerZuHoch, "2008-2013, 58, with --arithmetic",
+      {nachrechnung::kSchluesselSteuerZuHoch, "2008-2013, 58, with --arithmetic",
        "An entered tax larger than its base plus 0.99 EUR.",
        "Die Steuer <Kz> (<Betrag>) ist h\xF6" "her als ihre Bemessungsgrundlage <Kz> (<Betrag>)."},
-      {rechnung::kSchluesselSteuerVorzeichen, "2008-2013, 58, with --arithmetic",
+      {nachrechnung::kSchluesselSteuerVorzeichen, "2008-2013, 58, with --arithmetic",
        "An entered tax of the other sign than its base.",
        "Die Steuer <Kz> hat ein anderes Vorzeichen als ihre Bemessungsgrundlage <Kz>."},
-      {rechnung::kSchluesselSteuerFehlt, "2008-2013, 58, with --arithmetic",
+      {nachrechnung::kSchluesselSteuerFehlt, "2008-2013, 58, with --arithmetic",
        "A base other than 0 without its tax, where the plug-in does not report the pair.",
        "Zur Bemessungsgrundlage <Kz> fehlt die Steuer <Kz>."},
-      {rechnung::kSchluesselWertAusgelassen, "2008-2013, 58, with --arithmetic",
+      {nachrechnung::kSchluesselWertAusgelassen, "2008-2013, 58, with --arithmetic",
        "A value refused or unreadable, or of a Kennzahl the period does not have, left out of "
        "the computation.",
        "Der Wert zu <Kz> ist ung\xFC" "ltig und bleibt au\xDF" "erhalb der Nachrechnung von Kz 83."},

@@ -243,7 +243,7 @@ TEST(HostRegelnTest, MessagesAreGermanIso885915) {
       "her als 19 % ihrer Bemessungsgrundlage Kz 35 zuz\xFC"
       "glich 0,99 EUR (19,99 EUR).",
       p.befunde[1].meldung);
-  EXPECT_STREQ("host", tavo::rechnung::Befund::kQuelle);
+  EXPECT_STREQ("host", tavo::nachrechnung::Befund::kQuelle);
   // Kz 52 and 53 were dropped in 2019; a value is quoted up to 40 bytes.
   const Pruefung q = pruefe(fallMit("201905", {{"52", "1"}, {"81", std::string(60, '7')}}));
   EXPECT_EQ("Kz 52 gibt es im Vordruck 2019 nicht; es gibt sie 2014 bis 2018.",
@@ -261,7 +261,7 @@ TEST(HostRegelnTest, MessagesAreGermanIso885915) {
   for (const char* k : {kSchluesselZeitraum, kSchluesselVersion, kSchluesselKennzahl,
                         kSchluesselFormat, kSchluesselVorzeichen, kSchluesselSteuerFehlt,
                         kSchluesselBasisFehlt, kSchluesselSteuerVorzeichen, kSchluesselSteuerZuHoch,
-                        kSchluesselPflicht, tavo::rechnung::kSchluesselKz83Abweichung}) {
+                        kSchluesselPflicht, tavo::nachrechnung::kSchluesselKz83Abweichung}) {
     EXPECT_EQ(1u, keys.count(k)) << k;
   }
 }

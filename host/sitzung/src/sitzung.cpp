@@ -343,7 +343,7 @@ Ergebnis Sitzung::pruefe(const Ziel& ziel, tavo::data::anmst::TaVoAnmeldeSteuerF
   // The plug-in's findings first, so that a value refused there is left out
   // of the sum rather than reported twice.
   if (optionen.nachrechnung) {
-    ergebnis.nachrechnung = tavo::rechnung::rechne(fall, &ergebnis.befunde.getFehler());
+    ergebnis.nachrechnung = tavo::nachrechnung::rechne(fall, &ergebnis.befunde.getFehler());
   }
   return ergebnis;
 }

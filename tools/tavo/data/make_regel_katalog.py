@@ -22,7 +22,7 @@ import tabellen  # noqa: E402
 
 SKRIPT = "make_regel_katalog.py"
 BEFUNDE = "plugin/domain/befund.h"
-KATALOG = "plugin/domain/data/fehler_katalog.tsv"
+KATALOG = "plugin/domain/data/meldungs_katalog.tsv"
 AUSGABE = os.path.join(TAVO, "plugin_katalog_data.cpp")
 EINTRAG = re.compile(r'((?:^//[^\n]*\n)*)inline constexpr Befund k\w+ = \{"(\w+)",\s*(\d+),\s*'
                      r'Befund::(kSatzTeil|kKennzahlTeil)', re.M)

@@ -16,8 +16,8 @@
 #include "tavo/feld_schluessel.h"
 #include "tavo/formular.h"
 #include "tavo/kennzahl_meta_information.h"
+#include "tavo/nachrechnung.h"
 #include "tavo/pruef_ergebnis.h"
-#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/regeln/host_regeln.h"
 #include "tavo/regeln/jahres_tabelle.h"
 #include "tavo/sitzung/feldinfo_json.h"
@@ -329,7 +329,7 @@ Antwort FormularApi::validiere(const std::string& json) const {
   Pruefung p;
   if (!pruefeFall(json, tavo::sitzung::Optionen(), &p, &a)) return a;
   const cli::Regelquelle regeln = cli::uebernimmHostBefunde(&p.ergebnis);
-  const tavo::rechnung::Nachrechnung* nr =
+  const tavo::nachrechnung::Nachrechnung* nr =
       p.ergebnis.nachrechnung ? &*p.ergebnis.nachrechnung : nullptr;
   a.koerper = ohneZeilenende(cli::formatiereFallJson(
       "form", p.eintrag, p.ergebnis.code, p.ergebnis.befunde, false, p.aufbau, nr, regeln));
@@ -344,7 +344,7 @@ Antwort FormularApi::rechne(const std::string& json) const {
   // For the host's years the findings (the comparison of Kz 83 among them)
   // come with the validation; here only the computation.
   if (!pruefeFall(json, optionen, &p, &a)) return a;
-  const tavo::rechnung::Nachrechnung& n = *p.ergebnis.nachrechnung;
+  const tavo::nachrechnung::Nachrechnung& n = *p.ergebnis.nachrechnung;
   JsonSchreiber j;
   j.beginObjekt().schluessel("arithmetic");
   cli::schreibeErgebnisJson(j, n);
@@ -488,7 +488,7 @@ Antwort FormularApi::drucke(const std::string& json) const {
   }
   if (formular == nullptr) return fehler(500, text);
   const cli::Regelquelle regeln = cli::uebernimmHostBefunde(&p.ergebnis);
-  const tavo::rechnung::Nachrechnung* nr =
+  const tavo::nachrechnung::Nachrechnung* nr =
       host && p.ergebnis.nachrechnung ? &*p.ergebnis.nachrechnung : nullptr;
   // A case with findings is printed as a draft, its findings (as validate
   // writes them) on a last page.

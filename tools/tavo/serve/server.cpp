@@ -34,17 +34,10 @@ std::string getKoerperText(int status) {
   }
 }
 
-}  // namespace
-
-Server::Server(const FormularApi& api) : api_(api) {}
-
-Server::~Server() {
-  stoppe();
-  warte();
-}
-
-void Server::richteEin(httplib::Server& server) {
-  server.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+// The connection settings: threads, limits, timeouts and the headers every
+// response carries.
+void stelleVerbindungEin(httplib::Server& server) {
+  server.new_task_queue = [] { return new httplib::ThreadPool(Server::kThreads); };
   server.set_payload_max_length(kMaxKoerper);
   server.set_tcp_nodelay(true);
   // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, with
@@ -65,7 +58,25 @@ void Server::richteEin(httplib::Server& server) {
       {"Cross-Origin-Resource-Policy", "same-origin"},
       {"Cache-Control", "no-store"},
   });
+}
 
+}  // namespace
+
+Server::Server(const FormularApi& api) : api_(api) {}
+
+Server::~Server() {
+  stoppe();
+  warte();
+}
+
+void Server::richteEin(httplib::Server& server) {
+  stelleVerbindungEin(server);
+  richtePruefungEin(server);
+  richteSeiteEin(server);
+  richteApiEin(server);
+}
+
+void Server::richtePruefungEin(httplib::Server& server) {
   server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     Anfrage a;
     a.methode = req.method;
@@ -93,7 +104,9 @@ void Server::richteEin(httplib::Server& server) {
       [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         setzeAntwort(res, FormularApi::fehler(500, "the request failed inside the server"));
       });
+}
 
+void Server::richteSeiteEin(httplib::Server& server) {
   const auto datei = [this](const httplib::Request& req, httplib::Response& res) {
     const SeitenDatei* d = findeSeitenDatei(req.path == "/" ? "/index.html" : req.path);
     if (d == nullptr) {
@@ -112,7 +125,9 @@ void Server::richteEin(httplib::Server& server) {
   server.Get("/favicon.ico",
              [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
   server.Get(R"(/[a-z_]+\.(html|css|js))", datei);
+}
 
+void Server::richteApiEin(httplib::Server& server) {
   server.Get("/api/arten", [this](const httplib::Request&, httplib::Response& res) {
     setzeAntwort(res, api_.getArten());
   });

@@ -45,7 +45,12 @@ class Server {
   void warte();
 
  private:
+  // Sets up one server: connection settings, the checks of every request
+  // (the Wache, refusals with a JSON body), the page's files, the API.
   void richteEin(httplib::Server& server);
+  void richtePruefungEin(httplib::Server& server);
+  void richteSeiteEin(httplib::Server& server);
+  void richteApiEin(httplib::Server& server);
 
   const FormularApi& api_;
   std::string token_;

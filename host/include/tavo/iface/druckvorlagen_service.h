@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/export.h"
 #include "tavo/iface/service.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 // The descriptive record of a print template.
 struct DruckvorlagenInfo {

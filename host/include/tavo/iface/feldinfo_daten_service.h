@@ -4,13 +4,13 @@
 #include <list>
 #include <string>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/export.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/formular.h"
 #include "tavo/iface/service.h"
 #include "tavo/kennzahl_meta_information.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace tavo {
 namespace tavoplugin {

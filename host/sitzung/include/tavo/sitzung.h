@@ -28,13 +28,13 @@
 #include <utility>
 #include <vector>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/iface/validierungs_service.h"
+#include "tavo/nachrechnung.h"
 #include "tavo/plugin_loader.h"
 #include "tavo/pruef_ergebnis.h"
-#include "tavo/rechnung/nachrechnung.h"
 #include "tavo/steuerfall.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace tavo {
 namespace sitzung {
@@ -75,13 +75,13 @@ struct Ergebnis {
   // for a kind and year those rules check; empty for the plug-in's. `code`
   // is then 1 with findings, else 0, and `nachrechnung` is always set (its
   // comparison of Kz 83 is among these findings, not in its own).
-  std::vector<tavo::rechnung::Befund> hostBefunde;
+  std::vector<tavo::nachrechnung::Befund> hostBefunde;
   // The host's rules checked by a form with rows inferred from a
   // neighbouring year rather than sourced.
   bool abgeleitet = false;
   // The host's arithmetic, when asked: its own findings are in `befunde` of
   // the Nachrechnung, beside the plug-in's above.
-  std::optional<tavo::rechnung::Nachrechnung> nachrechnung;
+  std::optional<tavo::nachrechnung::Nachrechnung> nachrechnung;
 
   // Checked, with no finding of the plug-in or of the host.
   bool isBestanden() const;

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/logger.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/steuerfall.h"
 #include "tavo/unterfallart.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace plausa {
 namespace testing {

@@ -1,13 +1,12 @@
 #ifndef TAVO_TESTING_LOG_MITSCHNITT_H_
 #define TAVO_TESTING_LOG_MITSCHNITT_H_
 
-// Test helper, not installed: the host library implements it beside the
-// loggers, whose levels and sink it saves and puts back.
+// Test helper, not installed: built on the loggers' public settings, whose
+// levels and sink it saves and puts back.
 
 #include <string>
 #include <vector>
 
-#include "tavo/export.h"
 #include "tavo/logger.h"
 
 namespace tavo {
@@ -15,7 +14,7 @@ namespace tools {
 
 // Captures the lines written while it lives, for tests: sets the given
 // categories to the given level and routes every line into memory.
-class TAVO_HOST_API LogMitschnitt {
+class LogMitschnitt {
  public:
   struct Zeile {
     std::string kategorie;

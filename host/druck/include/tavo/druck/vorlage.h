@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/iface/druckvorlagen_service.h"
 #include "tavo/plugin_loader.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace tavo {
 namespace druck {

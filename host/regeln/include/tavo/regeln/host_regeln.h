@@ -5,11 +5,11 @@
 // 2014 to 2026 checked against the year's form from the host's year table
 // (tavo/regeln/jahres_tabelle.h). Each finding carries a stable key, the
 // Kennzahl it concerns and a German message in ISO 8859-15 bytes; its source
-// is the host (tavo::rechnung::Befund::kQuelle).
+// is the host (tavo::nachrechnung::Befund::kQuelle).
 
 #include <vector>
 
-#include "tavo/rechnung/nachrechnung.h"
+#include "tavo/nachrechnung.h"
 #include "tavo/steuerfall.h"
 
 namespace tavo {
@@ -20,9 +20,9 @@ bool deckt(int unterfallart, int jahr);
 
 struct Pruefung {
   // key, field (the Kennzahl, or "" for the whole return), message
-  std::vector<tavo::rechnung::Befund> befunde;
+  std::vector<tavo::nachrechnung::Befund> befunde;
   // Kz 83 recomputed for the year's form; its own findings are in `befunde`.
-  tavo::rechnung::Nachrechnung nachrechnung;
+  tavo::nachrechnung::Nachrechnung nachrechnung;
   // Some rows of this year's form are inferred from a neighbouring year, not
   // sourced: the case is checked all the same, and says so.
   bool abgeleitet = false;

@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
+#include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/druck/vorlage.h"
 #include "tavo/plugin_loader.h"
-#include "tavo/veranlagungszeitraum.h"
 
 namespace tavo {
 namespace sitzung {

@@ -1,17 +1,15 @@
-#include "tavo/veranlagungszeitraum.h"
+#include "gemeinsam/veranlagungszeitraum.h"
 
 #include <climits>
 #include <cstring>
 #include <string>
 
-#include "domain/zeitraum_parser.h"
-#include "tavo/exception.h"
-#include "util/text.h"
+#include "gemeinsam/text.h"
+#include "gemeinsam/ungueltiges_format.h"
+#include "gemeinsam/zeitraum_parser.h"
 
 namespace plausa {
 namespace {
-
-using tavo::exception::TavoInvalidFormatException;
 
 bool istTrennzeichen(char f) { return f == '-' || f == '/' || f == '\\'; }
 
@@ -19,7 +17,7 @@ bool istTrennzeichen(char f) { return f == '-' || f == '/' || f == '\\'; }
 // the int range makes the period string unreadable.
 void haengeZifferAn(int& feld, int ziffer) {
   if (feld > (INT_MAX - ziffer) / 10) {
-    throw TavoInvalidFormatException(
+    throw UngueltigesFormat(
         "Zeitraum au\xDF"
         "erhalb des Zahlenbereichs.");
   }
@@ -31,7 +29,7 @@ void haengeZifferAn(int& feld, int ziffer) {
 void parseZeitraum(const std::string& periode, const char* format, ZeitraumFelder& felder) {
   const std::string muster(format);
   if (periode.size() != muster.size()) {
-    throw TavoInvalidFormatException(
+    throw UngueltigesFormat(
         "Ung\xFC"
         "ltige String L\xE4"
         "nge");
@@ -41,12 +39,12 @@ void parseZeitraum(const std::string& periode, const char* format, ZeitraumFelde
     const char c = periode[i];
     if (istTrennzeichen(f)) {
       if (c == f) continue;
-      throw TavoInvalidFormatException(
+      throw UngueltigesFormat(
           "Angegebener Zeitraumstring entspricht nicht dem erwarteten Format. An Position " +
           util::toString(static_cast<unsigned long>(i)) + " wird das Trennzeichen " + f +
           " erwartet.");
     }
-    if (c < '0' || c > '9') throw TavoInvalidFormatException("Zeitraum nicht numerisch.");
+    if (c < '0' || c > '9') throw UngueltigesFormat("Zeitraum nicht numerisch.");
     const int ziffer = c - '0';
     switch (f) {
       case 'Y': haengeZifferAn(felder.jahr, ziffer); break;
@@ -54,7 +52,7 @@ void parseZeitraum(const std::string& periode, const char* format, ZeitraumFelde
       case 'Z': haengeZifferAn(felder.monat, ziffer); break;
       case 'T': haengeZifferAn(felder.tag, ziffer); break;
       default:
-        throw TavoInvalidFormatException(
+        throw UngueltigesFormat(
             "Ung\xFC"
             "ltige Formatangabe: " +
             muster + " Zeichen " + f + " nicht erlaubt in Formatangabe!");
@@ -132,7 +130,7 @@ int Veranlagungszeitraum::compare(const Veranlagungszeitraum& other) const {
 void Veranlagungszeitraum::parseOderUngueltig(const std::string& periode, const char* format) {
   try {
     parse(periode, format);
-  } catch (const tavo::exception::TavoInvalidFormatException&) {
+  } catch (const plausa::UngueltigesFormat&) {
     // The members keep what the parse had set before it failed.
     ungueltig = true;
   }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes fehler_katalog_data.cpp: the message texts of both catalogue parts."""
+"""Writes meldungs_katalog_data.cpp: the message texts of both catalogue parts."""
 
 import os
 import sys
@@ -8,9 +8,9 @@ HIER = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HIER, os.pardir, os.pardir, "feldinfo", "data"))
 import tabellen  # noqa: E402
 
-SKRIPT = "make_fehler_katalog.py"
-AUSGABE = "fehler_katalog_data.cpp"
-QUELLE = "fehler_katalog.tsv"
+SKRIPT = "make_meldungs_katalog.py"
+AUSGABE = "meldungs_katalog_data.cpp"
+QUELLE = "meldungs_katalog.tsv"
 TEILE = {"satz": "kSatzMeldungen", "kennzahl": "kKennzahlMeldungen"}
 
 
@@ -27,13 +27,13 @@ def erzeuge():
         literal = tabellen.c_text(text, len(text.encode("iso-8859-15")) + 1, "text %d" % code)
         texte[teil].append((code, literal))
     aus = [tabellen.kopf(SKRIPT, [QUELLE]),
-           '#include "domain/fehler_katalog_data.h"\n\n',
+           '#include "domain/meldungs_katalog_data.h"\n\n',
            "namespace plausa {\n\n",
            "// clang-format off\n",
            "// One entry per line, so that every text can be read and compared as a whole;\n",
            "// trailing blanks belong to the texts.\n"]
     for teil, name in TEILE.items():
-        aus.append("\nconst FehlerText %s[] = {\n" % name)
+        aus.append("\nconst MeldungsText %s[] = {\n" % name)
         for code, literal in texte[teil]:
             aus.append("    {%d, %s},\n" % (code, literal))
         aus.append("};\n")

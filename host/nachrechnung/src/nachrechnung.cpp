@@ -1,4 +1,4 @@
-#include "tavo/rechnung/nachrechnung.h"
+#include "tavo/nachrechnung.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "rechen_tabelle_data.h"
 
 namespace tavo {
-namespace rechnung {
+namespace nachrechnung {
 
 const char* const kSchluesselKz83Abweichung = "Rechnung_Kz83_Abweichung";
 const char* const kSchluesselSteuerZuHoch = "Rechnung_Steuer_zu_hoch";
@@ -366,5 +366,5 @@ std::string formatiereCent(std::int64_t cent) {
          static_cast<char>('0' + rest % 10);
 }
 
-}  // namespace rechnung
+}  // namespace nachrechnung
 }  // namespace tavo

@@ -1,5 +1,5 @@
-#ifndef PLAUSA_DOMAIN_ZEITRAUM_PARSER_H_
-#define PLAUSA_DOMAIN_ZEITRAUM_PARSER_H_
+#ifndef PLAUSA_GEMEINSAM_ZEITRAUM_PARSER_H_
+#define PLAUSA_GEMEINSAM_ZEITRAUM_PARSER_H_
 
 #include <string>
 
@@ -18,12 +18,11 @@ struct ZeitraumFelder {
 // digit; '-', '/' and '\' separators) into `felder`: the digits are appended
 // to the fields, then the kind and quarter are set and a year below 1000 is
 // completed (98, 99 to 1998, 1999, others plus 2000). Throws
-// tavo::exception::TavoInvalidFormatException with a message naming the first
-// fault; `felder` then keeps what was read before it. This is the parse behind
-// Veranlagungszeitraum, kept apart so that its messages can be checked.
-// REQUIRES: `format` is not null.
+// UngueltigesFormat with a message naming the first fault; `felder` then keeps what was read before
+// it. This is the parse behind Veranlagungszeitraum, kept apart so that its messages can be
+// checked. REQUIRES: `format` is not null.
 void parseZeitraum(const std::string& periode, const char* format, ZeitraumFelder& felder);
 
 }  // namespace plausa
 
-#endif  // PLAUSA_DOMAIN_ZEITRAUM_PARSER_H_
+#endif  // PLAUSA_GEMEINSAM_ZEITRAUM_PARSER_H_

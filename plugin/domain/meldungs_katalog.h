@@ -1,5 +1,5 @@
-#ifndef PLAUSA_DOMAIN_FEHLER_KATALOG_H_
-#define PLAUSA_DOMAIN_FEHLER_KATALOG_H_
+#ifndef PLAUSA_DOMAIN_MELDUNGS_KATALOG_H_
+#define PLAUSA_DOMAIN_MELDUNGS_KATALOG_H_
 
 #include <cstddef>
 #include <string>
@@ -16,10 +16,10 @@ namespace plausa {
 // The compiled-in texts are shared by all catalogues and never change; a
 // catalogue itself holds only the codes entered by look-ups, so building and
 // copying one costs next to nothing.
-class FehlerKatalog {
+class MeldungsKatalog {
  public:
   // Fills both parts completely.
-  FehlerKatalog();
+  MeldungsKatalog();
 
   // The text under `code` in the record part; the empty text for a code the
   // part does not hold, which is then entered with the empty text.
@@ -68,4 +68,4 @@ class FehlerKatalog {
 
 }  // namespace plausa
 
-#endif  // PLAUSA_DOMAIN_FEHLER_KATALOG_H_
+#endif  // PLAUSA_DOMAIN_MELDUNGS_KATALOG_H_

@@ -1,11 +1,11 @@
-#include "tavo/veranlagungszeitraum.h"
+#include "gemeinsam/veranlagungszeitraum.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "domain/zeitraum_parser.h"
-#include "tavo/exception.h"
+#include "gemeinsam/ungueltiges_format.h"
+#include "gemeinsam/zeitraum_parser.h"
 
 namespace {
 
@@ -141,8 +141,8 @@ TEST(VeranlagungszeitraumTest, ParseNamesTheFirstFault) {
     try {
       plausa::parseZeitraum(f.periode, f.format, felder);
       ADD_FAILURE() << "no exception";
-    } catch (const tavo::exception::TavoInvalidFormatException& e) {
-      EXPECT_EQ(f.meldung, e.getMessage());
+    } catch (const plausa::UngueltigesFormat& e) {
+      EXPECT_EQ(f.meldung, std::string(e.what()));
     }
   }
 }

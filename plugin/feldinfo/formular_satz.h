@@ -1,5 +1,5 @@
-#ifndef PLAUSA_FELDINFO_FORMULAR_H_
-#define PLAUSA_FELDINFO_FORMULAR_H_
+#ifndef PLAUSA_FELDINFO_FORMULAR_SATZ_H_
+#define PLAUSA_FELDINFO_FORMULAR_SATZ_H_
 
 #include <cstdint>
 #include <string>
@@ -8,20 +8,20 @@
 
 namespace plausa {
 
-// A form (Vordruck) of a year as the form table keeps it. Comparisons look at
+// The record of a form (Vordruck) of a year in the form table. Comparisons look at
 // the sort id alone: two forms of one sort id are equal whatever their year or
 // name.
-class Formular {
+class FormularSatz {
  public:
-  Formular();
-  Formular(std::int32_t jahr, std::uint32_t sortId);
-  virtual ~Formular();
-  Formular(const Formular&) = default;
-  Formular& operator=(const Formular&) = default;
+  FormularSatz();
+  FormularSatz(std::int32_t jahr, std::uint32_t sortId);
+  virtual ~FormularSatz();
+  FormularSatz(const FormularSatz&) = default;
+  FormularSatz& operator=(const FormularSatz&) = default;
 
-  virtual bool operator>(const Formular& other) const { return sortId > other.sortId; }
-  virtual bool operator<(const Formular& other) const { return sortId < other.sortId; }
-  virtual bool operator==(const Formular& other) const { return sortId == other.sortId; }
+  virtual bool operator>(const FormularSatz& other) const { return sortId > other.sortId; }
+  virtual bool operator<(const FormularSatz& other) const { return sortId < other.sortId; }
+  virtual bool operator==(const FormularSatz& other) const { return sortId == other.sortId; }
 
   FormularKey getFormularKey() const { return FormularKey(jahr, sortId); }
   std::int32_t getJahr() const { return jahr; }
@@ -47,4 +47,4 @@ class Formular {
 
 }  // namespace plausa
 
-#endif  // PLAUSA_FELDINFO_FORMULAR_H_
+#endif  // PLAUSA_FELDINFO_FORMULAR_SATZ_H_

@@ -1,5 +1,5 @@
-#ifndef TAVO_RECHNUNG_RECHEN_TABELLE_DATA_H_
-#define TAVO_RECHNUNG_RECHEN_TABELLE_DATA_H_
+#ifndef TAVO_NACHRECHNUNG_RECHEN_TABELLE_DATA_H_
+#define TAVO_NACHRECHNUNG_RECHEN_TABELLE_DATA_H_
 
 // The lines of the computation of Kz 83 for every year, in form order, each
 // with the months it exists in. About a hundred and sixty rows of pointers and small
@@ -9,15 +9,15 @@
 
 #include <cstddef>
 
-#include "tavo/rechnung/nachrechnung.h"
+#include "tavo/nachrechnung.h"
 
 namespace tavo {
-namespace rechnung {
+namespace nachrechnung {
 
 extern const RechenZeile kRechenZeilen[];
 extern const std::size_t kRechenZeilenAnzahl;
 
-}  // namespace rechnung
+}  // namespace nachrechnung
 }  // namespace tavo
 
-#endif  // TAVO_RECHNUNG_RECHEN_TABELLE_DATA_H_
+#endif  // TAVO_NACHRECHNUNG_RECHEN_TABELLE_DATA_H_

@@ -1,22 +1,22 @@
-#include "domain/fehler_katalog.h"
+#include "domain/meldungs_katalog.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "domain/fehler_katalog_data.h"
+#include "domain/meldungs_katalog_data.h"
 
 namespace plausa {
 namespace {
 
 // Codes ascend strictly, so each is unique within its part.
-void expectAufsteigend(const FehlerText* texte, std::size_t anzahl) {
+void expectAufsteigend(const MeldungsText* texte, std::size_t anzahl) {
   for (std::size_t i = 1; i < anzahl; ++i) {
     EXPECT_LT(texte[i - 1].code, texte[i].code) << "after code " << texte[i - 1].code;
   }
 }
 
-TEST(FehlerKatalogTest, TablesHoldTheirCodesOnce) {
+TEST(MeldungsKatalogTest, TablesHoldTheirCodesOnce) {
   ASSERT_EQ(112u, kSatzMeldungenAnzahl);
   ASSERT_EQ(38u, kKennzahlMeldungenAnzahl);
   expectAufsteigend(kSatzMeldungen, kSatzMeldungenAnzahl);
@@ -29,7 +29,7 @@ TEST(FehlerKatalogTest, TablesHoldTheirCodesOnce) {
   // 102 texts with one.
   int mitBlank = 0;
   int nichtAscii = 0;
-  const auto pruefe = [&](const FehlerText& t) {
+  const auto pruefe = [&](const MeldungsText& t) {
     const std::string text = t.text;
     if (!text.empty() && text.back() == ' ') ++mitBlank;
     EXPECT_EQ(std::string::npos, text.find("  ")) << t.code;
@@ -43,8 +43,8 @@ TEST(FehlerKatalogTest, TablesHoldTheirCodesOnce) {
   EXPECT_EQ(1, nichtAscii);
 }
 
-TEST(FehlerKatalogTest, AnswersTextsByExactBytes) {
-  FehlerKatalog katalog;
+TEST(MeldungsKatalogTest, AnswersTextsByExactBytes) {
+  MeldungsKatalog katalog;
   EXPECT_EQ("", katalog.getSatzMeldung(0));
   EXPECT_EQ("Fehler in Satz2: Zeitraum der Steueranmeldung = 19 ist nur bei LST moeglich. ",
             katalog.getSatzMeldung(10));
@@ -87,8 +87,8 @@ TEST(FehlerKatalogTest, AnswersTextsByExactBytes) {
   EXPECT_EQ(38u, katalog.countKennzahlMeldungen());
 }
 
-TEST(FehlerKatalogTest, MissingCodeIsEnteredEmptyInItsPartOnly) {
-  FehlerKatalog katalog;
+TEST(MeldungsKatalogTest, MissingCodeIsEnteredEmptyInItsPartOnly) {
+  MeldungsKatalog katalog;
   EXPECT_EQ("", katalog.getKennzahlMeldung(205));
   EXPECT_EQ(39u, katalog.countKennzahlMeldungen());
   EXPECT_EQ(112u, katalog.countSatzMeldungen());
@@ -100,18 +100,18 @@ TEST(FehlerKatalogTest, MissingCodeIsEnteredEmptyInItsPartOnly) {
   EXPECT_EQ(114u, katalog.countSatzMeldungen());
 
   // Copies are independent and carry the entered codes.
-  FehlerKatalog kopie(katalog);
+  MeldungsKatalog kopie(katalog);
   EXPECT_EQ(114u, kopie.countSatzMeldungen());
   kopie.getSatzMeldung(500);
   EXPECT_EQ(115u, kopie.countSatzMeldungen());
   EXPECT_EQ(114u, katalog.countSatzMeldungen());
-  kopie = FehlerKatalog();
+  kopie = MeldungsKatalog();
   EXPECT_EQ(112u, kopie.countSatzMeldungen());
   EXPECT_EQ(39u, katalog.countKennzahlMeldungen());
 }
 
-TEST(FehlerKatalogTest, FillsTheFirstOccurrenceOfEachPlaceholder) {
-  FehlerKatalog katalog;
+TEST(MeldungsKatalogTest, FillsTheFirstOccurrenceOfEachPlaceholder) {
+  MeldungsKatalog katalog;
   const std::string text99 =
       "Fehler in Satz4: Die Steuernummer des Satzes 4(%0%) stimmt nicht mit der Steuernummer des "
       "vorhergehenden Satz 2(%1%) ueberein.";

@@ -1,8 +1,8 @@
-#include "domain/fehler_katalog.h"
+#include "domain/meldungs_katalog.h"
 
 #include <algorithm>
 
-#include "domain/fehler_katalog_data.h"
+#include "domain/meldungs_katalog_data.h"
 
 namespace plausa {
 
@@ -11,20 +11,20 @@ namespace {
 // One part's compiled-in texts as strings, made once per process and shared
 // read-only by every catalogue; texte[i] belongs to codes[i].code.
 struct Teil {
-  Teil(const FehlerText* texte, std::size_t anzahl) : codes(texte), anzahl(anzahl) {
+  Teil(const MeldungsText* texte, std::size_t anzahl) : codes(texte), anzahl(anzahl) {
     this->texte.reserve(anzahl);
     for (std::size_t i = 0; i < anzahl; ++i) this->texte.emplace_back(texte[i].text);
   }
 
   // The text of `code`, or null when the part has no compiled-in text for it.
   const std::string* finde(int code) const {
-    const FehlerText* ende = codes + anzahl;
-    const FehlerText* it = std::lower_bound(
-        codes, ende, code, [](const FehlerText& t, int gesucht) { return t.code < gesucht; });
+    const MeldungsText* ende = codes + anzahl;
+    const MeldungsText* it = std::lower_bound(
+        codes, ende, code, [](const MeldungsText& t, int gesucht) { return t.code < gesucht; });
     return it != ende && it->code == code ? &texte[static_cast<std::size_t>(it - codes)] : nullptr;
   }
 
-  const FehlerText* codes;  // ascending
+  const MeldungsText* codes;  // ascending
   std::size_t anzahl;
   std::vector<std::string> texte;
 };
@@ -66,68 +66,71 @@ std::string fuellePlatzhalter(std::string text, const std::string* const p[4]) {
 
 }  // namespace
 
-FehlerKatalog::FehlerKatalog() = default;
+MeldungsKatalog::MeldungsKatalog() = default;
 
-const std::string& FehlerKatalog::getSatzMeldungRef(int code) {
+const std::string& MeldungsKatalog::getSatzMeldungRef(int code) {
   return schlageNach(satzTeil(), satzEingetragen, code);
 }
 
-const std::string& FehlerKatalog::getKennzahlMeldungRef(int code) {
+const std::string& MeldungsKatalog::getKennzahlMeldungRef(int code) {
   return schlageNach(kennzahlTeil(), kennzahlEingetragen, code);
 }
 
-const std::string* FehlerKatalog::findeSatzText(int code) { return satzTeil().finde(code); }
+const std::string* MeldungsKatalog::findeSatzText(int code) { return satzTeil().finde(code); }
 
-const std::string* FehlerKatalog::findeKennzahlText(int code) { return kennzahlTeil().finde(code); }
+const std::string* MeldungsKatalog::findeKennzahlText(int code) {
+  return kennzahlTeil().finde(code);
+}
 
-std::size_t FehlerKatalog::countSatzMeldungen() const {
+std::size_t MeldungsKatalog::countSatzMeldungen() const {
   return satzTeil().anzahl + satzEingetragen.size();
 }
 
-std::size_t FehlerKatalog::countKennzahlMeldungen() const {
+std::size_t MeldungsKatalog::countKennzahlMeldungen() const {
   return kennzahlTeil().anzahl + kennzahlEingetragen.size();
 }
 
-std::string FehlerKatalog::getSatzMeldung(int code) { return getSatzMeldungRef(code); }
+std::string MeldungsKatalog::getSatzMeldung(int code) { return getSatzMeldungRef(code); }
 
-std::string FehlerKatalog::getSatzMeldung(int code, const std::string& p0) {
+std::string MeldungsKatalog::getSatzMeldung(int code, const std::string& p0) {
   return getSatzMeldung(code, p0, std::string(), std::string(), std::string());
 }
 
-std::string FehlerKatalog::getSatzMeldung(int code, const std::string& p0, const std::string& p1) {
+std::string MeldungsKatalog::getSatzMeldung(int code, const std::string& p0,
+                                            const std::string& p1) {
   return getSatzMeldung(code, p0, p1, std::string(), std::string());
 }
 
-std::string FehlerKatalog::getSatzMeldung(int code, const std::string& p0, const std::string& p1,
-                                          const std::string& p2) {
+std::string MeldungsKatalog::getSatzMeldung(int code, const std::string& p0, const std::string& p1,
+                                            const std::string& p2) {
   return getSatzMeldung(code, p0, p1, p2, std::string());
 }
 
-std::string FehlerKatalog::getSatzMeldung(int code, const std::string& p0, const std::string& p1,
-                                          const std::string& p2, const std::string& p3) {
+std::string MeldungsKatalog::getSatzMeldung(int code, const std::string& p0, const std::string& p1,
+                                            const std::string& p2, const std::string& p3) {
   const std::string* const p[4] = {&p0, &p1, &p2, &p3};
   return fuellePlatzhalter(getSatzMeldungRef(code), p);
 }
 
-std::string FehlerKatalog::getKennzahlMeldung(int code) { return getKennzahlMeldungRef(code); }
+std::string MeldungsKatalog::getKennzahlMeldung(int code) { return getKennzahlMeldungRef(code); }
 
-std::string FehlerKatalog::getKennzahlMeldung(int code, const std::string& p0) {
+std::string MeldungsKatalog::getKennzahlMeldung(int code, const std::string& p0) {
   return getKennzahlMeldung(code, p0, std::string(), std::string(), std::string());
 }
 
-std::string FehlerKatalog::getKennzahlMeldung(int code, const std::string& p0,
-                                              const std::string& p1) {
+std::string MeldungsKatalog::getKennzahlMeldung(int code, const std::string& p0,
+                                                const std::string& p1) {
   return getKennzahlMeldung(code, p0, p1, std::string(), std::string());
 }
 
-std::string FehlerKatalog::getKennzahlMeldung(int code, const std::string& p0,
-                                              const std::string& p1, const std::string& p2) {
+std::string MeldungsKatalog::getKennzahlMeldung(int code, const std::string& p0,
+                                                const std::string& p1, const std::string& p2) {
   return getKennzahlMeldung(code, p0, p1, p2, std::string());
 }
 
-std::string FehlerKatalog::getKennzahlMeldung(int code, const std::string& p0,
-                                              const std::string& p1, const std::string& p2,
-                                              const std::string& p3) {
+std::string MeldungsKatalog::getKennzahlMeldung(int code, const std::string& p0,
+                                                const std::string& p1, const std::string& p2,
+                                                const std::string& p3) {
   const std::string* const p[4] = {&p0, &p1, &p2, &p3};
   return fuellePlatzhalter(getKennzahlMeldungRef(code), p);
 }

@@ -1,4 +1,4 @@
-#include "tavo/rechnung/nachrechnung.h"
+#include "tavo/nachrechnung.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace tavo {
-namespace rechnung {
+namespace nachrechnung {
 namespace {
 
 using Felder = std::vector<std::pair<std::string, std::string>>;
@@ -323,5 +323,5 @@ TEST(NachrechnungTest, FormatsCentsForPeople) {
 }
 
 }  // namespace
-}  // namespace rechnung
+}  // namespace nachrechnung
 }  // namespace tavo

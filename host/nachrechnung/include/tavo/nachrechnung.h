@@ -1,5 +1,5 @@
-#ifndef TAVO_RECHNUNG_NACHRECHNUNG_H_
-#define TAVO_RECHNUNG_NACHRECHNUNG_H_
+#ifndef TAVO_NACHRECHNUNG_H_
+#define TAVO_NACHRECHNUNG_H_
 
 // The host's own arithmetic checks of a VAT advance return (data kind 58):
 // the remaining advance payment (Kz 83) recomputed from the lines of the
@@ -18,7 +18,7 @@
 #include "tavo/steuerfall.h"
 
 namespace tavo {
-namespace rechnung {
+namespace nachrechnung {
 
 // How a line of the computation enters the sum.
 enum class Art {
@@ -118,7 +118,7 @@ std::optional<std::int64_t> liesCent(const std::string& s, bool minusErlaubt);
 // An amount in cents as a person reads it: "-1.234,56".
 std::string formatiereCent(std::int64_t cent);
 
-}  // namespace rechnung
+}  // namespace nachrechnung
 }  // namespace tavo
 
-#endif  // TAVO_RECHNUNG_NACHRECHNUNG_H_
+#endif  // TAVO_NACHRECHNUNG_H_

@@ -2,7 +2,7 @@
 #include "rechen_tabelle_data.h"
 
 namespace tavo {
-namespace rechnung {
+namespace nachrechnung {
 
 // basis, steuer, art, satz, vorzeichen, minusErlaubt, von, bis, bezeichnung,
 // herkunft
@@ -620,5 +620,5 @@ const RechenZeile kRechenZeilen[] = {
 
 const std::size_t kRechenZeilenAnzahl = 203;
 
-}  // namespace rechnung
+}  // namespace nachrechnung
 }  // namespace tavo

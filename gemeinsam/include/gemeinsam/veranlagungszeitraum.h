@@ -1,9 +1,9 @@
-#ifndef TAVO_VERANLAGUNGSZEITRAUM_H_
-#define TAVO_VERANLAGUNGSZEITRAUM_H_
+#ifndef PLAUSA_GEMEINSAM_VERANLAGUNGSZEITRAUM_H_
+#define PLAUSA_GEMEINSAM_VERANLAGUNGSZEITRAUM_H_
 
 #include <string>
 
-#include "tavo/export.h"
+#include "gemeinsam/werte_api.h"
 
 class Veranlagungszeitraum;
 
@@ -11,8 +11,9 @@ namespace tavo {
 namespace tavoplugin {
 namespace iface {
 
-// A period as host and plug-in hand it to each other.
-class TAVO_HOST_API IVeranlagungszeitraum {
+// A period as host and plug-in hand it to each other. Part of what a host
+// offers; the host library defines its destructor.
+class PLAUSA_HOST_SCHNITTSTELLE IVeranlagungszeitraum {
  public:
   virtual ~IVeranlagungszeitraum();
   virtual Veranlagungszeitraum& getVeranlagungszeitraum() = 0;
@@ -29,7 +30,8 @@ class TAVO_HOST_API IVeranlagungszeitraum {
 // separator ('-', '/', '\'). A failed parse is recorded in isUngueltig; the
 // constructors never throw for bad input. Compared by year, quarter, month and
 // day. A copyable value; its code is compiled into both host and plug-in.
-class TAVO_VALUE_API Veranlagungszeitraum : public tavo::tavoplugin::iface::IVeranlagungszeitraum {
+class PLAUSA_WERTE_API Veranlagungszeitraum
+    : public tavo::tavoplugin::iface::IVeranlagungszeitraum {
  public:
   // Kinds of period set by the parse.
   enum Art {
@@ -65,7 +67,7 @@ class TAVO_VALUE_API Veranlagungszeitraum : public tavo::tavoplugin::iface::IVer
   bool isUngueltig() const { return ungueltig; }
 
  private:
-  // Throws tavo::exception::TavoInvalidFormatException.
+  // Throws plausa::UngueltigesFormat.
   void parse(const std::string& periode, const char* format);
   void parseOderUngueltig(const std::string& periode, const char* format);
 
@@ -78,4 +80,4 @@ class TAVO_VALUE_API Veranlagungszeitraum : public tavo::tavoplugin::iface::IVer
   bool ungueltig;
 };
 
-#endif  // TAVO_VERANLAGUNGSZEITRAUM_H_
+#endif  // PLAUSA_GEMEINSAM_VERANLAGUNGSZEITRAUM_H_
