@@ -3,6 +3,9 @@
 
 // The benchmark families of plausa_bench and the names the summary reads.
 
+#include <string>
+#include <vector>
+
 namespace plausa {
 namespace bench {
 
@@ -12,6 +15,7 @@ inline constexpr char kValidatePraefix[] = "validate/";
 inline constexpr char kParallelPraefix[] = "validate_parallel/";
 inline constexpr char kMetaPraefix[] = "feldinfo_meta/";
 inline constexpr char kCApiPraefix[] = "capi_validate/";
+inline constexpr char kHostRegelnPraefix[] = "host_rules/";
 inline constexpr char kCApiParallelPraefix[] = "capi_validate_parallel/";
 // "tavo_validate/jobs:" followed by the number of jobs.
 inline constexpr char kTavoPraefix[] = "tavo_validate/jobs:";
@@ -44,6 +48,9 @@ void registriereTavo(int kerne);
 void registriereDruck(int kerne);
 // The case file's pre-scan over typical cases and a huge attribute list.
 void registriereFallZerleger();
+// The host's own rules of 2014-2026 per case, and the names of their cases.
+void registriereHostRegeln();
+std::vector<std::string> getHostRegelnNamen();
 // Removes the generated case files and documents.
 void raeumeTavoAuf();
 

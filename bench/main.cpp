@@ -101,6 +101,14 @@ class ZusammenfassungsReporter : public benchmark::ConsoleReporter {
       }
       std::fprintf(aus, "\n");
     }
+    const Messung* plugin2011 = finde(kValidatePraefix + benchFaelle().front().name);
+    for (const std::string& name : getHostRegelnNamen()) {
+      const Messung* regeln = finde(kHostRegelnPraefix + name);
+      if (regeln == nullptr || plugin2011 == nullptr || plugin2011->sekunden <= 0) continue;
+      std::fprintf(aus, "  host_rules/%-12s %9.2f us   validate/%s %7.2f us   ratio %5.2f\n",
+                   name.c_str(), regeln->sekunden * 1e6, benchFaelle().front().name.c_str(),
+                   plugin2011->sekunden * 1e6, regeln->sekunden / plugin2011->sekunden);
+    }
     const Messung* einJob = finde(kTavoPraefix + std::to_string(1));
     const Messung* alleJobs = kerne_ > 1 ? finde(kTavoPraefix + std::to_string(kerne_)) : nullptr;
     for (const Messung* m : {einJob, alleJobs}) {
@@ -166,6 +174,7 @@ int main(int argc, char** argv) {
   registriereTavo(kerne);
   registriereDruck(kerne);
   registriereFallZerleger();
+  registriereHostRegeln();
 
   // Colour only on a terminal, and not when NO_COLOR is set.
   const bool farbe = isatty(STDOUT_FILENO) != 0 && std::getenv("NO_COLOR") == nullptr;

@@ -4,7 +4,8 @@
     bench/validate_stapel.py TAVO [--runs N] [--only NAME,...] [--big] [--transfer]
 
 Generates its inputs in a temporary folder: one file of 100,000 typical cases,
-one of 1,000,000, eight files of 100,000; with --big also the hostile shapes
+the same typical return as 100,000 cases of 2025 (the host's own rules), one
+of 1,000,000, eight files of 100,000; with --big also the hostile shapes
 (a start tag with 1,000,000 attributes, 130 cases of 9 MB). Every figure is
 the median of N runs (default 5), the runs taken in rounds of one run of
 each, so that a change in the machine's load falls on all of them alike; the
@@ -29,6 +30,9 @@ FALL = ('  <Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801" vers
         '    <Feld name="36">190.00</Feld>\n'
         '    <Feld name="83">190.00</Feld>\n'
         '  </Steuerfall>\n')
+# The typical return as one of March 2025, which the host's own rules check.
+FALL_2025 = FALL.replace('zeitraum="201103"', 'zeitraum="202503"').replace(
+    'version="201101"', 'version="2025"')
 KOPF = '<?xml version="1.0" encoding="UTF-8"?>\n<Steuerfaelle>\n'
 FUSS = '</Steuerfaelle>\n'
 
@@ -59,9 +63,10 @@ UMSCHLAG_KOPF = ('<?xml version="1.0" encoding="ISO-8859-15"?>\n<Uebertragung>\n
 UMSCHLAG_FUSS = '</DatenTeil>\n</Uebertragung>\n'
 
 
-def schreibe_faelle(pfad, anzahl, uebertragung=False):
-    fall, kopf, fuss = (RUECKGABE, UMSCHLAG_KOPF, UMSCHLAG_FUSS) if uebertragung else \
+def schreibe_faelle(pfad, anzahl, uebertragung=False, fall=None):
+    standard, kopf, fuss = (RUECKGABE, UMSCHLAG_KOPF, UMSCHLAG_FUSS) if uebertragung else \
         (FALL, KOPF, FUSS)
+    fall = fall or standard
     block = fall * 1000
     with open(pfad, 'w', encoding='ascii') as d:
         d.write(kopf)
@@ -133,6 +138,8 @@ def main():
         f100k = os.path.join(ordner, 'f100k.xml')
         f1m = os.path.join(ordner, 'f1m.xml')
         schreibe_faelle(f100k, 100000, a.transfer)
+        f2025 = os.path.join(ordner, 'f2025.xml')
+        schreibe_faelle(f2025, 100000, fall=FALL_2025)
         schreibe_faelle(f1m, 1000000, a.transfer)
         acht = []
         for i in range(8):
@@ -144,6 +151,8 @@ def main():
         messungen = [
             ('xmllint_100k', ['xmllint', '--stream', '--noout', f100k]),
             ('jobs1_100k', tavo + ['--jobs', '1', f100k]),
+            ('xmllint_2025', ['xmllint', '--stream', '--noout', f2025]),
+            ('jobs1_2025', tavo + ['--jobs', '1', f2025]),
             ('jobsJ_100k', tavo + ['--jobs', str(jobs_max), f100k]),
             ('jobs1_1m', tavo + ['--jobs', '1', f1m]),
             ('jobsJ_1m', tavo + ['--jobs', str(jobs_max), f1m]),
@@ -173,6 +182,7 @@ def main():
 
         print('J = %d' % jobs_max)
         for text, z, n in [('jobs1 / xmllint (100k)', 'jobs1_100k', 'xmllint_100k'),
+                           ('jobs1 / xmllint (2025)', 'jobs1_2025', 'xmllint_2025'),
                            ('speed-up jobsJ (1m)', 'jobs1_1m', 'jobsJ_1m'),
                            ('speed-up jobsJ (8x100k)', 'jobs1_8x100k', 'jobsJ_8x100k')]:
             v = verhaeltnis(z, n)

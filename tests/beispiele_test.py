@@ -31,7 +31,7 @@ kErwartet = {
     "tavo validate examples/ustva_monat_2011.xml":
         (0, "1 case validated in 1 file: 1 passed, 0 with findings"),
     "tavo validate --statistics -q examples/":
-        (2, "tavo: examples/transfer/jahr_2019.xml:12: case 1: Unterfallart 58 and year 2019"),
+        (2, "tavo: examples/transfer/verschluesselt.xml:22: the data part is encrypted or compressed: tavo reads the plain Anmeldungssteuern data only"),
     "tavo validate --stdin-filename batch.xml - < examples/ustva_monat_2011.xml":
         (0, "1 case validated in 1 file: 1 passed, 0 with findings"),
     "tavo validate --format json --jobs 4 examples/*.xml > results.jsonl":
@@ -51,7 +51,7 @@ kErwartet = {
     "tavo print examples/ustva_monat_2011.xml -o maerz.pdf":
         (0, "tavo: printed 1 case to maerz.pdf (0 with findings)"),
     "mkdir -p ausdrucke && tavo print --jobs 4 examples/ -o ausdrucke/":
-        (2, "tavo: examples/transfer/jahr_2019.xml:12: case 1: Unterfallart 58 and year 2019"),
+        (2, "tavo: examples/transfer/verschluesselt.xml:22: the data part is encrypted or compressed: tavo reads the plain Anmeldungssteuern data only"),
     # tavo help convert
     "tavo convert examples/transfer/monat_2011.xml -o monat_2011.xml":
         (0, "tavo: converted 1 case to monat_2011.xml"),
@@ -60,6 +60,9 @@ kErwartet = {
     "tavo print --blank 57 2012 -o svz_2012_leer.pdf":
         (0, "tavo: wrote the empty form of Unterfallart 57, 2012 to svz_2012_leer.pdf"),
     # tavo help attribute, serve, help
+    "tavo rules": (0, "AnmStZeitraum_UStVA_falsch 10 (plugin, 2008-2013, 57 and 58)"),
+    "tavo rules Kennzahl_Pflicht_fehlt": (0, "key:     Kennzahl_Pflicht_fehlt"),
+    "tavo rules Regel_Steuer_zu_hoch --format json": (0, '{"key":"Regel_Steuer_zu_hoch"'),
     "tavo attribute isBetaVersion": (0, "false"),
     "tavo attribute allowNonAuthenticatedTransmission": (0, "false"),
     "tavo serve --open": (0, "tavo serve: listening on http://127.0.0.1:"),

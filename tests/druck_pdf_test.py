@@ -21,6 +21,10 @@
   druck_pdf_test.py TAVO parallel EXAMPLES_DIR
       Many cases on four threads, one document per case and all in one (run
       under ThreadSanitizer by the sanitizer stage).
+  druck_pdf_test.py TAVO uebersicht
+      A return of 2025 (the host's own rules, no template of the official form)
+      printed as the overview: its lines and Kz 83 in the text, the draft mark
+      and the findings page where it has findings, PDFBox's PDF/A-1b preflight.
   druck_pdf_test.py TAVO preflight ART YEAR PERIOD
       Prints one document of the template (a case where the year has a
       validation service, else the empty form) and runs PDFBox's PDF/A-1b
@@ -430,7 +434,41 @@ def parallel(tavo, beispiele):
         print("48 cases printed on four threads")
 
 
+def uebersicht(tavo):
+    fall = ('<Steuerfall unterfallart="58" zeitraum="202503" finanzamt="2801" version="2025">'
+            '<Feld name="09">12345</Feld><Feld name="81">10000</Feld>'
+            '<Feld name="35">1000</Feld><Feld name="36">160.00</Feld>'
+            '<Feld name="66">1234.56</Feld><Feld name="83">%s</Feld></Steuerfall>')
+    klassenpfad = ":".join("/usr/share/java/%s.jar" % j for j in JARS)
+    with tempfile.TemporaryDirectory() as ordner:
+        for kz83, status in (("825.44", 0), ("900.00", 1)):
+            datei = os.path.join(ordner, "fall.xml")
+            with open(datei, "w", encoding="utf-8") as aus:
+                aus.write(fall % kz83)
+            pdf = os.path.join(ordner, "fall.pdf")
+            erg = lauf([tavo, "print", datei, "-o", pdf])
+            assert erg.returncode == status, erg.stderr
+            seiten = seiten_texte(pdf)
+            assert len(seiten) == 1 + status, seiten
+            text = " ".join(seiten[0].split())
+            for teil in ("Umsatzsteuer-Voranmeldung 2025", "kein amtlicher Vordruck",
+                         "M\u00e4rz 2025 (202503)", "(13) 81", "10.000 1.900,00",
+                         "35/36", "1.000 160,00", "- 1.234,56", "nachgerechnet 825,44 EUR",
+                         "eingetragen %s EUR" % kz83.replace(".", ",")):
+                assert teil in text, (teil, text)
+            assert ("Entwurf" in text) == bool(status), text
+            if status:
+                assert "Rechnung_Kz83_Abweichung (host)" in " ".join(seiten[1].split()), seiten[1]
+            erg = lauf(["java", "-cp", klassenpfad, "org.apache.pdfbox.preflight.Validator_A1b",
+                        pdf])
+            assert erg.returncode == 0 and "is a valid PDF/A-1b file" in erg.stdout, \
+                erg.stdout + erg.stderr
+
+
 def main():
+    if sys.argv[2] == "uebersicht":
+        uebersicht(sys.argv[1])
+        return
     if sys.argv[2] in ("befehl", "parallel"):
         {"befehl": befehl, "parallel": parallel}[sys.argv[2]](sys.argv[1], sys.argv[3])
         return

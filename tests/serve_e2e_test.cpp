@@ -182,9 +182,10 @@ TEST_F(ServeTest, MalformedJsonAndXmlGet400WithAMessage) {
        R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","fields":[)"
        R"({"name":"83","value":"1"},{"name":"83","value":"2"}]})",
        "appears twice"},
-      {"/api/validate", R"({"unterfallart":58,"zeitraum":"201403","finanzamt":"2801","fields":[]})",
-       "Unterfallart 58 and year 2014 are not supported for validation; supported are "
-       "Unterfallarten 57 and 58, years 2008 to 2013"},
+      {"/api/validate", R"({"unterfallart":58,"zeitraum":"202703","finanzamt":"2801","fields":[]})",
+       "Unterfallart 58 and year 2027 are not supported for validation; supported are "
+       "Unterfallarten 57 and 58, years 2008 to 2013 (the plug-in's rules); Unterfallarten 57 "
+       "and 58, years 2014 to 2026 (the host's own rules)"},
       {"/api/fall", "[]", "JSON object"},
       {"/api/laden?name=kaputt.xml", "kein XML", "kaputt.xml"},
       {"/api/laden?name=dtd.xml", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><x/>",
@@ -305,7 +306,7 @@ TEST_F(ServeTest, FormFollowsTemplateAndFieldInformation) {
     EXPECT_EQ(zeile, zeilen[name]);
   }
 
-  for (const char* frage : {"unterfallart=59&zeitraum=201103", "unterfallart=58&zeitraum=201403",
+  for (const char* frage : {"unterfallart=59&zeitraum=201103", "unterfallart=58&zeitraum=202703",
                             "unterfallart=58&zeitraum=201119", "unterfallart=57&zeitraum=201103"}) {
     auto n = client_->Get((std::string("/api/formular?") + frage).c_str());
     ASSERT_TRUE(n);
@@ -393,6 +394,51 @@ TEST_F(ServeTest, PrintsThePdfOfACase) {
   auto k = client_->Get("/api/print?fall=%7B");
   ASSERT_TRUE(k);
   EXPECT_EQ(400, k->status);
+  // A return of the host's years: its overview.
+  auto h = post("/api/print",
+                R"({"unterfallart":58,"zeitraum":"202503","finanzamt":"2801","version":"2025",)"
+                R"("fields":[{"name":"81","value":"1000"},{"name":"83","value":"190.00"}]})",
+                kopf());
+  ASSERT_TRUE(h);
+  EXPECT_EQ(200, h->status) << h->body;
+  EXPECT_EQ(0u, h->body.rfind("%PDF-", 0));
+}
+
+// The host's years (2014 to 2026): offered, laid out from the year table,
+// checked by the host's own rules.
+TEST_F(ServeTest, LaterYearsFromTheYearTable) {
+  auto arten = client_->Get("/api/arten");
+  ASSERT_TRUE(arten);
+  const json jahre = json::parse(arten->body)["arten"][0]["jahre"];
+  EXPECT_EQ(19u, jahre.size());
+  EXPECT_EQ(2026, jahre.back());
+  auto f = client_->Get("/api/formular?unterfallart=58&zeitraum=202603");
+  ASSERT_TRUE(f);
+  ASSERT_EQ(200, f->status) << f->body;
+  const json formular = json::parse(f->body);
+  EXPECT_EQ("host", formular["quelle"]);
+  EXPECT_FALSE(formular["abgeleitet"].get<bool>());
+  bool gefunden = false;
+  for (const json& abschnitt : formular["abschnitte"]) {
+    for (const json& zeile : abschnitt["zeilen"]) {
+      if (zeile["nummer"] != "16") continue;
+      gefunden = true;
+      ASSERT_EQ(2u, zeile["felder"].size());  // Kz 35 and its tax Kz 36 on one line
+      EXPECT_EQ("euro", zeile["felder"][0]["art"]);
+      EXPECT_EQ("betrag", zeile["felder"][1]["art"]);
+    }
+  }
+  EXPECT_TRUE(gefunden) << f->body;
+  auto v = post("/api/validate",
+                R"({"unterfallart":58,"zeitraum":"202003","finanzamt":"2801",)"
+                R"("fields":[{"name":"35","value":"100"},{"name":"83","value":"0.00"}]})",
+                kopf());
+  ASSERT_TRUE(v);
+  ASSERT_EQ(200, v->status) << v->body;
+  const json antwort = json::parse(v->body);
+  EXPECT_EQ("host", antwort["rules"]);
+  EXPECT_TRUE(antwort["inferred"].get<bool>());
+  EXPECT_EQ("Regel_Steuer_fehlt", antwort["findings"][0]["key"]);
 }
 
 TEST_F(ServeTest, APortInUseIsAnError) {

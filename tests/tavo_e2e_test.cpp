@@ -427,11 +427,12 @@ TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {
            kGuterFall + "</Steuerfaelle>",
        2, 2, "appears twice", "duplicate-field"},
       {"ohne_service.xml",
-       kopf + "<Steuerfall unterfallart=\"58\" zeitraum=\"201403\" finanzamt=\"2801\"/>\n" +
+       kopf + "<Steuerfall unterfallart=\"58\" zeitraum=\"202703\" finanzamt=\"2801\"/>\n" +
            kGuterFall + "</Steuerfaelle>",
        2, 2,
-       "Unterfallart 58 and year 2014 are not supported for validation; supported are "
-       "Unterfallarten 57 and 58, years 2008 to 2013",
+       "Unterfallart 58 and year 2027 are not supported for validation; supported are "
+       "Unterfallarten 57 and 58, years 2008 to 2013 (the plug-in's rules); Unterfallarten 57 "
+       "and 58, years 2014 to 2026 (the host's own rules)",
        "unsupported-kind-year"},
   };
   for (const auto& f : kFaelle) {
@@ -618,6 +619,74 @@ TEST(TavoValidateTest, ParallelRunsWriteWhatASerialRunWrites) {
   }
 }
 
+// 2014 to 2026: the host's own rules, with their source on every case, the
+// inferred rows said, and Kz 83 computed without --arithmetic.
+TEST(TavoValidateTest, LaterYearsAreCheckedByTheHostsOwnRules) {
+  const std::string datei = schreibe(
+      "spaeter.xml",
+      "<Steuerfaelle>\n"
+      "<Steuerfall unterfallart=\"58\" zeitraum=\"202603\" finanzamt=\"2801\" version=\"2026\">"
+      "<Feld name=\"09\">12345</Feld><Feld name=\"81\">1000</Feld><Feld name=\"500\">1</Feld>"
+      "<Feld name=\"83\">190.00</Feld></Steuerfall>\n"
+      "<Steuerfall unterfallart=\"58\" zeitraum=\"202007\" finanzamt=\"2801\">"
+      "<Feld name=\"35\">1000</Feld><Feld name=\"36\">160.00</Feld>"
+      "<Feld name=\"87\">5</Feld><Feld name=\"83\">160.00</Feld></Steuerfall>\n"
+      "<Steuerfall unterfallart=\"57\" zeitraum=\"202600\" finanzamt=\"2801\" svz=\"true\">"
+      "<Feld name=\"09\">12345</Feld></Steuerfall>\n"
+      "</Steuerfaelle>\n");
+  Lauf lauf = tavo({"validate", "--show-passed", datei});
+  EXPECT_EQ(1, lauf.status) << lauf.fehler;
+  EXPECT_EQ(
+      datei + ":2: case 1: passed (host rules)\n" + datei +
+          ":3: case 2, Kz 87 = \"5\": Regel_Kennzahl_unbekannt (host): Kz 87 gibt es im "
+          "Vordruck 2020 nicht; es gibt sie 2023 bis 2026.\n" +
+          datei +
+          ":3: case 2: inferred: some rows of this year's form are carried over from a "
+          "neighbouring year, not sourced (docs/years.md)\n" +
+          datei +
+          ":4: case 3, Kz 38 \"Sondervorauszahlung: 1/11 der Summe der Vorauszahlungen des "
+          "Vorjahres (zzgl. Sondervorauszahlung des Vorjahres)\": Regel_Pflicht_fehlt (host): "
+          "Kz 38 fehlt; sie ist im Vordruck "
+          "2026 Pflicht.\n" +
+          datei +
+          ":4: case 3: inferred: some rows of this year's form are carried over from a "
+          "neighbouring year, not sourced (docs/years.md)\n" +
+          "3 cases validated in 1 file: 1 passed, 2 with findings (2 findings)\n",
+      lauf.aus);
+  lauf = tavo({"validate", "--format", "json", datei});
+  const std::vector<std::string> z = zeilen(lauf.aus);
+  ASSERT_EQ(3u, z.size());
+  EXPECT_TRUE(enthaelt(z[0],
+                       "\"result\":0,\"rules\":\"host\",\"findings\":[],\"arithmetic\":"
+                       "{\"computed\":19000,\"entered\":19000,\"difference\":0,"))
+      << z[0];
+  EXPECT_TRUE(enthaelt(z[1],
+                       "\"result\":1,\"rules\":\"host\",\"inferred\":true,\"findings\":"
+                       "[{\"key\":\"Regel_Kennzahl_unbekannt\",\"source\":\"host\",\"field\":"
+                       "\"87\""))
+      << z[1];
+  EXPECT_TRUE(enthaelt(z[2], "\"arithmetic\":null}")) << z[2];
+  // field and forms answer from the year table for these years.
+  lauf = tavo({"field", "58", "2023", "87", "--format", "json"});
+  EXPECT_EQ(0, lauf.status);
+  EXPECT_EQ(0u, lauf.aus.find("{\"found\":true,\"feldName\":\"87\",\"kennzahl\":\"87\",\"source\":"
+                              "\"host\",\"rows\":[{\"from\":\"202301\",\"to\":\"202412\",\"line\":"
+                              "14,\"lineInferred\":false,"))
+      << lauf.aus;
+  lauf = tavo({"field", "58", "2022", "87"});
+  EXPECT_EQ(1, lauf.status);
+  lauf = tavo({"forms", "58", "2020"});
+  EXPECT_EQ(
+      "USt1A: unterfallart 58, zeitraum 2020, 46 Kennzahlen, from the host's year table "
+      "(some rows inferred)\n",
+      lauf.aus);
+  // The plug-in's years name their source only beside the host's arithmetic.
+  lauf = tavo({"validate", "--format", "json", "ustva_monat_2011.xml"});
+  EXPECT_FALSE(enthaelt(lauf.aus, "\"rules\""));
+  lauf = tavo({"validate", "--format", "json", "--arithmetic", "ustva_monat_2011.xml"});
+  EXPECT_TRUE(enthaelt(lauf.aus, "\"result\":0,\"rules\":\"plugin\",\"findings\""));
+}
+
 TEST(TavoCommandLineTest, UsageErrorsGiveStatusTwoAndAUsageMessage) {
   const struct {
     std::vector<std::string> argumente;
@@ -672,8 +741,8 @@ TEST(TavoCommandsTest, AnUnsupportedKindOrYearIsOneMessageWithStatusTwo) {
     std::vector<std::string> argumente;
     std::string fehler;
   } kFaelle[] = {
-      {{"field", "58", "2014", "35"},
-       "tavo: Unterfallart 58 and year 2014 are not supported for field information; " +
+      {{"field", "58", "2027", "35"},
+       "tavo: Unterfallart 58 and year 2027 are not supported for field information; " +
            kValidierung},
       {{"field", "59", "2011", "35"},
        "tavo: Unterfallart 59 and year 2011 are not supported for field information; " +
@@ -681,8 +750,8 @@ TEST(TavoCommandsTest, AnUnsupportedKindOrYearIsOneMessageWithStatusTwo) {
       {{"field", "0", "2011", "35", "--format", "json"},
        "tavo: Unterfallart 0 and year 2011 are not supported for field information; " +
            kValidierung},
-      {{"forms", "58", "2014"},
-       "tavo: Unterfallart 58 and year 2014 are not supported for field information; " +
+      {{"forms", "58", "2007"},
+       "tavo: Unterfallart 58 and year 2007 are not supported for field information; " +
            kValidierung},
       {{"template", "57", "2007"},
        "tavo: Unterfallart 57 and year 2007 are not supported for print templates; supported "
@@ -699,8 +768,9 @@ TEST(TavoCommandsTest, AnUnsupportedKindOrYearIsOneMessageWithStatusTwo) {
   const Lauf lauf = tavo({"validate", datei});
   EXPECT_EQ(2, lauf.status);
   EXPECT_EQ("tavo: " + datei +
-                ":1: case 1: Unterfallart 59 and year 2011 are not supported for validation; " +
-                kValidierung,
+                ":1: case 1: Unterfallart 59 and year 2011 are not supported for validation; "
+                "supported are Unterfallarten 57 and 58, years 2008 to 2013 (the plug-in's "
+                "rules); Unterfallarten 57 and 58, years 2014 to 2026 (the host's own rules)\n",
             lauf.fehler);
 }
 
@@ -720,7 +790,13 @@ TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
                        "\"zeitraum\":\"2014\"}]},{\"art\":\"feldinfo\",\"factory\":"
                        "\"PLUGIN_NAMESPACE_get_feldinfo_service_instance\",\"flags\":{},"
                        "\"zeitraeume\":{\"57\":["));
-  EXPECT_TRUE(enthaelt(lauf.aus, "\"2013\"]}}]}\n"));
+  EXPECT_TRUE(enthaelt(lauf.aus, "\"2013\"]}}],\"regeln\":[{\"quelle\":\"plugin\",\"57\":[2008,"));
+  // Which rules check which years, and which years' forms have inferred rows.
+  EXPECT_TRUE(enthaelt(lauf.aus, "{\"quelle\":\"host\",\"57\":[2014,") &&
+              enthaelt(lauf.aus,
+                       "\"abgeleitet\":{\"57\":[2019,2020,2021,2022,2023,2024,2025,"
+                       "2026],\"58\":[2019,2020,2021,2022,2023,2024]}}]}\n"))
+      << lauf.aus;
   // The text is written from the same members: each extension a numbered block.
   lauf = tavo({"info"});
   EXPECT_EQ(0, lauf.status);
@@ -816,6 +892,43 @@ TEST(TavoCommandsTest, InfoFieldFormsTemplateAndAttribute) {
   EXPECT_EQ(
       "tavo: the attribute 'isBetaVersio' has no value (did you mean 'isBetaVersion'?); "
       "attributes with a value: allowNonAuthenticatedTransmission, isBetaVersion\n",
+      lauf.fehler);
+}
+
+TEST(TavoCommandsTest, RulesListAndExplainEveryCheck) {
+  Lauf lauf = tavo({"rules"}, false);
+  EXPECT_EQ(0, lauf.status) << lauf.fehler;
+  const std::vector<std::string> liste = zeilen(lauf.aus);
+  EXPECT_GT(liste.size(), 30u);
+  EXPECT_TRUE(enthaelt(lauf.aus,
+                       "Kennzahl_Pflicht_fehlt 90 (plugin, 2008-2013, 57 and 58): A mandatory "
+                       "Kennzahl is missing.\n"));
+  EXPECT_TRUE(enthaelt(lauf.aus, "\nRegel_Steuer_zu_hoch (host, 2014-2026, 58): A tax larger"));
+  lauf = tavo({"rules", "Regel_Kennzahl_unbekannt"}, false);
+  EXPECT_EQ(0, lauf.status);
+  EXPECT_EQ(
+      "key:     Regel_Kennzahl_unbekannt\n"
+      "source:  host\n"
+      "years:   2014-2026, 57 and 58\n"
+      "checks:  A Kennzahl the year's form does not have, or not in that period; names the years "
+      "it exists in.\n"
+      "message: <Kz> gibt es im Vordruck <Jahr> nicht; es gibt sie <Jahre>.\n",
+      lauf.aus);
+  lauf = tavo({"rules", "Kennzahl_Dezimalpunkt_fehlt", "--format", "json"}, false);
+  EXPECT_EQ(
+      "{\"key\":\"Kennzahl_Dezimalpunkt_fehlt\",\"number\":120,\"source\":\"plugin\",\"years\":"
+      "\"2008-2013, 57 and 58\",\"checks\":\"An amount in cents written without its decimal "
+      "point.\",\"message\":\"Als gueltiger Wert ist ein Eurobetrag mit Dezimalpunkt und 2 "
+      "Nachkommastellen (als Centbetrag) anzugeben.\"}\n",
+      lauf.aus);
+  lauf = tavo({"rules", "--format", "json"}, false);
+  EXPECT_EQ(0u, lauf.aus.find("[{\"key\":\"AnmStZeitraum_UStVA_falsch\""));
+  EXPECT_TRUE(enthaelt(lauf.aus, "\"message\":\"Die Steuer <Kz> (<Betrag>) ist h\xC3\xB6her"));
+  lauf = tavo({"rules", "Regel_Steuer_zu_hoh"}, false);
+  EXPECT_EQ(2, lauf.status);
+  EXPECT_EQ("", lauf.aus);
+  EXPECT_EQ(
+      "tavo: no check has the key 'Regel_Steuer_zu_hoh' (did you mean 'Regel_Steuer_zu_hoch'?)\n",
       lauf.fehler);
 }
 

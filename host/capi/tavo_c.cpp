@@ -32,6 +32,7 @@
 #include "tavo/nachrechnung.h"
 #include "tavo/plugin_loader.h"
 #include "tavo/pruef_ergebnis.h"
+#include "tavo/regeln/host_regeln.h"
 #include "tavo/sitzung.h"
 #include "tavo/sitzung/feldinfo_json.h"
 #include "tavo/sitzung/formular_aufbau.h"
@@ -603,6 +604,29 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
     // The handle is shared; its label memo is guarded inside.
     setzeBezeichnungen(const_cast<tavo_plugin&>(*plugin), aufbau, befunde.getFehler(), r.get());
     r->roh = befunde.getFehler();
+    // The host's own rules (2014 to 2026): findings without a number, the
+    // whole return named as the plug-in names it.
+    for (const tavo::nachrechnung::Befund& b : ergebnis.hostBefunde) {
+      const PruefErgebnis::Fehler f{PruefErgebnis::Fehler::Form::kName,
+                                    b.schluessel,
+                                    0,
+                                    "",
+                                    b.feld.empty() ? std::string("???????") : b.feld,
+                                    0,
+                                    1,
+                                    1,
+                                    b.meldung};
+      // The label: the line's text on the host's form of the year.
+      const char* text = b.feld.empty() ? nullptr : tavo::regeln::getBezeichnung(fall, b.feld);
+      std::optional<std::string> bezeichnung;
+      if (!b.feld.empty())
+        bezeichnung = text != nullptr ? latin9ToUtf8(text) : latin9ToUtf8(b.feld);
+      const std::size_t i = positionVon(*c, f);
+      r->befunde.push_back({latin9ToUtf8(f.schluessel), 0, "", latin9ToUtf8(f.feld), 0, 1, 1,
+                            latin9ToUtf8(f.text), zeileVon(*c, i), bezeichnung,
+                            wertAn(*c, gegeben, i)});
+      r->roh.push_back(f);
+    }
     merke(r.get(), Art::kErgebnis);
     *out = r.release();
     return TAVO_OK;

@@ -98,7 +98,8 @@ def test_field_keys_with_positions(checker):
     (dict(period="201103", finanzamt="2801", fields=[("35", "1")]), plausa.InputError, "dict"),
     (dict(period="203003", finanzamt="2801"), plausa.UnsupportedError,
      "^Unterfallart 58 and year 2030 are not supported for validation; supported are "
-     "Unterfallarten 57 and 58, years 2008 to 2013$"),
+     "Unterfallarten 57 and 58, years 2008 to 2013 \\(the plug-in's rules\\); Unterfallarten 57 "
+     "and 58, years 2014 to 2026 \\(the host's own rules\\)$"),
 ])
 def test_bad_input_raises(checker, argumente, ausnahme, text):
     with pytest.raises(ausnahme, match=text):
@@ -145,12 +146,11 @@ def test_versions(checker):
     assert checker.path == os.environ["TAVO_PLUGIN"]
 
 
-# Transfer files too; those of years without validation aside (the C API
-# words that error its own way).
+# Transfer files too, of every year.
 @pytest.mark.parametrize("datei", sorted(d for d in os.listdir(BEISPIELE) if d.endswith(".xml")) +
-                         ["transfer/" + d for d in ("monat_2011.xml", "quartal_2011.xml",
-                                                    "svz_2011.xml", "mehrere.xml", "umschlag.xml",
-                                                    "verschluesselt.xml")])
+                         ["transfer/" + d
+                          for d in sorted(os.listdir(os.path.join(BEISPIELE, "transfer")))
+                          if d.endswith(".xml")])
 def test_validate_file_gives_what_tavo_gives(checker, datei):
     pfad = os.path.join(BEISPIELE, datei)
     erwartet = tavo_json("validate", pfad)
@@ -167,6 +167,12 @@ def test_validate_file_gives_what_tavo_gives(checker, datei):
         # (the plug-in's placeholder for the whole return is raw_field).
         gegeben = [{**vars_(b), "field": b.raw_field, "line": b.line, "label": b.label,
                     "value": b.value} for b in ergebnis.findings]
+        # The host's own rules (2014 to 2026) give no number: tavo leaves it
+        # out and names their source, the module gives 0 and "".
+        for g, f in zip(gegeben, zeile["findings"]):
+            if f.get("source") == "host":
+                assert (g.pop("number"), g.pop("text")) == (0, "")
+                g["source"] = "host"
         assert gegeben == zeile["findings"]
 
 

@@ -104,11 +104,40 @@ async function main() {
     });
     await seite.goto(adresse);
 
-    // Unsupported kinds and years cannot be chosen: only 57 and 58, 2008 to 2013.
+    // Unsupported kinds and years cannot be chosen: only 57 and 58, 2008 to
+    // 2013 (the plug-in's rules) and 2014 to 2026 (the host's own).
     const arten = await seite.$$eval("#unterfallart option", (o) => o.map((x) => x.value));
     assert.deepEqual(arten.sort(), ["57", "58"]);
     const jahre = await seite.$$eval("#jahr option", (o) => o.map((x) => x.value));
-    assert.deepEqual(jahre, ["2008", "2009", "2010", "2011", "2012", "2013"]);
+    assert.deepEqual(jahre, Array.from({ length: 19 }, (_, i) => String(2008 + i)));
+
+    // A return of 2026, laid out from the host's year table and checked by
+    // its rules as the person types; Kz 83 recomputed beside it.
+    await seite.selectOption("#unterfallart", "58");
+    await seite.selectOption("#jahr", "2026");
+    await seite.selectOption("#zeitraum", "03");
+    await seite.waitForSelector("#feld-500", { timeout: SCHRITT_MS });
+    assert.equal(await seite.textContent("#vordruck"), "USt1A 2026 – Regeln des Hosts");
+    assert.equal(await seite.getAttribute("#feld-81", "data-art"), "euro");
+    assert.equal(await seite.getAttribute("#feld-83", "data-art"), "betrag");
+    await seite.fill("#finanzamt", "2801");
+    await seite.fill("#version", "2026");
+    await tippe(seite, "09", "12345");
+    await tippe(seite, "81", "10000");
+    await tippe(seite, "86", "2000");
+    await tippe(seite, "35", "1000");
+    await tippe(seite, "36", "20.00");
+    await tippe(seite, "66", "500.00");
+    await tippe(seite, "83", "1560.00");
+    await warteAufStatus(seite, "Keine Befunde");
+    assert.match(await seite.textContent("#rechnung-83"), /berechnet 1\.560,00 EUR, stimmt/);
+    await tippe(seite, "36", "300.00");
+    await befundBei(seite, "36", "Regel_Steuer_zu_hoch").waitFor({ timeout: SCHRITT_MS });
+    assert.match(await befundBei(seite, "36", "Regel_Steuer_zu_hoch").textContent(),
+                 /– Regeln des Hosts$/);
+    await seite.evaluate(() => document.getElementById("feld-36").scrollIntoView({ block: "center" }));
+    await seite.screenshot({ path: path.join(ausgabe, "formular-2026.png") });
+    await seite.goto(adresse);  // a fresh form for the plug-in's years
 
     await seite.selectOption("#unterfallart", "58");
     await seite.selectOption("#jahr", "2011");

@@ -12,8 +12,9 @@ namespace cli {
 
 const std::vector<BefehlEintrag>& getBefehle() {
   static const std::vector<BefehlEintrag> kBefehle = {
-      validateBefehl(), infoBefehl(),    fieldBefehl(),     formsBefehl(), templateBefehl(),
-      printBefehl(),    convertBefehl(), attributeBefehl(), serveBefehl(), helpBefehl(),
+      validateBefehl(), infoBefehl(),  fieldBefehl(),   formsBefehl(),
+      templateBefehl(), printBefehl(), convertBefehl(), attributeBefehl(),
+      rulesBefehl(),    serveBefehl(), helpBefehl(),
   };
   return kBefehle;
 }

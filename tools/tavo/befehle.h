@@ -42,6 +42,7 @@ BefehlEintrag templateBefehl();
 BefehlEintrag printBefehl();
 BefehlEintrag convertBefehl();
 BefehlEintrag attributeBefehl();
+BefehlEintrag rulesBefehl();
 BefehlEintrag serveBefehl();
 BefehlEintrag helpBefehl();
 

@@ -18,10 +18,12 @@
 #include "geordnete_arbeit.h"
 #include "prozessoren.h"
 #include "tavo/druck/druck.h"
+#include "tavo/druck/uebersicht.h"
 #include "tavo/druck/vorlage.h"
 #include "tavo/fall_leser.h"
 #include "tavo/nachrechnung.h"
 #include "tavo/pruef_ergebnis.h"
+#include "tavo/regeln/host_regeln.h"
 #include "tavo/sitzung.h"
 #include "tavo/sitzung/formular_aufbau.h"
 #include "tavo/zeichensatz.h"
@@ -109,7 +111,8 @@ struct Posten {
   std::shared_ptr<const Formular> formular;
   std::shared_ptr<const FormularAufbau> aufbau;
   std::string eingabeFehler;
-  std::string ziel;  // the case's own PDF, when each case gets one
+  std::string ziel;         // the case's own PDF, when each case gets one
+  bool hostRegeln = false;  // a year the host's own rules check: drawn as an overview
 
   // Filled by the work.
   enum class Ergebnis { kBestanden, kBefunde, kEingabeFehler, kKeins } ergebnis = Ergebnis::kKeins;
@@ -131,6 +134,15 @@ void meldeKuerzungen(const Posten& p) {
                 " of " + std::to_string(k.wert.size()) + " characters; field " +
                 tavo::host::latin9ToUtf8(k.feld) + ", page " + std::to_string(k.seite) + ")");
   }
+}
+
+// The heading of a case's findings page.
+std::string ueberschrift(const Posten& p) {
+  const FallEintrag& e = p.eintrag;
+  return tavo::host::utf8ToLatin9("Befunde: " + *p.datei + ", Fall " + std::to_string(e.nummer) +
+                                  ", Unterfallart " +
+                                  std::to_string(e.fall->getUnterfallart().getCode()) +
+                                  ", Zeitraum " + e.fall->getVeranlagungszeitraum().getWert());
 }
 
 class Druck {
@@ -157,6 +169,10 @@ class Druck {
   // case's own document when it has one.
   void arbeite(Posten& p) const {
     FallEintrag& e = p.eintrag;
+    if (p.hostRegeln) {
+      arbeiteMitHostRegeln(p);
+      return;
+    }
     if (p.pruefziel == nullptr || p.formular == nullptr) {
       p.ergebnis = Posten::Ergebnis::kEingabeFehler;
       const std::string text = p.eingabeFehler.empty() ? e.fehler : p.eingabeFehler;
@@ -206,12 +222,41 @@ class Druck {
               "ckgewiesenen Werte)";
         p.befunde.push_back(zeile);
       }
-      p.ueberschrift = tavo::host::utf8ToLatin9(
-          "Befunde: " + *p.datei + ", Fall " + std::to_string(e.nummer) + ", Unterfallart " +
-          std::to_string(e.fall->getUnterfallart().getCode()) + ", Zeitraum " +
-          e.fall->getVeranlagungszeitraum().getWert());
+      p.ueberschrift = ueberschrift(p);
     }
     e.fall.reset();
+    zeichneEigenes(p, bestanden);
+  }
+
+  // A case of the host's years: its own rules, and the overview of the return
+  // in place of a template of the official form.
+  void arbeiteMitHostRegeln(Posten& p) const {
+    FallEintrag& e = p.eintrag;
+    const tavo::regeln::Pruefung pruefung = tavo::regeln::pruefe(*e.fall);
+    const bool bestanden = pruefung.befunde.empty();
+    p.ergebnis = bestanden ? Posten::Ergebnis::kBestanden : Posten::Ergebnis::kBefunde;
+    std::string fehler;
+    p.formular = tavo::druck::bereiteUebersichtVor(*e.fall, pruefung, &fehler);
+    if (p.formular == nullptr) {
+      p.ergebnis = Posten::Ergebnis::kEingabeFehler;
+      p.meldung = formatiereFehlerMeldung(*p.datei, e.nummer, e.zeile, fehler);
+      return;
+    }
+    const std::string fall =
+        tavo::host::utf8ToLatin9(*p.datei + ": case " + std::to_string(e.nummer));
+    for (const auto& b : pruefung.befunde) {
+      p.befunde.push_back(fall + (b.feld.empty() ? ", whole return" : ", Kz " + b.feld) + ": " +
+                          b.schluessel + " (host): " + b.meldung);
+    }
+    if (!bestanden) {
+      p.ueberschrift = ueberschrift(p);
+    }
+    e.fall.reset();
+    zeichneEigenes(p, bestanden);
+  }
+
+  // The case's own document, when each case gets one.
+  void zeichneEigenes(Posten& p, bool bestanden) const {
     if (!p.ziel.empty() && !(nurGueltige_ && !bestanden)) {
       PdfDokument dokument(ressourcen_);
       std::string fehler;
@@ -385,14 +430,16 @@ int befehlPrint(const PrintOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
       if (e.art == FallEintrag::Art::kFall && e.fall != nullptr) {
         const int art = e.fall->getUnterfallart().getCode();
         const Veranlagungszeitraum& zeitraum = e.fall->getVeranlagungszeitraum();
-        p->pruefziel = druck.findePruefziel(art, zeitraum.getJahr(), &p->eingabeFehler);
+        p->hostRegeln = tavo::regeln::deckt(art, zeitraum.getJahr());
+        if (!p->hostRegeln)
+          p->pruefziel = druck.findePruefziel(art, zeitraum.getJahr(), &p->eingabeFehler);
         if (p->pruefziel != nullptr) {
           const Vorlagen::Eintrag& vorlage = druck.vorlagen().fuer(art, zeitraum);
           p->formular = vorlage.formular;
           p->aufbau = vorlage.aufbau;
           p->eingabeFehler = vorlage.fehler;
         }
-        if (p->formular == nullptr) {
+        if (p->formular == nullptr && !p->hostRegeln) {
           p->pruefziel = nullptr;
           e.fall.reset();
         }

@@ -1,12 +1,14 @@
 #include "fall_ausgabe.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
 #include "ausgabe.h"
 #include "nachrechnung_ausgabe.h"
 #include "tavo/feld_schluessel.h"
+#include "tavo/regeln/host_regeln.h"
 #include "tavo/sitzung/json_schreiber.h"
 #include "tavo/zeichensatz.h"
 
@@ -99,8 +101,9 @@ struct Sicht {
   const PruefErgebnis::Fehler* plugin = nullptr;
   std::string feld;
   int index = 0, nr1 = 1, nr2 = 1;
-  std::string meldung;       // ISO 8859-15
-  std::size_t position = 0;  // of its field in the case; getFeldAnzahl() when none
+  std::string meldung;                // ISO 8859-15
+  std::size_t position = 0;           // of its field in the case; getFeldAnzahl() when none
+  const char* bezeichnung = nullptr;  // the host's form's text of its Kennzahl, if any
 };
 
 std::vector<Sicht> sammleBefunde(const tavo::host::FallEintrag& eintrag,
@@ -117,9 +120,18 @@ std::vector<Sicht> sammleBefunde(const tavo::host::FallEintrag& eintrag,
   }
   if (nachrechnung != nullptr) {
     for (const tavo::nachrechnung::Befund& b : nachrechnung->befunde) {
-      Sicht s{
-          tavo::nachrechnung::Befund::kQuelle,  b.schluessel, nullptr, b.feld, 0, 1, 1, b.meldung,
-          fall.getFeldPosition(0, b.feld, 1, 1)};
+      // The host's rules name the whole return with the empty field.
+      const std::string feld = b.feld.empty() ? std::string(kPlatzhalter) : b.feld;
+      Sicht s{tavo::nachrechnung::Befund::kQuelle,
+              b.schluessel,
+              nullptr,
+              feld,
+              0,
+              1,
+              1,
+              b.meldung,
+              fall.getFeldPosition(0, feld, 1, 1),
+              b.feld.empty() ? nullptr : tavo::regeln::getBezeichnung(fall, b.feld)};
       liste.push_back(std::move(s));
     }
   }
@@ -127,6 +139,20 @@ std::vector<Sicht> sammleBefunde(const tavo::host::FallEintrag& eintrag,
 }
 
 }  // namespace
+
+Regelquelle uebernimmHostBefunde(tavo::sitzung::Ergebnis* ergebnis) {
+  Regelquelle regeln;
+  if (ergebnis->quelle == tavo::sitzung::Quelle::kHost && ergebnis->nachrechnung) {
+    std::vector<tavo::nachrechnung::Befund>& ziel = ergebnis->nachrechnung->befunde;
+    ziel.insert(ziel.begin(), std::make_move_iterator(ergebnis->hostBefunde.begin()),
+                std::make_move_iterator(ergebnis->hostBefunde.end()));
+    ergebnis->hostBefunde.clear();
+    regeln = {tavo::sitzung::getQuellenName(ergebnis->quelle), ergebnis->abgeleitet};
+  } else if (ergebnis->nachrechnung) {
+    regeln.name = tavo::sitzung::getQuellenName(ergebnis->quelle);
+  }
+  return regeln;
+}
 
 std::string getJsonDateiName(const std::string& datei, std::string* bytes) {
   bytes->clear();
@@ -193,7 +219,10 @@ void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintra
     if (f.feld == kPlatzhalter) {
       j.null();
     } else {
-      j.wertLatin9(aufbau != nullptr ? aufbau->getBezeichnung(f.feld) : f.feld);
+      // The host's form of the year names the host's findings of its years.
+      j.wertLatin9(f.bezeichnung != nullptr ? std::string(f.bezeichnung)
+                   : aufbau != nullptr      ? aufbau->getBezeichnung(f.feld)
+                                            : f.feld);
     }
     std::string wert;
     j.schluessel("value");
@@ -210,15 +239,17 @@ void schreibeBefundeJson(JsonSchreiber& j, const tavo::host::FallEintrag& eintra
 std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
-                               const tavo::nachrechnung::Nachrechnung* nachrechnung) {
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung,
+                               const Regelquelle& regeln) {
   return formatiereFallJson(JsonDatei(datei), eintrag, ergebnis, befunde, mitFeldern, aufbau,
-                            nachrechnung);
+                            nachrechnung, regeln);
 }
 
 std::string formatiereFallJson(const JsonDatei& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
-                               const tavo::nachrechnung::Nachrechnung* nachrechnung) {
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung,
+                               const Regelquelle& regeln) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   JsonSchreiber j;
   j.beginObjekt();
@@ -230,6 +261,8 @@ std::string formatiereFallJson(const JsonDatei& datei, const tavo::host::FallEin
   j.schluessel("finanzamt").wert(fall.getFinanzamtsnummer());
   j.schluessel("version").wertLatin9(fall.getVersion());
   j.schluessel("result").wert(ergebnis);
+  if (regeln.name != nullptr) j.schluessel("rules").wert(regeln.name);
+  if (regeln.abgeleitet) j.schluessel("inferred").wahrheit(true);
   j.schluessel("findings").beginListe();
   schreibeBefundeJson(j, eintrag, &befunde, nachrechnung, aufbau);
   j.endeListe();
@@ -245,7 +278,8 @@ std::string formatiereFallJson(const JsonDatei& datei, const tavo::host::FallEin
 std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, const TextArt& art,
                                const FormularAufbau* aufbau,
-                               const tavo::nachrechnung::Nachrechnung* nachrechnung) {
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung,
+                               const Regelquelle& regeln) {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall = *eintrag.fall;
   const Farben farbe{art.farbe};
   const std::string dateiText = nameFuerAnzeige(datei);
@@ -265,7 +299,9 @@ std::string formatiereFallText(const std::string& datei, const tavo::host::FallE
       text = ort(eintrag.zeile) + " " + fallText + ": " +
              farbe(kRot, "not passed (result " + std::to_string(ergebnis) + ")") + "\n";
     } else if (art.bestandene) {
-      text = ort(eintrag.zeile) + " " + fallText + ": " + farbe(kGruen, "passed") + "\n";
+      const bool host = regeln.name != nullptr && std::string(regeln.name) == "host";
+      text = ort(eintrag.zeile) + " " + fallText + ": " +
+             farbe(kGruen, host ? "passed (host rules)" : "passed") + "\n";
     }
   }
   for (const Sicht& f : liste) {
@@ -276,7 +312,9 @@ std::string formatiereFallText(const std::string& datei, const tavo::host::FallE
     } else {
       text += (istKennzahl(f.feld) ? "Kz " : "field ") + fuerAnzeige(f.feld) +
               position(f.index, f.nr1, f.nr2);
-      const std::string bezeichnung = aufbau != nullptr ? aufbau->getBezeichnung(f.feld) : f.feld;
+      const std::string bezeichnung = f.bezeichnung != nullptr ? std::string(f.bezeichnung)
+                                      : aufbau != nullptr      ? aufbau->getBezeichnung(f.feld)
+                                                               : f.feld;
       if (bezeichnung != f.feld) text += " \"" + fuerAnzeige(bezeichnung) + "\"";
       std::string wert;
       if (dateiWert(eintrag, i, &wert)) text += " = \"" + nameFuerAnzeige(wert) + "\"";
@@ -289,6 +327,13 @@ std::string formatiereFallText(const std::string& datei, const tavo::host::FallE
   if (ergebnis != 1 && befunde.hatFehler()) {
     text += ort(eintrag.zeile) + " " + fallText + ": " +
             farbe(kGrau, "the validation returned " + std::to_string(ergebnis)) + "\n";
+  }
+  if (regeln.abgeleitet && !text.empty()) {
+    text += ort(eintrag.zeile) + " " + fallText + ": " +
+            farbe(kGrau,
+                  "inferred: some rows of this year's form are carried over from a neighbouring "
+                  "year, not sourced (docs/years.md)") +
+            "\n";
   }
   if (art.mitFeldern && !text.empty()) {
     text += ort(eintrag.zeile) + " " + fallText + ": fields:\n";

@@ -14,6 +14,7 @@
 #include "tavo/fall_leser.h"
 #include "tavo/nachrechnung.h"
 #include "tavo/pruef_ergebnis.h"
+#include "tavo/sitzung.h"
 #include "tavo/sitzung/formular_aufbau.h"
 #include "tavo/sitzung/json_schreiber.h"
 
@@ -26,6 +27,21 @@ using tavo::sitzung::JsonSchreiber;
 // `eintrag` is a case read from `datei` whose `fall` is set: its number, the
 // case and the lines of the case and its fields. `aufbau` is the layout of
 // the case's form, for labels; null when there is none.
+
+// Who checked a case, for the members "rules" and "inferred" of its JSON line
+// and the text's note: the plug-in for the years it lists, the host's own
+// rules (tavo/regeln/host_regeln.h) for 2014 to 2026.
+struct Regelquelle {
+  const char* name = nullptr;  // "plugin" or "host"; null: not said
+  bool abgeleitet = false;     // the host's form of the period has inferred rows
+};
+
+// Readies a session's result for the functions below: the findings of the
+// host's own rules move to where the host's arithmetic findings go (so that
+// they are written with their source), and the rule source is returned. It is
+// named for the host's years, and for the plug-in's only where the arithmetic
+// was asked (so that a plain line of 2008 to 2013 stays as it was).
+Regelquelle uebernimmHostBefunde(tavo::sitzung::Ergebnis* ergebnis);
 
 // The findings as members of a JSON list that `j` has begun: the plug-in's of
 // `befunde`, then the host's of `nachrechnung` (either may be null), each with
@@ -55,14 +71,18 @@ class JsonDatei {
 // `nachrechnung` (validate --arithmetic) every finding carries its "source",
 // the host's (without number and text) follow the plug-in's, and the line has
 // the member "arithmetic".
+// With `regeln` naming its source, the line has "rules" (and "inferred":true
+// for a form with inferred rows) after "result".
 std::string formatiereFallJson(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
-                               const tavo::nachrechnung::Nachrechnung* nachrechnung = nullptr);
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung = nullptr,
+                               const Regelquelle& regeln = Regelquelle());
 std::string formatiereFallJson(const JsonDatei& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, bool mitFeldern,
                                const FormularAufbau* aufbau,
-                               const tavo::nachrechnung::Nachrechnung* nachrechnung = nullptr);
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung = nullptr,
+                               const Regelquelle& regeln = Regelquelle());
 
 // The case's fields in iteration order as the JSON list of
 // `validate --show-fields`: [{"name","index","nr1","nr2","value"}], values in
@@ -83,10 +103,15 @@ struct TextArt {
 // findings "FILE:LINE: case N: passed" when `art.bestandene`, else nothing.
 // The host's findings of `nachrechnung` are among them, after the plug-in's
 // of the same line, with "KEY (host)" in place of key and number.
+// A case the host's rules checked says so when it passed ("passed (host
+// rules)"), and a form with inferred rows adds the line
+//   FILE:LINE: case N: inferred: ...
+// whenever the case has a line at all.
 std::string formatiereFallText(const std::string& datei, const tavo::host::FallEintrag& eintrag,
                                int ergebnis, const PruefErgebnis& befunde, const TextArt& art,
                                const FormularAufbau* aufbau,
-                               const tavo::nachrechnung::Nachrechnung* nachrechnung = nullptr);
+                               const tavo::nachrechnung::Nachrechnung* nachrechnung = nullptr,
+                               const Regelquelle& regeln = Regelquelle());
 
 // Stable codes of input errors, for scripts.
 const char* getFehlerCode(const std::string& text);

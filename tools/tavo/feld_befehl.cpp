@@ -11,11 +11,13 @@
 #include "ausgabe.h"
 #include "befehle.h"
 #include "feld_beschreibung.h"
+#include "jahres_felder.h"
 #include "tavo/feld_format.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/formular.h"
 #include "tavo/iface/feldinfo_daten_service.h"
 #include "tavo/kennzahl_meta_information.h"
+#include "tavo/regeln/host_regeln.h"
 #include "tavo/sitzung.h"
 #include "tavo/sitzung/feldinfo_json.h"
 #include "tavo/sitzung/formular_aufbau.h"
@@ -148,6 +150,7 @@ int befehlField(const FieldOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
   const int ufa = o.artJahr.unterfallart;
   const int jahr = o.artJahr.jahr;
   const std::string name = tavo::host::utf8ToLatin9(o.name);
+  if (tavo::regeln::deckt(ufa, jahr)) return zeigeJahresFeld(ufa, jahr, name, o.json);
   const IFeldInfoDatenService* service = holeFeldInfo(sitzung, ufa, jahr);
   if (service == nullptr) return kStatusFehler;
 
@@ -196,6 +199,7 @@ int befehlForms(const FormsOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
   const bool json = o.json;
   const int ufa = o.artJahr.unterfallart;
   const int jahr = o.artJahr.jahr;
+  if (tavo::regeln::deckt(ufa, jahr)) return zeigeJahresFormulare(ufa, jahr, json);
   const IFeldInfoDatenService* service = holeFeldInfo(sitzung, ufa, jahr);
   if (service == nullptr) return kStatusFehler;
   std::list<tavo::common::Formular> vordrucke;

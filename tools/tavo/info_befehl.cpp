@@ -1,6 +1,8 @@
 // tavo info: versions, types and the extensions of the registration.
 
 #include <list>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "ausgabe.h"
 #include "befehle.h"
 #include "tavo/erweiterung.h"
+#include "tavo/regeln/host_regeln.h"
+#include "tavo/regeln/jahres_tabelle.h"
 #include "tavo/sitzung/json_schreiber.h"
 #include "tavo/sitzung/mitglieder.h"
 
@@ -77,6 +81,45 @@ Mitglieder erweiterungMitglieder(const TaVoErweiterung& e) {
   return m;
 }
 
+// Which rules check which years: the plug-in's for what its validation
+// extensions list, the host's own for 2014 to 2026, with the years whose
+// forms have inferred rows.
+std::vector<Mitglieder> regelnMitglieder(const tavo::tavoplugin::TavoPlugin& registrierung) {
+  std::map<int, std::set<long>> pluginJahre;
+  for (const auto& e : registrierung.getErweiterungen()) {
+    if (const auto* v = dynamic_cast<const TaVoValidierungsServiceErweiterung*>(e.get())) {
+      for (const auto& paar : v->getZeitraeume()) {
+        for (const Veranlagungszeitraum& z : paar.second)
+          pluginJahre[paar.first.getCode()].insert(z.getJahr());
+      }
+    }
+  }
+  Mitglieder plugin = {{"quelle", std::string("plugin")}};
+  for (const auto& paar : pluginJahre) {
+    plugin.push_back(
+        {std::to_string(paar.first), std::vector<long>(paar.second.begin(), paar.second.end())});
+  }
+  Mitglieder host = {{"quelle", std::string("host")}};
+  Mitglieder abgeleitet;
+  for (int ufa : {57, 58}) {
+    std::vector<long> jahre;
+    std::vector<long> mitAbgeleiteten;
+    for (int j = tavo::regeln::kErstesHostJahr; j <= tavo::regeln::kLetztesHostJahr; ++j) {
+      jahre.push_back(j);
+      for (int m = 1; m <= 12; ++m) {
+        if (tavo::regeln::istAbgeleitet(ufa, j * 100 + m)) {
+          mitAbgeleiteten.push_back(j);
+          break;
+        }
+      }
+    }
+    host.push_back({std::to_string(ufa), std::move(jahre)});
+    abgeleitet.push_back({std::to_string(ufa), std::move(mitAbgeleiteten)});
+  }
+  host.push_back({"abgeleitet", std::move(abgeleitet)});
+  return {plugin, host};
+}
+
 }  // namespace
 
 namespace {
@@ -104,6 +147,7 @@ int befehlInfo(const InfoOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
     erweiterungen.push_back(erweiterungMitglieder(*e));
   }
   info.push_back({"erweiterungen", std::move(erweiterungen)});
+  info.push_back({"regeln", regelnMitglieder(registrierung)});
   if (o.json) {
     JsonSchreiber j;
     j.beginObjekt();

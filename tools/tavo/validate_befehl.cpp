@@ -255,14 +255,15 @@ class Pruefung {
       meldeEingabeFehler(p, e.nummer, zeile, text);
       return;
     }
-    const tavo::sitzung::Ergebnis ergebnis = sitzung_.pruefe(*p.ziel, *e.fall, optionen_);
+    tavo::sitzung::Ergebnis ergebnis = sitzung_.pruefe(*p.ziel, *e.fall, optionen_);
     if (ergebnis.status != tavo::sitzung::Status::kOk) {
       meldeEingabeFehler(p, e.nummer, e.zeile, ergebnis.fehler);
       e.fall.reset();
       return;
     }
     // The host's arithmetic findings count for the status but leave the
-    // plug-in's result as it is.
+    // plug-in's result as it is; the host's own rules' findings go with them.
+    const Regelquelle regeln = uebernimmHostBefunde(&ergebnis);
     const tavo::nachrechnung::Nachrechnung* nr =
         ergebnis.nachrechnung ? &*ergebnis.nachrechnung : nullptr;
     p.ergebnis = ergebnis.isBestanden() ? Posten::Ergebnis::kBestanden : Posten::Ergebnis::kBefunde;
@@ -272,9 +273,9 @@ class Pruefung {
       return;
     }
     p.ausgabe = json_ ? formatiereFallJson(*p.jsonDatei, e, ergebnis.code, ergebnis.befunde,
-                                           mitFeldern_, p.aufbau, nr)
+                                           mitFeldern_, p.aufbau, nr, regeln)
                       : formatiereFallText(*p.datei, e, ergebnis.code, ergebnis.befunde, textArt_,
-                                           p.aufbau, nr);
+                                           p.aufbau, nr, regeln);
     e.fall.reset();
   }
 

@@ -1,6 +1,9 @@
 #include "tavo/nachrechnung.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <map>
 
 #include "rechen_tabelle_data.h"
 
@@ -28,6 +31,10 @@ constexpr char kHoeherAls[] = ") ist h\xF6" "her als ihre Bemessungsgrundlage ";
 constexpr std::size_t kEuroStellen = 13;
 constexpr std::size_t kCentEuroStellen = 11;
 
+// The last month of the years the plug-in checks; the table's later years
+// come from the host's own forms.
+constexpr int kLetzterMonatDesPlugins = 201312;
+
 // `zaehler` / `nenner` rounded half away from zero; REQUIRES: nenner > 0.
 std::int64_t rundeHalbWeg(std::int64_t zaehler, std::int64_t nenner) {
   const std::int64_t betrag = (std::llabs(zaehler) + nenner / 2) / nenner;
@@ -48,7 +55,8 @@ bool liesGanzzahl(const std::string& s, std::size_t& pos, std::size_t stellen, s
   return true;
 }
 
-// A base in whole euros: "-1234", "0".
+}  // namespace
+
 std::optional<std::int64_t> liesEuro(const std::string& s) {
   std::size_t pos = 0;
   const bool negativ = !s.empty() && s[0] == '-';
@@ -58,7 +66,6 @@ std::optional<std::int64_t> liesEuro(const std::string& s) {
   return negativ ? -wert : wert;
 }
 
-// An amount in euros and cents with its decimal point: "-1234.56", "0.00".
 std::optional<std::int64_t> liesCent(const std::string& s, bool minusErlaubt) {
   std::size_t pos = 0;
   const bool negativ = !s.empty() && s[0] == '-';
@@ -75,12 +82,21 @@ std::optional<std::int64_t> liesCent(const std::string& s, bool minusErlaubt) {
   return negativ ? -cent : cent;
 }
 
+namespace {
+
 // The last month a period code covers (quarters 41 to 44 end in 3, 6, 9,
 // 12); 0 for the SVZ registration and codes that name no month.
 int letzterMonat(int code) {
   if (code >= 1 && code <= 12) return code;
   if (code >= 41 && code <= 44) return (code - 40) * 3;
   return 0;
+}
+
+// A two-digit Kennzahl as a number, else -1 (every line of the table has
+// two-digit Kennzahlen, and Kz 83).
+int kennzahlIndex(const char* k) {
+  if (!istZiffer(k[0]) || !istZiffer(k[1]) || k[2] != '\0') return -1;
+  return (k[0] - '0') * 10 + (k[1] - '0');
 }
 
 bool giltIn(const RechenZeile& z, int jahrMonat) {
@@ -96,18 +112,34 @@ class Rechner {
  public:
   Rechner(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall,
           const std::vector<PruefErgebnis::Fehler>* pluginBefunde, Nachrechnung& ergebnis)
-      : fall_(fall), pluginBefunde_(pluginBefunde), ergebnis_(ergebnis) {}
+      : fall_(fall), pluginBefunde_(pluginBefunde), ergebnis_(ergebnis) {
+    // The Kennzahlen of the case, found in one pass over its fields rather
+    // than one look-up per line of the form: most returns fill few lines.
+    for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
+      const FeldSchluessel& k = fall.getFeldSchluessel(i);
+      const int n = kennzahlIndex(k.name.c_str());
+      if (n >= 0 && (k.index == 0 || k.index == -1) && k.nr1 == 1 && k.nr2 == 1 &&
+          werte_[n] == nullptr) {
+        werte_[n] = &fall.getFeldWertAn(i);
+      }
+    }
+  }
+
+  // The value of Kennzahl `k` in the case, or null.
+  const std::string* feldwert(const char* k) const {
+    const int n = kennzahlIndex(k);
+    return n < 0 ? nullptr : werte_[n];
+  }
 
   // The value of field `kennzahl`: absent (nullopt, `vorhanden` false),
   // refused or unreadable (nullopt, `vorhanden` true, said in a finding), or
   // read by `lies`.
   template <typename Leser>
   std::optional<std::int64_t> wert(const char* kennzahl, bool& vorhanden, Leser lies) {
-    bool gefunden = false;
-    const std::string& text = fall_.getFeldWert(gefunden, 0, kennzahl, 1, 1);
-    vorhanden = gefunden;
-    if (!gefunden) return std::nullopt;
-    std::optional<std::int64_t> gelesen = lies(text);
+    const std::string* text = feldwert(kennzahl);
+    vorhanden = text != nullptr;
+    if (text == nullptr) return std::nullopt;
+    std::optional<std::int64_t> gelesen = lies(*text);
     if (gelesen && !vomPluginZurueckgewiesen(kennzahl)) return gelesen;
     melde(kSchluesselWertAusgelassen, kennzahl,
           "Der Wert zu " + kz(kennzahl) + kUngueltig +
@@ -141,8 +173,10 @@ class Rechner {
     ergebnis_.befunde.push_back(Befund{schluessel, feld, std::move(meldung)});
   }
 
+  // The line's entry is made in place: nothing else is added to the list
+  // while it is filled.
   void rechneZeile(const RechenZeile& z) {
-    Posten p;
+    Posten& p = ergebnis_.posten.emplace_back();
     p.zeile = &z;
     bool basisDa = false;
     bool steuerDa = false;
@@ -173,7 +207,6 @@ class Rechner {
 
     if (z.art == Art::kEingetragen && p.basisEuro)
       pruefeSteuer(z, *p.basisEuro, p.steuerCent, steuerDa);
-    ergebnis_.posten.push_back(p);
   }
 
   // An entered tax against its base.
@@ -208,14 +241,11 @@ class Rechner {
   }
 
   // Kennzahlen of the computation that the case's period does not have.
-  void pruefeFremdeKennzahlen(int jahrMonat) {
-    for (const RechenZeile* z : getAlleRechenZeilen()) {
-      if (giltIn(*z, jahrMonat)) continue;
-      for (const char* k : {z->basis, z->steuer}) {
-        if (*k != '\0' && fall_.hatFeld(0, k, 1, 1)) {
-          melde(kSchluesselWertAusgelassen, k, kz(k) + kNichtImZeitraum);
-          ergebnis_.vollstaendig = false;
-        }
+  void pruefeFremdeKennzahlen(const std::vector<const char*>& fremde) {
+    for (const char* k : fremde) {
+      if (feldwert(k) != nullptr) {
+        melde(kSchluesselWertAusgelassen, k, kz(k) + kNichtImZeitraum);
+        ergebnis_.vollstaendig = false;
       }
     }
   }
@@ -239,7 +269,21 @@ class Rechner {
   const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall_;
   const std::vector<PruefErgebnis::Fehler>* pluginBefunde_;
   Nachrechnung& ergebnis_;
+  std::array<const std::string*, 100> werte_{};  // by two-digit Kennzahl
 };
+
+// The lines of one month and the Kennzahlen of the computation it does not
+// have, worked out once for every month of the table.
+struct Monat {
+  std::vector<const RechenZeile*> zeilen;
+  // In table order, each once. A Kennzahl with several rows (one per range)
+  // is foreign only when none of the month's lines has it. The lines up to
+  // 2013 are only those the plug-in's forms compute, the later ones every
+  // Kennzahl of the host's forms: each part speaks for its own years only.
+  std::vector<const char*> fremde;
+};
+
+const Monat* monatVon(int jahrMonat);
 
 }  // namespace
 
@@ -253,12 +297,42 @@ const std::vector<const RechenZeile*>& getAlleRechenZeilen() {
 }
 
 std::vector<const RechenZeile*> getRechenZeilen(int jahrMonat) {
-  std::vector<const RechenZeile*> zeilen;
-  for (const RechenZeile* z : getAlleRechenZeilen()) {
-    if (giltIn(*z, jahrMonat)) zeilen.push_back(z);
-  }
-  return zeilen;
+  const Monat* m = monatVon(jahrMonat);
+  return m != nullptr ? m->zeilen : std::vector<const RechenZeile*>();
 }
+
+namespace {
+
+const Monat* monatVon(int jahrMonat) {
+  static const std::map<int, Monat> monate = [] {
+    std::map<int, Monat> alle;
+    for (const RechenZeile* z : getAlleRechenZeilen()) {
+      for (int jm = z->von; jm <= z->bis; jm = jm % 100 == 12 ? jm + 89 : jm + 1) alle[jm];
+    }
+    for (auto& [jm, m] : alle) {
+      std::vector<std::string> gesehen;
+      for (const RechenZeile* z : getAlleRechenZeilen()) {
+        if (!giltIn(*z, jm)) continue;
+        m.zeilen.push_back(z);
+        gesehen.insert(gesehen.end(), {z->basis, z->steuer});
+      }
+      const bool frueh = jm <= kLetzterMonatDesPlugins;
+      for (const RechenZeile* z : getAlleRechenZeilen()) {
+        if (giltIn(*z, jm) || (z->von <= kLetzterMonatDesPlugins) != frueh) continue;
+        for (const char* k : {z->basis, z->steuer}) {
+          if (*k == '\0' || std::find(gesehen.begin(), gesehen.end(), k) != gesehen.end()) continue;
+          gesehen.push_back(k);
+          m.fremde.push_back(k);
+        }
+      }
+    }
+    return alle;
+  }();
+  const auto it = monate.find(jahrMonat);
+  return it == monate.end() ? nullptr : &it->second;
+}
+
+}  // namespace
 
 Nachrechnung rechne(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall,
                     const std::vector<PruefErgebnis::Fehler>* pluginBefunde) {
@@ -270,13 +344,14 @@ Nachrechnung rechne(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall,
                        : -1;
   const int monat = letzterMonat(code);
   const int jahrMonat = zeitraum.getJahr() * 100 + monat;
-  const std::vector<const RechenZeile*> zeilen = getRechenZeilen(jahrMonat);
-  if (fall.getUnterfallart() != Unterfallart(58) || monat == 0 || zeilen.empty()) return ergebnis;
+  const Monat* m = monat == 0 ? nullptr : monatVon(jahrMonat);
+  if (fall.getUnterfallart() != Unterfallart(58) || m == nullptr) return ergebnis;
 
   ergebnis.anwendbar = true;
   Rechner rechner(fall, pluginBefunde, ergebnis);
-  for (const RechenZeile* z : zeilen) rechner.rechneZeile(*z);
-  rechner.pruefeFremdeKennzahlen(jahrMonat);
+  ergebnis.posten.reserve(m->zeilen.size());
+  for (const RechenZeile* z : m->zeilen) rechner.rechneZeile(*z);
+  rechner.pruefeFremdeKennzahlen(m->fremde);
   rechner.vergleicheKz83();
   return ergebnis;
 }

@@ -295,8 +295,9 @@ TEST(NachrechnungTest, OnlyAdvanceReturnsOfTheTableYearsAreComputed) {
     int ufa;
     bool anwendbar;
   } kFaelle[] = {{"201103", 58, true},  {"201103", 57, false}, {"201100", 58, false},
-                 {"201119", 58, false}, {"200712", 58, false}, {"201401", 58, false},
-                 {"200801", 58, true},  {"201344", 58, true}};
+                 {"201119", 58, false}, {"200712", 58, false}, {"201401", 58, true},
+                 {"202612", 58, true},  {"202701", 58, false}, {"200801", 58, true},
+                 {"201344", 58, true}};
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(f.zeitraum);
     const Nachrechnung n = rechne(fallMit(f.zeitraum, {{"81", "100"}, {"83", "1.00"}}, f.ufa));

@@ -14,6 +14,8 @@
 #include <set>
 
 #include "tavo/erweiterung.h"
+#include "tavo/regeln/host_regeln.h"
+#include "tavo/regeln/jahres_tabelle.h"
 #include "tavo/sitzung/formular_aufbau.h"
 #include "tavo/tavo_plugin.h"
 #include "tavo/zeichensatz.h"
@@ -126,6 +128,7 @@ std::string jahreText(const std::vector<int>& jahre) {
 const char* getQuellenName(Quelle quelle) {
   switch (quelle) {
     case Quelle::kPlugin: return "plugin";
+    case Quelle::kHost: return "host";
     case Quelle::kKeine: break;
   }
   return "";
@@ -242,6 +245,12 @@ bool Sitzung::isUnterstuetzt(Dienst dienst, int unterfallart, int jahr, std::str
     }
     text += ", " + jahreText(gruppe.first);
   }
+  // The host's own rules check the years after the plug-in's.
+  if (dienst == Dienst::kValidierung) {
+    text += " (the plug-in's rules); Unterfallarten 57 and 58, years " +
+            std::to_string(tavo::regeln::kErstesHostJahr) + " to " +
+            std::to_string(tavo::regeln::kLetztesHostJahr) + " (the host's own rules)";
+  }
   *fehler = text;
   return false;
 }
@@ -265,7 +274,10 @@ const Ziel& Sitzung::findeZiel(int unterfallart, int jahr) const {
   Ziel ziel;
   const auto* erweiterung = findeErste<tavo::tavoplugin::TaVoValidierungsServiceErweiterung>(
       plugin_.getRegistrierung(), unterfallart, jahr, true);
-  if (erweiterung == nullptr) {
+  if (erweiterung == nullptr && tavo::regeln::deckt(unterfallart, jahr)) {
+    ziel.status = Status::kOk;
+    ziel.quelle = Quelle::kHost;
+  } else if (erweiterung == nullptr) {
     ziel.status = Status::kNichtUnterstuetzt;
     isUnterstuetzt(Dienst::kValidierung, unterfallart, jahr, &ziel.fehler);
   } else {
@@ -303,6 +315,15 @@ Ergebnis Sitzung::pruefe(const Ziel& ziel, tavo::data::anmst::TaVoAnmeldeSteuerF
     return ergebnis;
   }
   ergebnis.befunde.setSteuerFall(fall);
+  if (ziel.quelle == Quelle::kHost) {
+    tavo::regeln::Pruefung pruefung = tavo::regeln::pruefe(fall);
+    ergebnis.hostBefunde = std::move(pruefung.befunde);
+    ergebnis.code = ergebnis.hostBefunde.empty() ? 0 : 1;
+    ergebnis.abgeleitet = pruefung.abgeleitet;
+    ergebnis.nachrechnung = std::move(pruefung.nachrechnung);
+    ergebnis.nachrechnung->befunde.clear();
+    return ergebnis;
+  }
   try {
     ergebnis.code = ziel.validierung->validate(fall, fall.getUnterfallart(), 0, ergebnis.befunde,
                                                std::string(), nullptr);

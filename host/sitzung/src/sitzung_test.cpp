@@ -56,12 +56,14 @@ TEST_F(SitzungTest, UnsupportedKindOrYearNamesWhatIsCovered) {
     int jahr;
     const char* text;
   } kFaelle[] = {
-      {Dienst::kValidierung, 58, 2014,
-       "Unterfallart 58 and year 2014 are not supported for validation; supported are "
-       "Unterfallarten 57 and 58, years 2008 to 2013"},
+      {Dienst::kValidierung, 58, 2027,
+       "Unterfallart 58 and year 2027 are not supported for validation; supported are "
+       "Unterfallarten 57 and 58, years 2008 to 2013 (the plug-in's rules); Unterfallarten 57 "
+       "and 58, years 2014 to 2026 (the host's own rules)"},
       {Dienst::kValidierung, 59, 2011,
        "Unterfallart 59 and year 2011 are not supported for validation; supported are "
-       "Unterfallarten 57 and 58, years 2008 to 2013"},
+       "Unterfallarten 57 and 58, years 2008 to 2013 (the plug-in's rules); Unterfallarten 57 "
+       "and 58, years 2014 to 2026 (the host's own rules)"},
       {Dienst::kFeldInfo, 57, 2007,
        "Unterfallart 57 and year 2007 are not supported for field information; supported are "
        "Unterfallarten 57 and 58, years 2008 to 2013"},
@@ -81,11 +83,11 @@ TEST_F(SitzungTest, UnsupportedKindOrYearNamesWhatIsCovered) {
   EXPECT_EQ("", fehler);
 
   // Every road says it the same way: a check, and the field information.
-  EXPECT_EQ(kFaelle[0].text, sitzung_->findeZiel(58, 2014).fehler);
-  const auto fall2014 = fall(
-      "<Steuerfall unterfallart=\"58\" zeitraum=\"201403\" finanzamt=\"2801\" version=\"201101\">",
+  EXPECT_EQ(kFaelle[0].text, sitzung_->findeZiel(58, 2027).fehler);
+  const auto fall2027 = fall(
+      "<Steuerfall unterfallart=\"58\" zeitraum=\"202703\" finanzamt=\"2801\" version=\"202701\">",
       "<Feld name=\"83\">0</Feld>");
-  const Ergebnis e = sitzung_->pruefe(*fall2014, Optionen());
+  const Ergebnis e = sitzung_->pruefe(*fall2027, Optionen());
   EXPECT_EQ(Status::kNichtUnterstuetzt, e.status);
   EXPECT_EQ(Quelle::kKeine, e.quelle);
   EXPECT_EQ(kFaelle[0].text, e.fehler);
@@ -98,6 +100,25 @@ TEST_F(SitzungTest, UnsupportedKindOrYearNamesWhatIsCovered) {
       "are Unterfallarten 57 and 58, years 2008 to 2013",
       fehler);
   EXPECT_EQ((std::vector<int>{2008, 2009, 2010, 2011, 2012, 2013}), sitzung_->getJahre(58));
+
+  // The years after the plug-in's: the host's own rules, Kz 83 recomputed.
+  const Ziel& host = sitzung_->findeZiel(58, 2014);
+  EXPECT_EQ(Status::kOk, host.status);
+  EXPECT_EQ(Quelle::kHost, host.quelle);
+  EXPECT_STREQ("host", getQuellenName(host.quelle));
+  const Ergebnis h = sitzung_->pruefe(
+      *fall("<Steuerfall unterfallart=\"58\" zeitraum=\"202003\" finanzamt=\"2801\">",
+            "<Feld name=\"81\">100</Feld><Feld name=\"83\">0.00</Feld>"),
+      Optionen());
+  EXPECT_EQ(Status::kOk, h.status);
+  EXPECT_EQ(1, h.code);
+  ASSERT_EQ(1u, h.hostBefunde.size());
+  EXPECT_EQ("Rechnung_Kz83_Abweichung", h.hostBefunde[0].schluessel);
+  ASSERT_TRUE(h.nachrechnung.has_value());
+  EXPECT_EQ(1900, h.nachrechnung->berechnetCent);
+  EXPECT_TRUE(h.nachrechnung->befunde.empty());  // the comparison is among hostBefunde
+  EXPECT_TRUE(h.abgeleitet);
+  EXPECT_FALSE(h.isBestanden());
   EXPECT_TRUE(sitzung_->getJahre(59).empty());
 }
 

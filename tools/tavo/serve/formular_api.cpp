@@ -9,6 +9,7 @@
 #include "nachrechnung_ausgabe.h"
 #include "serve/fall_json.h"
 #include "tavo/druck/druck.h"
+#include "tavo/druck/uebersicht.h"
 #include "tavo/druck/vorlage.h"
 #include "tavo/fall_leser.h"
 #include "tavo/feld_format.h"
@@ -17,6 +18,8 @@
 #include "tavo/kennzahl_meta_information.h"
 #include "tavo/nachrechnung.h"
 #include "tavo/pruef_ergebnis.h"
+#include "tavo/regeln/host_regeln.h"
+#include "tavo/regeln/jahres_tabelle.h"
 #include "tavo/sitzung/feldinfo_json.h"
 #include "tavo/sitzung/json_schreiber.h"
 #include "tavo/zeichensatz.h"
@@ -97,13 +100,89 @@ Antwort FormularApi::getArten() const {
     j.beginObjekt();
     j.schluessel("unterfallart").wert(art);
     j.schluessel("jahre").beginListe();
-    for (const int jahr : sitzung_.getJahre(art)) j.wert(jahr);
+    // The plug-in's years, then the host's own.
+    std::vector<int> jahre = sitzung_.getJahre(art);
+    for (int jahr = tavo::regeln::kErstesHostJahr; jahr <= tavo::regeln::kLetztesHostJahr; ++jahr) {
+      if (tavo::regeln::deckt(art, jahr) &&
+          std::find(jahre.begin(), jahre.end(), jahr) == jahre.end())
+        jahre.push_back(jahr);
+    }
+    for (const int jahr : jahre) j.wert(jahr);
     j.endeListe();
     j.schluessel("zeitraeume").beginListe();
     for (const std::string& code : getZeitraumCodes(art)) j.wert(code);
     j.endeListe();
     j.endeObjekt();
   }
+  j.endeListe().endeObjekt();
+  Antwort a;
+  a.koerper = j.text();
+  return a;
+}
+
+Antwort FormularApi::getHostFormular(int art, const std::string& zeitraum) {
+  const int code = std::stoi(zeitraum.substr(4));
+  const int monat = art == 57 ? 12 : code >= 41 ? (code - 40) * 3 : code;
+  const int jahrMonat = std::stoi(zeitraum.substr(0, 4)) * 100 + monat;
+  const std::vector<const tavo::regeln::JahresZeile*> zeilen =
+      tavo::regeln::getJahresZeilen(art, jahrMonat);
+  JsonSchreiber j;
+  j.beginObjekt();
+  j.schluessel("unterfallart").wert(art);
+  j.schluessel("zeitraum").wert(zeitraum);
+  j.schluessel("vordrucke").beginListe().wert(art == 58 ? "USt1A" : "USt1H").endeListe();
+  j.schluessel("quelle").wert("host");
+  j.schluessel("abgeleitet").wahrheit(tavo::regeln::istAbgeleitet(art, jahrMonat));
+  j.schluessel("abschnitte").beginListe();
+  // The fields without a line (the return's own data) first, then the lines
+  // of the form in order; a base and its tax share their line.
+  bool offen = false;
+  bool mitZeilen = false;
+  int letzteZeile = -1;
+  for (const tavo::regeln::JahresZeile* z : zeilen) {
+    if (!offen || (z->zeile != 0 && !mitZeilen)) {
+      if (offen) j.endeListe().endeObjekt().endeListe().endeObjekt();
+      mitZeilen = z->zeile != 0;
+      j.beginObjekt().schluessel("titel").wert(mitZeilen
+                                                   ? "Zeilen des Vordrucks " + zeitraum.substr(0, 4)
+                                                   : std::string("Angaben zur Anmeldung"));
+      j.schluessel("zeilen").beginListe();
+      offen = true;
+      letzteZeile = -1;
+    }
+    if (z->zeile == 0 || z->zeile != letzteZeile) {
+      if (letzteZeile != -1) j.endeListe().endeObjekt();
+      j.beginObjekt();
+      j.schluessel("nummer").wert(z->zeile == 0        ? std::string()
+                                  : z->zeileAbgeleitet ? "(" + std::to_string(z->zeile) + ")"
+                                                       : std::to_string(z->zeile));
+      j.schluessel("text").wert(latin9ToUtf8(z->text));
+      j.schluessel("felder").beginListe();
+      letzteZeile = z->zeile == 0 ? -2 : z->zeile;
+    }
+    const char* eingabe = "text";
+    long laenge = 90;
+    switch (z->art) {
+      case tavo::regeln::WertArt::kBetragEuro: eingabe = "euro", laenge = 14; break;
+      case tavo::regeln::WertArt::kBetragCent:
+      case tavo::regeln::WertArt::kSteuer: eingabe = "betrag", laenge = 15; break;
+      case tavo::regeln::WertArt::kKennzeichen: eingabe = "ankreuz", laenge = 1; break;
+      case tavo::regeln::WertArt::kDatum: laenge = 10; break;
+      case tavo::regeln::WertArt::kText: break;
+    }
+    j.beginObjekt();
+    j.schluessel("name").wert(z->kz).schluessel("kennzahl").wert(z->kz);
+    j.schluessel("art").wert(eingabe).schluessel("maxLaenge").wert(laenge);
+    j.schluessel("format");
+    if (z->art == tavo::regeln::WertArt::kKennzeichen) {
+      j.beginObjekt().schluessel("jaWert").wert("1").endeObjekt();
+    } else {
+      j.null();
+    }
+    j.endeObjekt();
+  }
+  if (letzteZeile != -1) j.endeListe().endeObjekt();
+  if (offen) j.endeListe().endeObjekt();
   j.endeListe().endeObjekt();
   Antwort a;
   a.koerper = j.text();
@@ -124,6 +203,9 @@ Antwort FormularApi::getFormular(const std::string& artText, const std::string& 
   }
   const tavo::sitzung::Ziel& ziel = sitzung_.findeZiel(art, jahr);
   if (ziel.status != tavo::sitzung::Status::kOk) return fehler(404, ziel.fehler);
+  // The page lays out the plug-in's forms from their templates; the host's
+  // years have none here.
+  if (ziel.quelle == tavo::sitzung::Quelle::kHost) return getHostFormular(art, zeitraum);
   const IFeldInfoDatenService* feldInfo = sitzung_.findeFeldInfo(art, jahr, &text, nullptr);
   if (feldInfo == nullptr) return fehler(500, text);
   const FormularAufbau* aufbau = getAufbau(art, zeitraum, &text);
@@ -246,8 +328,11 @@ Antwort FormularApi::validiere(const std::string& json) const {
   Antwort a;
   Pruefung p;
   if (!pruefeFall(json, tavo::sitzung::Optionen(), &p, &a)) return a;
-  a.koerper = ohneZeilenende(cli::formatiereFallJson("form", p.eintrag, p.ergebnis.code,
-                                                     p.ergebnis.befunde, false, p.aufbau));
+  const cli::Regelquelle regeln = cli::uebernimmHostBefunde(&p.ergebnis);
+  const tavo::nachrechnung::Nachrechnung* nr =
+      p.ergebnis.nachrechnung ? &*p.ergebnis.nachrechnung : nullptr;
+  a.koerper = ohneZeilenende(cli::formatiereFallJson(
+      "form", p.eintrag, p.ergebnis.code, p.ergebnis.befunde, false, p.aufbau, nr, regeln));
   return a;
 }
 
@@ -256,6 +341,8 @@ Antwort FormularApi::rechne(const std::string& json) const {
   Pruefung p;
   tavo::sitzung::Optionen optionen;
   optionen.nachrechnung = true;
+  // For the host's years the findings (the comparison of Kz 83 among them)
+  // come with the validation; here only the computation.
   if (!pruefeFall(json, optionen, &p, &a)) return a;
   const tavo::nachrechnung::Nachrechnung& n = *p.ergebnis.nachrechnung;
   JsonSchreiber j;
@@ -314,14 +401,15 @@ Antwort FormularApi::ladeDatei(const std::string& dateiname, const std::string& 
       if (ziel.status == tavo::sitzung::Status::kOk && faelle == 1) {
         ersterFall = formatiereFallObjekt(*e.fall);
       }
-      const tavo::sitzung::Ergebnis ergebnis =
-          sitzung_.pruefe(ziel, *e.fall, tavo::sitzung::Optionen());
+      tavo::sitzung::Ergebnis ergebnis = sitzung_.pruefe(ziel, *e.fall, tavo::sitzung::Optionen());
       if (ergebnis.status == tavo::sitzung::Status::kOk) {
         const FormularAufbau* aufbau =
             getAufbau(e.fall->getUnterfallart().getCode(),
                       e.fall->getVeranlagungszeitraum().getWert(), &text);
-        zeile =
-            cli::formatiereFallJson(dateiname, e, ergebnis.code, ergebnis.befunde, false, aufbau);
+        const cli::Regelquelle regeln = cli::uebernimmHostBefunde(&ergebnis);
+        zeile = cli::formatiereFallJson(
+            dateiname, e, ergebnis.code, ergebnis.befunde, false, aufbau,
+            ergebnis.nachrechnung ? &*ergebnis.nachrechnung : nullptr, regeln);
       } else {
         text = ergebnis.fehler;
       }
@@ -386,16 +474,30 @@ Antwort FormularApi::drucke(const std::string& json) const {
   tavo::druck::Ressourcen ressourcen;
   std::string text;
   if (!tavo::druck::Ressourcen::finde(&ressourcen, &text)) return fehler(500, text);
-  const auto formular = getDruckFormular(fall.getUnterfallart().getCode(),
-                                         fall.getVeranlagungszeitraum().getWert(), &text);
+  // The host's years have no template of the official form: their overview.
+  const bool host = p.ergebnis.quelle == tavo::sitzung::Quelle::kHost;
+  std::shared_ptr<const tavo::druck::Formular> formular;
+  if (host) {
+    tavo::regeln::Pruefung pruefung;
+    pruefung.nachrechnung = *p.ergebnis.nachrechnung;
+    pruefung.abgeleitet = p.ergebnis.abgeleitet;
+    formular = tavo::druck::bereiteUebersichtVor(fall, pruefung, &text);
+  } else {
+    formular = getDruckFormular(fall.getUnterfallart().getCode(),
+                                fall.getVeranlagungszeitraum().getWert(), &text);
+  }
   if (formular == nullptr) return fehler(500, text);
+  const cli::Regelquelle regeln = cli::uebernimmHostBefunde(&p.ergebnis);
+  const tavo::nachrechnung::Nachrechnung* nr =
+      host && p.ergebnis.nachrechnung ? &*p.ergebnis.nachrechnung : nullptr;
   // A case with findings is printed as a draft, its findings (as validate
   // writes them) on a last page.
   std::vector<std::string> befunde;
   std::string ueberschrift;
   if (!p.ergebnis.isBestanden()) {
-    const std::string zeilen = cli::formatiereFallText(
-        "Formular", p.eintrag, p.ergebnis.code, p.ergebnis.befunde, cli::TextArt(), p.aufbau);
+    const std::string zeilen =
+        cli::formatiereFallText("Formular", p.eintrag, p.ergebnis.code, p.ergebnis.befunde,
+                                cli::TextArt(), p.aufbau, nr, regeln);
     std::size_t anfang = 0;
     while (anfang < zeilen.size()) {
       std::size_t ende = zeilen.find('\n', anfang);

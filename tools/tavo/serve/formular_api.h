@@ -68,6 +68,10 @@ class FormularApi {
   const tavo::sitzung::FormularAufbau* getAufbau(int unterfallart, const std::string& zeitraum,
                                                  std::string* text) const;
   // A JSON case read and checked; false with the answer when it cannot be.
+  // The layout of a form of the host's years from its year table, in the
+  // shape of getFormular's.
+  static Antwort getHostFormular(int art, const std::string& zeitraum);
+
   struct Pruefung {
     tavo::host::FallEintrag eintrag;
     tavo::sitzung::Ergebnis ergebnis;

@@ -106,6 +106,15 @@ struct Nachrechnung {
 Nachrechnung rechne(const tavo::data::anmst::TaVoAnmeldeSteuerFall& fall,
                     const std::vector<PruefErgebnis::Fehler>* pluginBefunde = nullptr);
 
+// A base in whole euros as a field holds it: "-1234", "0"; at most thirteen
+// digits, no leading zeros, no plus sign. nullopt when it is none.
+std::optional<std::int64_t> liesEuro(const std::string& s);
+
+// An amount in euros and cents with its decimal point: "-1234.56", "0.00";
+// at most eleven digits before the point. nullopt when it is none, or when it
+// is negative and `minusErlaubt` is false.
+std::optional<std::int64_t> liesCent(const std::string& s, bool minusErlaubt);
+
 // An amount in cents as a person reads it: "-1.234,56".
 std::string formatiereCent(std::int64_t cent);
 

@@ -53,10 +53,11 @@ enum class Status {
   kKeinSpeicher,       // the validation ran out of memory
 };
 
-// Who checks the cases of a kind and year. Later rule sources (the host's
-// own rules for the years the plug-in does not list) join here.
-enum class Quelle { kKeine, kPlugin };
-// "plugin", or the empty text for kKeine.
+// Who checks the cases of a kind and year: the plug-in for what its
+// registration lists, else the host's own rules (tavo/regeln/host_regeln.h)
+// where they cover the kind and year (57 and 58, 2014 to 2026).
+enum class Quelle { kKeine, kPlugin, kHost };
+// "plugin", "host", or the empty text for kKeine.
 const char* getQuellenName(Quelle quelle);
 
 struct Optionen {
@@ -71,8 +72,13 @@ struct Ergebnis {
   int code = 0;           // what the plug-in's validate returned
   PruefErgebnis befunde;  // the plug-in's findings, bound to the case
   // The findings of the host's own rules (key, field, ISO 8859-15 message),
-  // for a kind and year those rules check; empty for the plug-in's.
+  // for a kind and year those rules check; empty for the plug-in's. `code`
+  // is then 1 with findings, else 0, and `nachrechnung` is always set (its
+  // comparison of Kz 83 is among these findings, not in its own).
   std::vector<tavo::nachrechnung::Befund> hostBefunde;
+  // The host's rules checked by a form with rows inferred from a
+  // neighbouring year rather than sourced.
+  bool abgeleitet = false;
   // The host's arithmetic, when asked: its own findings are in `befunde` of
   // the Nachrechnung, beside the plug-in's above.
   std::optional<tavo::nachrechnung::Nachrechnung> nachrechnung;

@@ -230,7 +230,12 @@ function zeigeFormular(formular, werte) {
   zustand.formular = formular;
   zustand.eingaben = new Map();
   zustand.berechnet = new Map();
-  $("vordruck").textContent = (formular.vordrucke || []).join(", ") + " " + formular.zeitraum.slice(0, 4);
+  // The host's years say whose rules check them, and whether rows of the
+  // form are inferred from a neighbouring year.
+  const host = formular.quelle === "host"
+    ? " – Regeln des Hosts" + (formular.abgeleitet ? ", Zeilen teils aus einem Nachbarjahr abgeleitet" : "")
+    : "";
+  $("vordruck").textContent = (formular.vordrucke || []).join(", ") + " " + formular.zeitraum.slice(0, 4) + host;
   const teile = [];
   let nummer = 0;
   for (const abschnitt of formular.abschnitte) {
@@ -485,7 +490,13 @@ function befundZeile(b, id) {
   const wo = befundOrt(b);
   const art = b.source === "host" ? "host" : b.seite ? "hinweis" : "";
   return el("li", { id, "data-feld": b.field, "data-key": b.key, class: art },
-            el("strong", {}, wo + ": "), befundText(b) + (b.source === "host" ? " – Nachrechnung" : ""));
+            el("strong", {}, wo + ": "), befundText(b) + (b.source === "host" ? herkunft(b) : ""));
+}
+
+// Who reported a finding of the host: its own rules of 2014 to 2026
+// (Regel_...), or its arithmetic.
+function herkunft(b) {
+  return b.key.startsWith("Regel_") ? " – Regeln des Hosts" : " – Nachrechnung";
 }
 
 // A field's name for people: "Kz 83", or the label the form gives it.
