@@ -168,11 +168,32 @@ bool istGanzzahl(py::handle wert) {
   return py::isinstance<py::int_>(wert) && !py::isinstance<py::bool_>(wert);
 }
 
+// The UTF-8 of a str for the C interface, which reads a text up to its first
+// NUL: a NUL inside, or a lone surrogate (which has no UTF-8), is an
+// InputError naming the argument rather than a text cut short.
+std::string utf8(py::handle wert, const std::string& name) {
+  Py_ssize_t laenge = 0;
+  const char* daten = PyUnicode_AsUTF8AndSize(wert.ptr(), &laenge);
+  if (daten == nullptr) {
+    PyErr_Clear();
+    eingabeFehler(name + " holds a lone surrogate, which is no text");
+  }
+  std::string ergebnis(daten, static_cast<std::size_t>(laenge));
+  if (ergebnis.find('\0') != std::string::npos) eingabeFehler(name + " holds a NUL character");
+  return ergebnis;
+}
+
+// A path as the file system's bytes: without a NUL, which would end it early.
+const std::string& pfadBytes(const std::string& bytes, const std::string& name) {
+  if (bytes.find('\0') != std::string::npos) eingabeFehler(name + " holds a NUL character");
+  return bytes;
+}
+
 // The arguments as the plug-in takes them; a wrong type is a TypeError
 // naming the argument, as Python's own functions do.
 std::string text(py::handle wert, const std::string& name) {
   if (!py::isinstance<py::str>(wert)) typFehler(name + " must be a str, not " + typName(wert));
-  return wert.cast<std::string>();
+  return utf8(wert, name);
 }
 
 // A number written in digits: a str, or an int in decimal.
@@ -181,7 +202,7 @@ std::string ziffern(py::handle wert, const std::string& name) {
   if (!py::isinstance<py::str>(wert)) {
     typFehler(name + " must be a str or an int, not " + typName(wert));
   }
-  return wert.cast<std::string>();
+  return utf8(wert, name);
 }
 
 int ganzzahl(py::handle wert, const std::string& name) {
@@ -212,14 +233,19 @@ std::vector<FeldWert> leseFelder(py::handle felder) {
     FeldWert f;
     const py::handle schluessel = paar.first;
     if (py::isinstance<py::str>(schluessel)) {
-      f.name = schluessel.cast<std::string>();
+      f.name = utf8(schluessel, "a field name");
     } else if (py::isinstance<py::tuple>(schluessel) && py::len(schluessel) == 4) {
+      py::object name;
       try {
-        std::tie(f.name, f.index, f.nr1, f.nr2) =
-            schluessel.cast<std::tuple<std::string, int, int, int>>();
+        std::tie(name, f.index, f.nr1, f.nr2) =
+            schluessel.cast<std::tuple<py::object, int, int, int>>();
       } catch (const py::cast_error&) {
         eingabeFehler("a field key tuple is (name: str, index: int, nr1: int, nr2: int)");
       }
+      if (!py::isinstance<py::str>(name)) {
+        eingabeFehler("a field key tuple is (name: str, index: int, nr1: int, nr2: int)");
+      }
+      f.name = utf8(name, "a field name");
     } else {
       eingabeFehler("a field key is a name or a tuple (name, index, nr1, nr2), not " +
                     std::string(py::str(py::repr(schluessel))));
@@ -281,6 +307,7 @@ Arithmetic leseRechnung(const tavo_arithmetic* r) {
 class Checker {
  public:
   explicit Checker(const std::optional<std::string>& pfad) {
+    if (pfad) pfadBytes(*pfad, "path");
     Ausgang a;
     {
       py::gil_scoped_release frei;
@@ -870,9 +897,10 @@ PYBIND11_MODULE(_plausa, m) {
       .def("_validate", &Checker::validate)
       .def("_validate_many", &Checker::validateMany)
       .def("_validate_file",
-           [](std::shared_ptr<Checker> c, const std::string& pfad, bool arithmetic) {
+           [](std::shared_ptr<Checker> c, const std::string& datei, bool arithmetic) {
              if (c->closed()) wirf(TAVO_E_HANDLE, "the checker is closed");
-             return std::unique_ptr<FileResults>(new FileResults(c, pfad, arithmetic));
+             return std::unique_ptr<FileResults>(
+                 new FileResults(c, pfadBytes(datei, "path"), arithmetic));
            })
       .def("_field",
            [](Checker& c, py::handle kind, py::handle year, py::handle name, py::handle nr1,

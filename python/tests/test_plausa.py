@@ -100,10 +100,45 @@ def test_field_keys_with_positions(checker):
      "^Unterfallart 58 and year 2030 are not supported for validation; supported are "
      "Unterfallarten 57 and 58, years 2008 to 2013 \\(the plug-in's rules\\); Unterfallarten 57 "
      "and 58, years 2014 to 2026 \\(the host's own rules\\)$"),
+    # What the C interface cannot carry whole: a NUL would cut the text short.
+    (dict(period="201103\x00", finanzamt="2801"), plausa.InputError, "period holds a NUL"),
+    (dict(period="201103", finanzamt="2801", version="2011\x0001"), plausa.InputError,
+     "version holds a NUL"),
+    (dict(period="201103", finanzamt="2801", fields={"BER\x00ATER": "x"}), plausa.InputError,
+     "field name holds a NUL"),
+    (dict(period="201103", finanzamt="2801", fields={("83\x00", 0, 1, 1): "1.00"}),
+     plausa.InputError, "field name holds a NUL"),
+    (dict(period="201103", finanzamt="2801", fields={"83": "1.00\x00junk"}), plausa.InputError,
+     "value of field '83' holds a NUL"),
+    (dict(period="201103", finanzamt="\udc80"), plausa.InputError,
+     "finanzamt holds a lone surrogate"),
+    (dict(period="201103", finanzamt="2801", fields={"09": "a\ud800"}), plausa.InputError,
+     "value of field '09' holds a lone surrogate"),
+    (dict(period="201103", finanzamt="2801", fields={"\udfff": "1"}), plausa.InputError,
+     "field name holds a lone surrogate"),
 ])
 def test_bad_input_raises(checker, argumente, ausnahme, text):
     with pytest.raises(ausnahme, match=text):
         checker.validate(**argumente)
+    # The checker goes on as before.
+    assert checker.validate(period="201103", finanzamt="2801", version="201101",
+                            fields=TYPISCH).passed
+
+
+def test_text_arguments_that_the_c_side_would_cut_raise(checker):
+    gut = os.path.join(BEISPIELE, "ustva_monat_2011.xml")
+    for aufruf, text in [
+            (lambda: checker.validate_file(gut + "\x00x"), "path holds a NUL"),
+            (lambda: checker.validate_file(gut.encode() + b"\x00x"), "path holds a NUL"),
+            (lambda: checker.field(58, 2011, "83\x00"), "name holds a NUL"),
+            (lambda: checker.field(58, 2011, "8\udc803"), "name holds a lone surrogate"),
+            (lambda: checker.template(58, 2011, "201103\x00"), "period holds a NUL"),
+            (lambda: plausa.open("libplausa.so\x00"), "path holds a NUL"),
+            (lambda: checker.validate_many([{"period": "2011\x0003", "finanzamt": "1"}]),
+             "return 0: period holds a NUL")]:
+        with pytest.raises(plausa.InputError, match=text):
+            aufruf()
+    assert [e.error for e in checker.validate_file(gut)] == [None]
 
 
 def test_numbers_may_be_ints(checker):

@@ -20,6 +20,14 @@ TEST(AusgabeTest, NamesShowControlCharactersAndStrayBytesAsHex) {
       {"x\xFFy\xC3", "x\\xFFy\\xC3"},                                      // not UTF-8
       {"\xC0\xAF\xED\xA0\x80", "\\xC0\\xAF\\xED\\xA0\\x80"},               // overlong, surrogate
       {std::string("a\0b", 3), "a\\x00b"},
+      // Marks that turn text right to left; the ordinary letters beside them kept.
+      {"gut\xE2\x80\xAEgpj.xml", "gut\\xE2\\x80\\xAEgpj.xml"},  // U+202E
+      {"a\xE2\x80\xAC"
+       "b\xE2\x80\x8F"
+       "c",
+       "a\\xE2\\x80\\xACb\\xE2\\x80\\x8Fc"},  // U+202C, U+200F
+      {"\xD8\x9C\xE2\x81\xA6\xE2\x81\xA9", "\\xD8\\x9C\\xE2\\x81\\xA6\\xE2\\x81\\xA9"},
+      {"\xE2\x80\x8D\xE2\x80\xAF", "\xE2\x80\x8D\xE2\x80\xAF"},  // U+200D, U+202F kept
   };
   for (const auto& f : kFaelle) EXPECT_EQ(f.sichtbar, nameFuerAnzeige(f.name)) << f.sichtbar;
   EXPECT_TRUE(istUtf8("f\xC3\xA4lle"));

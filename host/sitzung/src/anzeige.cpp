@@ -43,7 +43,7 @@ std::string nameFuerAnzeige(const std::string& bytes) {
   while (i < bytes.size()) {
     std::uint32_t z = 0;
     const std::size_t laenge = tavo::host::decodiereUtf8(bytes, i, &z);
-    if (laenge == 0 || z < 0x20 || z == 0x7F || (z >= 0x80 && z < 0xA0)) {
+    if (laenge == 0 || istSteuerzeichen(z)) {
       const std::size_t n = laenge == 0 ? 1 : laenge;
       for (std::size_t k = 0; k < n; ++k)
         hexAnhaengen(&sichtbar, static_cast<unsigned char>(bytes[i + k]));
@@ -54,6 +54,12 @@ std::string nameFuerAnzeige(const std::string& bytes) {
     }
   }
   return sichtbar;
+}
+
+bool istSteuerzeichen(std::uint32_t z) {
+  if (z < 0x20 || z == 0x7F || (z >= 0x80 && z < 0xA0)) return true;
+  return z == 0x061C || z == 0x200E || z == 0x200F || (z >= 0x202A && z <= 0x202E) ||
+         (z >= 0x2066 && z <= 0x2069);
 }
 
 bool istUtf8(const std::string& bytes) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tavo/sitzung/anzeige.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
@@ -211,6 +212,12 @@ void JsonSchreiber::haengeZitatAn(std::string* ziel, const std::string& utf8) {
       if (laenge == 0) {
         *ziel += "\xEF\xBF\xBD";
         ++pos;
+      } else if (istSteuerzeichen(zeichen)) {
+        // C1 and the bidirectional marks as escapes, like the C0 controls:
+        // a reader's terminal shows the line as it is.
+        *ziel += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) *ziel += kHex[(zeichen >> shift) & 0xF];
+        pos += laenge;
       } else {
         ziel->append(utf8, pos, laenge);
         pos += laenge;

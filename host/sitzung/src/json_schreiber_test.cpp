@@ -28,6 +28,8 @@ TEST(JsonSchreiberTest, EscapesAndKeepsTheOutputValidUtf8) {
       {"\x1A\x01\x1F", "\"\\u001a\\u0001\\u001f\""},
       {"\xE2\x82\xAC \xC3\xBC", "\"\xE2\x82\xAC \xC3\xBC\""},
       {"a\xE4z", "\"a\xEF\xBF\xBDz\""},  // a lone ISO 8859-1 byte
+      // C1 and the marks that turn text right to left, escaped like C0.
+      {"x\xC2\x9By\xE2\x80\xAEz\xE2\x80\x8F\xE2\x81\xA9", "\"x\\u009by\\u202ez\\u200f\\u2069\""},
   };
   for (const auto& f : kFaelle) {
     EXPECT_EQ(f.json, JsonSchreiber::zitiere(f.eingabe)) << f.eingabe;

@@ -90,8 +90,19 @@ bool formatiereFallDatei(const std::string& text, std::string* xml, std::string*
     return false;
   }
   json fall;
+  // The member whose value is being read: a number beyond a double's range
+  // is named by it.
+  std::string mitglied;
+  const json::parser_callback_t merke = [&mitglied](int, json::parse_event_t ereignis, json& wert) {
+    if (ereignis == json::parse_event_t::key) mitglied = wert.get<std::string>();
+    return true;
+  };
   try {
-    fall = json::parse(text);
+    fall = json::parse(text, merke);
+  } catch (const json::out_of_range&) {
+    *fehler = mitglied.empty() ? std::string("a number in the body is out of range")
+                               : "'" + mitglied + "' holds a number out of range";
+    return false;
   } catch (const json::parse_error& e) {
     // "[json.exception.parse_error.101] parse error at line 1, ..." without
     // the library's tag.
