@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <shared_mutex>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -45,6 +47,13 @@ using tavo::host::latin9ToUtf8;
 using tavo::host::utf8ToLatin9;
 using tavo::tavoplugin::iface::IFeldInfoDatenService;
 
+// What a case, a result, a reader and an arithmetic handle share: whether a
+// call is using it now. Such a handle belongs to one thread at a time; a call
+// that finds it in use by another answers TAVO_E_BUSY instead of racing it.
+struct Belegung {
+  mutable std::atomic<bool> belegt{false};
+};
+
 struct tavo_plugin {
   // The loaded plug-in and its services; safe for threads validating at once.
   tavo::sitzung::Sitzung sitzung;
@@ -57,7 +66,7 @@ struct tavo_plugin {
   std::map<std::pair<const tavo::sitzung::FormularAufbau*, std::string>, std::string> bezeichnungen;
 };
 
-struct tavo_case {
+struct tavo_case : Belegung {
   std::unique_ptr<TaVoAnmeldeSteuerFall> fall;
   // Read from a file: the line of the case and of each field, by position.
   long zeile = 0;
@@ -73,7 +82,7 @@ struct tavo_case {
   std::string feldWert;
 };
 
-struct tavo_result {
+struct tavo_result : Belegung {
   struct Befund {
     std::string schluessel;
     int nummer;
@@ -95,12 +104,12 @@ struct tavo_result {
   std::vector<PruefErgebnis::Fehler> roh;  // as the plug-in reported them, for the arithmetic
 };
 
-struct tavo_arithmetic {
+struct tavo_arithmetic : Belegung {
   tavo::nachrechnung::Nachrechnung nachrechnung;
   std::vector<std::array<std::string, 3>> befunde;  // key, field, message in UTF-8
 };
 
-struct tavo_reader {
+struct tavo_reader : Belegung {
   std::unique_ptr<tavo::host::FallLeser> leser;
   std::string fehler;  // the last entry's message
 };
@@ -152,16 +161,54 @@ bool lebt(const void* handle, Art art) {
   return it != s.handles.end() && it->second == art;
 }
 
-// Takes the handle out of the table; false when it was not a live one of
-// that kind (so that two threads ending it at once end it once).
-bool vergiss(const void* handle, Art art) {
-  if (handle == nullptr) return false;
+// The outcome of claiming a handle.
+enum class Anspruch { kFrei, kTot, kBelegt };
+
+// Takes the handle out of the table: kTot when it was not a live one of that
+// kind (so that two threads ending it at once end it once), kBelegt, and the
+// handle kept, while a call on another thread is using it.
+template <typename T>
+Anspruch vergiss(const T* handle, Art art) {
+  if (handle == nullptr) return Anspruch::kTot;
   Scherbe& s = scherbe(handle);
   std::unique_lock<std::shared_mutex> sperre(s.mutex);
   const auto it = s.handles.find(handle);
-  if (it == s.handles.end() || it->second != art) return false;
+  if (it == s.handles.end() || it->second != art) return Anspruch::kTot;
+  if constexpr (std::is_base_of<Belegung, T>::value) {
+    if (handle->belegt.load(std::memory_order_acquire)) return Anspruch::kBelegt;
+  }
   s.handles.erase(it);
-  return true;
+  return Anspruch::kFrei;
+}
+
+// Frees a handle's claim when the call ends.
+class Beleg {
+ public:
+  Beleg() = default;
+  Beleg(const Beleg&) = delete;
+  Beleg& operator=(const Beleg&) = delete;
+  ~Beleg() {
+    if (belegung_ != nullptr) belegung_->belegt.store(false, std::memory_order_release);
+  }
+  void halte(const Belegung* b) { belegung_ = b; }
+
+ private:
+  const Belegung* belegung_ = nullptr;
+};
+
+// Claims the live handle `handle` of kind `art` for this call, under the
+// table's lock so that it cannot be ended meanwhile: one exchange of its
+// flag. kBelegt when a call on another thread is using it.
+template <typename T>
+Anspruch belege(const T* handle, Art art, Beleg* beleg) {
+  if (handle == nullptr) return Anspruch::kTot;
+  Scherbe& s = scherbe(handle);
+  std::shared_lock<std::shared_mutex> sperre(s.mutex);
+  const auto it = s.handles.find(handle);
+  if (it == s.handles.end() || it->second != art) return Anspruch::kTot;
+  if (handle->belegt.exchange(true, std::memory_order_acquire)) return Anspruch::kBelegt;
+  beleg->halte(handle);
+  return Anspruch::kFrei;
 }
 
 // The calling thread's last message and the handle it concerned.
@@ -186,6 +233,17 @@ tavo_status handleFehler(const void* handle, Art art) {
                                          " handle is not a live one (ended, or of another kind)");
 }
 
+tavo_status belegtFehler(Art art) {
+  return fehler(TAVO_E_BUSY, std::string("the ") + artName(art) +
+                                 " handle is in use by a call on another thread (a " +
+                                 artName(art) + " belongs to one thread at a time)");
+}
+
+// The status of a claim that failed.
+tavo_status anspruchsFehler(Anspruch a, const void* handle, Art art) {
+  return a == Anspruch::kBelegt ? belegtFehler(art) : handleFehler(handle, art);
+}
+
 // Runs one entry point: the message slot is set to `handle` and emptied, and
 // nothing thrown leaves the library.
 template <typename F>
@@ -208,7 +266,8 @@ tavo_status geschuetzt(const void* handle, F&& f) noexcept {
 template <typename T>
 tavo_status beende(T* handle, Art art) {
   return geschuetzt(handle, [&] {
-    if (!vergiss(handle, art)) return handleFehler(handle, art);
+    const Anspruch a = vergiss(handle, art);
+    if (a != Anspruch::kFrei) return anspruchsFehler(a, handle, art);
     delete handle;
     return TAVO_OK;
   });
@@ -388,6 +447,7 @@ const char* tavo_status_name(int status) {
     case TAVO_E_UNSUPPORTED: return "TAVO_E_UNSUPPORTED";
     case TAVO_E_MEMORY: return "TAVO_E_MEMORY";
     case TAVO_E_INTERNAL: return "TAVO_E_INTERNAL";
+    case TAVO_E_BUSY: return "TAVO_E_BUSY";
   }
   return "(unknown status)";
 }
@@ -476,7 +536,10 @@ const char* tavo_case_error(const tavo_case* c) { return fehlerFuer(c); }
 
 tavo_status tavo_case_set_svz(tavo_case* c, int svz) {
   return geschuetzt(c, [&] {
-    if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
+    Beleg beleg;
+    if (const Anspruch a = belege(c, Art::kFall, &beleg); a != Anspruch::kFrei) {
+      return anspruchsFehler(a, c, Art::kFall);
+    }
     const TaVoAnmeldeSteuerFall& alt = *c->fall;
     if (alt.istSVZAnmeldung() == (svz != 0)) return TAVO_OK;
     // The flag is fixed at construction: the case is made again with its fields.
@@ -494,7 +557,10 @@ tavo_status tavo_case_set_svz(tavo_case* c, int svz) {
 tavo_status tavo_case_set_field(tavo_case* c, const char* name, int index, int nr1, int nr2,
                                 const char* value) {
   return geschuetzt(c, [&] {
-    if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
+    Beleg beleg;
+    if (const Anspruch a = belege(c, Art::kFall, &beleg); a != Anspruch::kFrei) {
+      return anspruchsFehler(a, c, Art::kFall);
+    }
     if (name == nullptr || *name == '\0') {
       return fehler(TAVO_E_ARGUMENT,
                     name == nullptr ? "the field name is null" : "the field name is empty");
@@ -526,7 +592,10 @@ tavo_status tavo_case_set_field(tavo_case* c, const char* name, int index, int n
 
 tavo_status tavo_case_get_info(tavo_case* c, tavo_case_info* out) {
   return geschuetzt(c, [&] {
-    if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
+    Beleg beleg;
+    if (const Anspruch a = belege(c, Art::kFall, &beleg); a != Anspruch::kFrei) {
+      return anspruchsFehler(a, c, Art::kFall);
+    }
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_case_get_info: out is null");
     const TaVoAnmeldeSteuerFall& f = *c->fall;
     c->periode = latin9ToUtf8(f.getVeranlagungszeitraum().getWert());
@@ -544,7 +613,10 @@ tavo_status tavo_case_get_info(tavo_case* c, tavo_case_info* out) {
 
 tavo_status tavo_case_get_field(tavo_case* c, size_t position, tavo_field* out) {
   return geschuetzt(c, [&] {
-    if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
+    Beleg beleg;
+    if (const Anspruch a = belege(c, Art::kFall, &beleg); a != Anspruch::kFrei) {
+      return anspruchsFehler(a, c, Art::kFall);
+    }
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_case_get_field: out is null");
     const TaVoAnmeldeSteuerFall& f = *c->fall;
     if (position >= f.getFeldAnzahl()) {
@@ -569,7 +641,10 @@ tavo_status tavo_validate(const tavo_plugin* plugin, tavo_case* c, tavo_result**
   return geschuetzt(plugin, [&] {
     if (out != nullptr) *out = nullptr;
     if (!lebt(plugin, Art::kPlugin)) return handleFehler(plugin, Art::kPlugin);
-    if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
+    Beleg beleg;
+    if (const Anspruch a = belege(c, Art::kFall, &beleg); a != Anspruch::kFrei) {
+      return anspruchsFehler(a, c, Art::kFall);
+    }
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_validate: out is null");
     TaVoAnmeldeSteuerFall& fall = *c->fall;
     const std::size_t gegeben = fall.getFeldAnzahl();
@@ -639,7 +714,10 @@ const char* tavo_result_error(const tavo_result* result) { return fehlerFuer(res
 
 tavo_status tavo_result_get_info(const tavo_result* result, tavo_result_info* out) {
   return geschuetzt(result, [&] {
-    if (!lebt(result, Art::kErgebnis)) return handleFehler(result, Art::kErgebnis);
+    Beleg beleg;
+    if (const Anspruch a = belege(result, Art::kErgebnis, &beleg); a != Anspruch::kFrei) {
+      return anspruchsFehler(a, result, Art::kErgebnis);
+    }
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_result_get_info: out is null");
     out->code = result->code;
     out->passed = result->bestanden ? 1 : 0;
@@ -650,7 +728,10 @@ tavo_status tavo_result_get_info(const tavo_result* result, tavo_result_info* ou
 
 tavo_status tavo_result_get_finding(const tavo_result* result, size_t position, tavo_finding* out) {
   return geschuetzt(result, [&] {
-    if (!lebt(result, Art::kErgebnis)) return handleFehler(result, Art::kErgebnis);
+    Beleg beleg;
+    if (const Anspruch a = belege(result, Art::kErgebnis, &beleg); a != Anspruch::kFrei) {
+      return anspruchsFehler(a, result, Art::kErgebnis);
+    }
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_result_get_finding: out is null");
     if (position >= result->befunde.size()) {
       return fehler(TAVO_E_ARGUMENT, "the result has " + std::to_string(result->befunde.size()) +
@@ -694,9 +775,14 @@ tavo_status tavo_check_arithmetic(tavo_case* c, const tavo_result* plugin_result
                                   tavo_arithmetic** out) {
   return geschuetzt(c, [&] {
     if (out != nullptr) *out = nullptr;
-    if (!lebt(c, Art::kFall)) return handleFehler(c, Art::kFall);
-    if (plugin_result != nullptr && !lebt(plugin_result, Art::kErgebnis)) {
-      return handleFehler(plugin_result, Art::kErgebnis);
+    Beleg beleg;
+    if (const Anspruch a = belege(c, Art::kFall, &beleg); a != Anspruch::kFrei) {
+      return anspruchsFehler(a, c, Art::kFall);
+    }
+    Beleg ergebnisBeleg;
+    if (plugin_result != nullptr) {
+      const Anspruch a = belege(plugin_result, Art::kErgebnis, &ergebnisBeleg);
+      if (a != Anspruch::kFrei) return anspruchsFehler(a, plugin_result, Art::kErgebnis);
     }
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_check_arithmetic: out is null");
     std::unique_ptr<tavo_arithmetic> a(new tavo_arithmetic);
@@ -722,7 +808,10 @@ const char* tavo_arithmetic_error(const tavo_arithmetic* arithmetic) {
 
 tavo_status tavo_arithmetic_get_info(const tavo_arithmetic* arithmetic, tavo_arithmetic_info* out) {
   return geschuetzt(arithmetic, [&] {
-    if (!lebt(arithmetic, Art::kRechnung)) return handleFehler(arithmetic, Art::kRechnung);
+    Beleg beleg;
+    if (const Anspruch a = belege(arithmetic, Art::kRechnung, &beleg); a != Anspruch::kFrei) {
+      return anspruchsFehler(a, arithmetic, Art::kRechnung);
+    }
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_arithmetic_get_info: out is null");
     const tavo::nachrechnung::Nachrechnung& n = arithmetic->nachrechnung;
     std::memset(out, 0, sizeof(*out));
@@ -742,7 +831,10 @@ tavo_status tavo_arithmetic_get_info(const tavo_arithmetic* arithmetic, tavo_ari
 tavo_status tavo_arithmetic_get_finding(const tavo_arithmetic* arithmetic, size_t position,
                                         tavo_arithmetic_finding* out) {
   return geschuetzt(arithmetic, [&] {
-    if (!lebt(arithmetic, Art::kRechnung)) return handleFehler(arithmetic, Art::kRechnung);
+    Beleg beleg;
+    if (const Anspruch a = belege(arithmetic, Art::kRechnung, &beleg); a != Anspruch::kFrei) {
+      return anspruchsFehler(a, arithmetic, Art::kRechnung);
+    }
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_arithmetic_get_finding: out is null");
     if (position >= arithmetic->befunde.size()) {
       return fehler(TAVO_E_ARGUMENT, "the arithmetic checks have " +
@@ -789,7 +881,10 @@ const char* tavo_reader_error(const tavo_reader* reader) { return fehlerFuer(rea
 
 tavo_status tavo_reader_next(tavo_reader* reader, tavo_entry* out) {
   return geschuetzt(reader, [&] {
-    if (!lebt(reader, Art::kLeser)) return handleFehler(reader, Art::kLeser);
+    Beleg beleg;
+    if (const Anspruch a = belege(reader, Art::kLeser, &beleg); a != Anspruch::kFrei) {
+      return anspruchsFehler(a, reader, Art::kLeser);
+    }
     if (out == nullptr) return fehler(TAVO_E_ARGUMENT, "tavo_reader_next: out is null");
     std::memset(out, 0, sizeof(*out));
     tavo::host::FallEintrag eintrag;

@@ -1,6 +1,8 @@
 /* One opened plug-in shared by eight threads, each with cases and results
  * of its own: every thread's results equal the serial ones, and field
- * information and templates are asked at the same time. */
+ * information and templates are asked at the same time. Then one case used
+ * by two threads at once, against the rules: a call that meets the other
+ * thread's answers TAVO_E_BUSY and changes nothing. */
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -71,6 +73,78 @@ static void* arbeite(void* arg) {
   return (void*)fehler;
 }
 
+/* Two threads on one case. */
+enum { kGeteilteRunden = 20000 };
+static tavo_case* geteilt = NULL;
+
+typedef struct Zaehler {
+  long belegt; /* TAVO_E_BUSY, with its message */
+  long fehler; /* any other failure, or a busy status without the message */
+} Zaehler;
+
+static void zaehle(Zaehler* z, tavo_status s) {
+  const char* meldung = tavo_last_error();
+  if (s == TAVO_E_BUSY && strstr(meldung, "in use by a call on another thread") != NULL) {
+    ++z->belegt;
+  } else if (s != TAVO_OK) {
+    fprintf(stderr, "shared case: %s (%s)\n", tavo_status_name(s), meldung);
+    ++z->fehler;
+  }
+}
+
+static void* pruefe_geteilt(void* arg) {
+  Zaehler* z = (Zaehler*)arg;
+  int runde;
+  for (runde = 0; runde < kGeteilteRunden && z->belegt == 0; ++runde) {
+    tavo_result* r = NULL;
+    tavo_status s = tavo_validate(plugin, geteilt, &r);
+    zaehle(z, s);
+    if (s == TAVO_OK) tavo_result_free(r);
+  }
+  return NULL;
+}
+
+static void* aendere_geteilt(void* arg) {
+  Zaehler* z = (Zaehler*)arg;
+  int runde;
+  for (runde = 0; runde < kGeteilteRunden && z->belegt == 0; ++runde) {
+    tavo_field feld;
+    tavo_case_info info;
+    zaehle(z, tavo_case_set_field(geteilt, "81", 0, 1, 1, runde % 2 ? "10000" : "0"));
+    zaehle(z, tavo_case_get_field(geteilt, 0, &feld));
+    zaehle(z, tavo_case_get_info(geteilt, &info));
+  }
+  return NULL;
+}
+
+static int test_geteilter_fall(void) {
+  pthread_t a, b;
+  Zaehler za = {0, 0}, zb = {0, 0};
+  tavo_result* r = NULL;
+  tavo_result_info info;
+  int i;
+  tavo_case_new(58, "201103", "2801", "201101", &geteilt);
+  for (i = 0; i < 3; ++i) tavo_case_set_field(geteilt, kFelder[0][i][0], 0, 1, 1, kFelder[0][i][1]);
+  pthread_create(&a, NULL, pruefe_geteilt, &za);
+  pthread_create(&b, NULL, aendere_geteilt, &zb);
+  pthread_join(a, NULL);
+  pthread_join(b, NULL);
+  if (za.fehler + zb.fehler != 0 || za.belegt + zb.belegt == 0) {
+    fprintf(stderr, "shared case: %ld busy answers, %ld failures\n", za.belegt + zb.belegt,
+            za.fehler + zb.fehler);
+    return 1;
+  }
+  /* Afterwards the case is whole and in one thread's hands again. */
+  tavo_case_set_field(geteilt, "81", 0, 1, 1, "0");
+  if (tavo_validate(plugin, geteilt, &r) != TAVO_OK || tavo_result_get_info(r, &info) != TAVO_OK ||
+      info.code != 0 || tavo_case_free(geteilt) != TAVO_OK) {
+    fprintf(stderr, "shared case afterwards: %s\n", tavo_last_error());
+    return 1;
+  }
+  tavo_result_free(r);
+  return 0;
+}
+
 int main(void) {
   pthread_t threads[kThreads];
   long fehler = 0;
@@ -90,6 +164,7 @@ int main(void) {
     pthread_join(threads[i], &ergebnis);
     fehler += (long)ergebnis;
   }
+  if (fehler == 0 && test_geteilter_fall() != 0) fehler = 1;
   tavo_close(plugin);
   if (fehler != 0) {
     fprintf(stderr, "%ld results differed from the serial ones\n", fehler);

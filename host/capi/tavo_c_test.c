@@ -615,6 +615,7 @@ int main(void) {
   tavo_plugin* p = NULL;
   PRUEFE(tavo_api_version() == TAVO_C_API_VERSION);
   PRUEFE(strcmp(tavo_status_name(TAVO_E_HANDLE), "TAVO_E_HANDLE") == 0);
+  PRUEFE(strcmp(tavo_status_name(TAVO_E_BUSY), "TAVO_E_BUSY") == 0);
   PRUEFE(strcmp(tavo_status_name(99), "(unknown status)") == 0);
   test_oeffnen();
   test_fall_anlegen();

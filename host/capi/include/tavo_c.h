@@ -29,7 +29,9 @@
  * threads: validation, field information and templates may be asked from
  * several threads at once. A case, a result and a reader belong to one
  * thread at a time; use each from one thread, or hand it over with the
- * caller's own synchronisation. tavo_close() must not race with other calls
+ * caller's own synchronisation. A call on such a handle while a call on
+ * another thread uses it (ending it included) does nothing and returns
+ * TAVO_E_BUSY; the handle stays as it was. tavo_close() must not race with other calls
  * on the same plug-in.
  */
 #ifndef TAVO_C_H_
@@ -48,8 +50,8 @@ extern "C" {
 #endif
 
 /* The version of this interface; it grows with every addition (2: the host's
- * arithmetic checks; 3: the label and value of a finding). */
-#define TAVO_C_API_VERSION 3
+ * arithmetic checks; 3: the label and value of a finding; 4: TAVO_E_BUSY). */
+#define TAVO_C_API_VERSION 4
 
 typedef enum tavo_status {
   TAVO_OK = 0,
@@ -59,7 +61,8 @@ typedef enum tavo_status {
   TAVO_E_PLUGIN = 4,      /* the plug-in cannot be loaded or a service failed */
   TAVO_E_UNSUPPORTED = 5, /* no service is registered for the data kind and year */
   TAVO_E_MEMORY = 6,      /* memory ran out */
-  TAVO_E_INTERNAL = 7     /* anything else; the message says what */
+  TAVO_E_INTERNAL = 7,    /* anything else; the message says what */
+  TAVO_E_BUSY = 8         /* the handle is in use by a call on another thread (version 4) */
 } tavo_status;
 
 typedef struct tavo_plugin tavo_plugin;
