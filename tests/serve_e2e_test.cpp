@@ -1,14 +1,19 @@
 // tavo serve over real sockets on loopback: the refusals of foreign Hosts,
-// missing Origins and tokens, oversized bodies and malformed JSON or XML, the
-// policy header on every answer, and the API's answers for the form.
+// missing Origins and tokens, oversized bodies and heads, slow clients,
+// malformed JSON or XML, the policy header on every answer, and the API's
+// answers for the form.
 
 #include <httplib.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +21,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "plugin_pfad.h"
 #include "serve/formular_api.h"
@@ -86,6 +93,53 @@ class ServeTest : public ::testing::Test {
 tavo::sitzung::Sitzung* ServeTest::sitzung_ = nullptr;
 FormularApi* ServeTest::api_ = nullptr;
 tavo::serve::Server* ServeTest::server_ = nullptr;
+
+// A raw connection to the server on loopback, for what a well-behaved
+// client does not send.
+class Roh {
+ public:
+  explicit Roh(int port) : sock_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    verbunden_ = connect(sock_, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+  }
+  ~Roh() { close(sock_); }
+  Roh(const Roh&) = delete;
+  Roh& operator=(const Roh&) = delete;
+
+  bool verbunden() const { return verbunden_; }
+  // False once the server has closed its side (or refuses to read more).
+  bool sende(const std::string& daten) {
+    return send(sock_, daten.data(), daten.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(daten.size());
+  }
+  // What comes until the server closes, at most `sekunden` long.
+  std::string lies(int sekunden) {
+    std::string alles;
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
+    char puffer[65536];
+    while (std::chrono::steady_clock::now() < ende) {
+      pollfd p{sock_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = recv(sock_, puffer, sizeof(puffer), 0);
+      if (n <= 0) break;
+      alles.append(puffer, static_cast<std::size_t>(n));
+    }
+    return alles;
+  }
+  // Whether the server has closed the connection, looked at without waiting.
+  bool geschlossen() {
+    char c;
+    const ssize_t n = recv(sock_, &c, 1, MSG_DONTWAIT | MSG_PEEK);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+  }
+
+ private:
+  int sock_;
+  bool verbunden_ = false;
+};
 
 void erwarteRichtlinie(const httplib::Result& r) {
   ASSERT_TRUE(r);
@@ -167,6 +221,147 @@ TEST_F(ServeTest, OversizedBodyGets413) {
   EXPECT_EQ(400, ok->status);
 }
 
+TEST_F(ServeTest, ChunkedBodyGets413AsSoonAsItPassesTheLimit) {
+  // A body of kMaxKoerper + 1 bytes in chunks, and one of 256 MiB: refused
+  // once the limit is passed, without reading the rest.
+  for (const std::size_t laenge : {tavo::serve::kMaxKoerper + 1, std::size_t{256} << 20}) {
+    SCOPED_TRACE(laenge);
+    std::size_t gesendet = 0;
+    auto r = client_->Post(
+        "/api/validate", kopf(),
+        [&](std::size_t, httplib::DataSink& senke) {
+          const std::size_t n = std::min<std::size_t>(65536, laenge - gesendet);
+          if (n == 0 || !senke.write(std::string(n, ' ').data(), n)) {
+            senke.done();
+            return n != 0 ? false : true;
+          }
+          gesendet += n;
+          return true;
+        },
+        "application/json");
+    if (r) {
+      EXPECT_EQ(413, r->status);
+      erwarteRichtlinie(r);
+    }
+    EXPECT_LT(gesendet, std::size_t{64} << 20);
+  }
+  // At the limit a chunked body is read whole: not JSON, so 400.
+  std::size_t gesendet = 0;
+  auto ok = client_->Post(
+      "/api/validate", kopf(),
+      [&](std::size_t, httplib::DataSink& senke) {
+        const std::size_t n = std::min<std::size_t>(65536, tavo::serve::kMaxKoerper - gesendet);
+        if (n == 0) {
+          senke.done();
+          return true;
+        }
+        senke.write(std::string(n, 'x').data(), n);
+        gesendet += n;
+        return true;
+      },
+      "application/json");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(400, ok->status);
+  EXPECT_NE(std::string::npos, ok->body.find("not valid JSON")) << ok->body;
+}
+
+TEST_F(ServeTest, HeadsWithTooManyOrTooLargeHeadersGet431) {
+  const std::string anfang = "GET /api/arten HTTP/1.1\r\nHost: " + eigenerHost() + "\r\n";
+  const auto zeilen = [](int n, std::size_t breite) {
+    std::string z;
+    for (int i = 0; i < n; ++i)
+      z += "X-" + std::to_string(i) + ": " + std::string(breite, 'a') + "\r\n";
+    return z;
+  };
+  const struct {
+    const char* name;
+    std::string kopf;
+    int status;
+  } kFaelle[] = {
+      {"99 headers and Host", anfang + zeilen(99, 10) + "\r\n", 200},
+      {"101 headers", anfang + zeilen(100, 10) + "\r\n", 431},
+      {"1,000,000 headers", anfang + zeilen(1000000, 1) + "\r\n", 431},
+      {"65 KiB in 20 headers", anfang + zeilen(20, 3300) + "\r\n", 431},
+  };
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(f.name);
+    Roh roh(server_->getPort());
+    ASSERT_TRUE(roh.verbunden());
+    roh.sende(f.kopf);  // may stop short once the server has answered
+    const std::string antwort = roh.lies(5);
+    EXPECT_EQ(0u, antwort.rfind("HTTP/1.1 " + std::to_string(f.status) + " ", 0))
+        << antwort.substr(0, 200);
+    if (f.status == 431) {
+      EXPECT_NE(std::string::npos, antwort.find("header lines")) << antwort;
+      EXPECT_NE(std::string::npos, antwort.find("Content-Security-Policy")) << antwort;
+    }
+  }
+  // Two requests in one write are both answered.
+  Roh roh(server_->getPort());
+  roh.sende(anfang + "\r\n" + anfang + "Connection: close\r\n\r\n");
+  const std::string beide = roh.lies(5);
+  EXPECT_NE(std::string::npos, beide.find("HTTP/1.1 200", beide.find("HTTP/1.1 200") + 1)) << beide;
+  auto r = client_->Get("/api/arten");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(200, r->status);
+}
+
+TEST_F(ServeTest, SlowClientsDoNotStarveANormalOne) {
+  // 32 clients sending their heads a byte at a time, twice the workers,
+  // while a normal client asks every half second.
+  constexpr int kLangsame = 32;
+  std::vector<std::unique_ptr<Roh>> langsame;
+  for (int i = 0; i < kLangsame; ++i) {
+    langsame.push_back(std::make_unique<Roh>(server_->getPort()));
+    ASSERT_TRUE(langsame.back()->verbunden());
+  }
+  const std::string kopf =
+      "GET / HTTP/1.1\r\nHost: " + eigenerHost() + "\r\nX-Langsam: " + std::string(200, 'a');
+  const auto beginn = std::chrono::steady_clock::now();
+  std::size_t stelle = 0;
+  int antworten = 0;
+  while (std::chrono::steady_clock::now() - beginn < std::chrono::seconds(12)) {
+    for (auto& l : langsame) l->sende(kopf.substr(stelle % kopf.size(), 1));
+    ++stelle;
+    if (stelle % 2 == 0) {
+      const auto frage = std::chrono::steady_clock::now();
+      httplib::Client client("127.0.0.1", server_->getPort());
+      client.set_read_timeout(5);
+      auto r = client.Get("/api/arten");
+      const auto dauer = std::chrono::steady_clock::now() - frage;
+      ASSERT_TRUE(r);
+      EXPECT_EQ(200, r->status);
+      EXPECT_LT(dauer, std::chrono::seconds(1));
+      ++antworten;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  EXPECT_GE(antworten, 20);
+  // A head not whole within its deadline of ten seconds is refused and the
+  // connection closed.
+  for (auto& l : langsame) {
+    const std::string antwort = l->lies(1);
+    EXPECT_TRUE(antwort.empty() || antwort.rfind("HTTP/1.1 408 ", 0) == 0) << antwort;
+    EXPECT_TRUE(l->geschlossen());
+  }
+}
+
+TEST_F(ServeTest, ConnectionsWithoutAHeadAreBounded) {
+  // More idle connections than may wait: the oldest are closed, and a
+  // normal request is still answered.
+  std::vector<std::unique_ptr<Roh>> stumme;
+  for (int i = 0; i < 300; ++i) {
+    stumme.push_back(std::make_unique<Roh>(server_->getPort()));
+    ASSERT_TRUE(stumme.back()->verbunden());
+  }
+  auto r = client_->Get("/api/arten");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(200, r->status);
+  stumme.front()->lies(1);
+  EXPECT_TRUE(stumme.front()->geschlossen());
+  EXPECT_FALSE(stumme.back()->geschlossen());
+}
+
 TEST_F(ServeTest, MalformedJsonAndXmlGet400WithAMessage) {
   const struct {
     const char* pfad;
@@ -186,6 +381,8 @@ TEST_F(ServeTest, MalformedJsonAndXmlGet400WithAMessage) {
        "Unterfallart 58 and year 2027 are not supported for validation; supported are "
        "Unterfallarten 57 and 58, years 2008 to 2013 (the plug-in's rules); Unterfallarten 57 "
        "and 58, years 2014 to 2026 (the host's own rules)"},
+      {"/api/validate", R"({"unterfallart":1e400,"zeitraum":"201103","finanzamt":"2801"})",
+       "'unterfallart' holds a number out of range"},
       {"/api/fall", "[]", "JSON object"},
       {"/api/laden?name=kaputt.xml", "kein XML", "kaputt.xml"},
       {"/api/laden?name=dtd.xml", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><x/>",

@@ -30,14 +30,75 @@ std::string getKoerperText(int status) {
     case 405: return "method not allowed";
     case 413: return "the body is larger than " + std::to_string(kMaxKoerper) + " bytes";
     case 414: return "the request line is too long";
+    case 431: return "the request head is too large";
     default: return "the request failed";
   }
 }
 
-// The connection settings: threads, limits, timeouts and the headers every
-// response carries.
+// The headers of every answer.
+const httplib::Headers& getStandardKoepfe() {
+  static const httplib::Headers kKoepfe = {
+      {"Content-Security-Policy", kInhaltsRichtlinie},
+      {"X-Content-Type-Options", "nosniff"},
+      {"X-Frame-Options", "DENY"},
+      {"Referrer-Policy", "no-referrer"},
+      {"Cross-Origin-Resource-Policy", "same-origin"},
+      {"Cache-Control", "no-store"},
+  };
+  return kKoepfe;
+}
+
+// The reason phrase of the refusals made before a request reaches the library.
+const char* getGrund(int status) {
+  switch (status) {
+    case 408: return "Request Timeout";
+    case 431: return "Request Header Fields Too Large";
+    default: return "Bad Request";
+  }
+}
+
+// A whole answer that closes the connection, for the refusals made before
+// the library sees a request.
+std::string getAbweisung(int status, const std::string& text) {
+  const Antwort a = FormularApi::fehler(status, text);
+  std::string aus = "HTTP/1.1 " + std::to_string(status) + " " + getGrund(status) +
+                    "\r\nConnection: close\r\nContent-Type: " + a.typ +
+                    "\r\nContent-Length: " + std::to_string(a.koerper.size()) + "\r\n";
+  for (const auto& k : getStandardKoepfe()) aus += k.first + ": " + k.second + "\r\n";
+  return aus + "\r\n" + a.koerper;
+}
+
+// Whether a request reads its body through leseKoerper.
+bool nimmtKoerper(const std::string& methode, const std::string& pfad) {
+  return methode == "POST" && (pfad == "/api/validate" || pfad == "/api/rechnung" ||
+                               pfad == "/api/laden" || pfad == "/api/fall" || pfad == "/api/print");
+}
+
+// Reads the body of a request into `koerper`; false, with the refusal set,
+// when it passes kMaxKoerper (chunked bodies are counted as they come) or
+// breaks off. The rest of the body is left unread: the answer closes the
+// connection.
+bool leseKoerper(const httplib::ContentReader& leser, httplib::Response& res,
+                 std::string* koerper) {
+  bool zuGross = false;
+  const bool gelesen = leser([&](const char* daten, std::size_t laenge) {
+    if (laenge > kMaxKoerper - koerper->size()) {
+      zuGross = true;
+      return false;
+    }
+    koerper->append(daten, laenge);
+    return true;
+  });
+  if (gelesen) return true;
+  const int status = zuGross || res.status == 413 ? 413 : 400;
+  res.set_header("Connection", "close");
+  setzeAntwort(res, FormularApi::fehler(status, getKoerperText(status)));
+  return false;
+}
+
+// The connection settings: limits and the headers every response carries
+// (threads, deadlines and keeping alive are the Empfang's).
 void stelleVerbindungEin(httplib::Server& server) {
-  server.new_task_queue = [] { return new httplib::ThreadPool(Server::kThreads); };
   server.set_payload_max_length(kMaxKoerper);
   server.set_tcp_nodelay(true);
   // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, with
@@ -46,18 +107,7 @@ void stelleVerbindungEin(httplib::Server& server) {
     int ja = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &ja, sizeof(ja));
   });
-  server.set_keep_alive_max_count(1000);
-  server.set_keep_alive_timeout(2);
-  server.set_read_timeout(10);
-  server.set_write_timeout(10);
-  server.set_default_headers({
-      {"Content-Security-Policy", kInhaltsRichtlinie},
-      {"X-Content-Type-Options", "nosniff"},
-      {"X-Frame-Options", "DENY"},
-      {"Referrer-Policy", "no-referrer"},
-      {"Cross-Origin-Resource-Policy", "same-origin"},
-      {"Cache-Control", "no-store"},
-  });
+  server.set_default_headers(getStandardKoepfe());
 }
 
 }  // namespace
@@ -84,7 +134,13 @@ void Server::richtePruefungEin(httplib::Server& server) {
     a.origin = req.get_header_value("Origin");
     a.fetchSite = req.get_header_value("Sec-Fetch-Site");
     a.token = req.get_header_value("X-Tavo-Token");
-    const Abweisung abweisung = wache_->pruefe(a);
+    Abweisung abweisung = wache_->pruefe(a);
+    // The library would read a chunked body whole for a request that takes
+    // none: only the API's POST requests count what they read.
+    if (abweisung.status == 0 && !nimmtKoerper(req.method, req.path) &&
+        req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos) {
+      abweisung = {400, "this request takes no body"};
+    }
     if (abweisung.status == 0) return httplib::Server::HandlerResponse::Unhandled;
     // The body of a refused request is not read: close the connection.
     res.set_header("Connection", "close");
@@ -135,26 +191,37 @@ void Server::richteApiEin(httplib::Server& server) {
     setzeAntwort(res, api_.getFormular(req.get_param_value("unterfallart"),
                                        req.get_param_value("zeitraum")));
   });
-  server.Post("/api/validate", [this](const httplib::Request& req, httplib::Response& res) {
-    setzeAntwort(res, api_.validiere(req.body));
+  server.Post("/api/validate", [this](const httplib::Request&, httplib::Response& res,
+                                      const httplib::ContentReader& leser) {
+    std::string koerper;
+    if (leseKoerper(leser, res, &koerper)) setzeAntwort(res, api_.validiere(koerper));
   });
-  server.Post("/api/rechnung", [this](const httplib::Request& req, httplib::Response& res) {
-    setzeAntwort(res, api_.rechne(req.body));
+  server.Post("/api/rechnung", [this](const httplib::Request&, httplib::Response& res,
+                                      const httplib::ContentReader& leser) {
+    std::string koerper;
+    if (leseKoerper(leser, res, &koerper)) setzeAntwort(res, api_.rechne(koerper));
   });
-  server.Post("/api/laden", [this](const httplib::Request& req, httplib::Response& res) {
+  server.Post("/api/laden", [this](const httplib::Request& req, httplib::Response& res,
+                                   const httplib::ContentReader& leser) {
+    std::string koerper;
+    if (!leseKoerper(leser, res, &koerper)) return;
     const std::string name = req.get_param_value("name");
-    setzeAntwort(res, api_.ladeDatei(name.empty() ? "upload.xml" : name, req.body));
+    setzeAntwort(res, api_.ladeDatei(name.empty() ? "upload.xml" : name, koerper));
   });
-  server.Post("/api/fall", [this](const httplib::Request& req, httplib::Response& res) {
-    setzeAntwort(res, api_.getFallDatei(req.body));
+  server.Post("/api/fall", [this](const httplib::Request&, httplib::Response& res,
+                                  const httplib::ContentReader& leser) {
+    std::string koerper;
+    if (leseKoerper(leser, res, &koerper)) setzeAntwort(res, api_.getFallDatei(koerper));
   });
   server.Get("/api/print", [this](const httplib::Request& req, httplib::Response& res) {
     setzeAntwort(res, api_.drucke(req.get_param_value("fall")));
   });
   // The same with the case as the body: a fully filled form can outgrow the
   // length of a request line.
-  server.Post("/api/print", [this](const httplib::Request& req, httplib::Response& res) {
-    setzeAntwort(res, api_.drucke(req.body));
+  server.Post("/api/print", [this](const httplib::Request&, httplib::Response& res,
+                                   const httplib::ContentReader& leser) {
+    std::string koerper;
+    if (leseKoerper(leser, res, &koerper)) setzeAntwort(res, api_.drucke(koerper));
   });
 }
 
@@ -163,7 +230,9 @@ bool Server::starte(int port, std::string* fehler) {
     *fehler = "no random token can be made for this run";
     return false;
   }
-  auto v4 = std::make_unique<httplib::Server>();
+  Empfang::Grenzen grenzen;
+  grenzen.threads = kThreads;
+  auto v4 = std::make_unique<Empfang>(grenzen, getAbweisung);
   richteEin(*v4);
   if (port == 0) {
     port_ = v4->bind_to_any_port("127.0.0.1");
@@ -179,7 +248,7 @@ bool Server::starte(int port, std::string* fehler) {
   }
   wache_ = std::make_unique<Wache>(port_, token_);
   servers_.push_back(std::move(v4));
-  auto v6 = std::make_unique<httplib::Server>();
+  auto v6 = std::make_unique<Empfang>(grenzen, getAbweisung);
   richteEin(*v6);
   v6->set_address_family(AF_INET6);
   if (v6->bind_to_port("::1", port_)) servers_.push_back(std::move(v6));
@@ -212,6 +281,8 @@ void Server::warte() {
     if (t.joinable()) t.join();
   }
   threads_.clear();
+  // The listeners have returned: no connection comes any more.
+  for (auto& s : servers_) s->beende();
 }
 
 }  // namespace serve

@@ -6,20 +6,19 @@
 #include <thread>
 #include <vector>
 
+#include "serve/empfang.h"
 #include "serve/formular_api.h"
 #include "serve/sicherheit.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace tavo {
 namespace serve {
 
 // The HTTP side of `tavo serve`: listens on 127.0.0.1 and, where the machine
 // has it, on ::1 with the same port; serves the page and the API on a small
-// pool of threads per address. Every request passes the Wache first; every
-// response carries the Content-Security-Policy.
+// pool of threads per address, the connections waiting for a request held
+// apart from it (Empfang). Every request passes the Wache first; every
+// response carries the Content-Security-Policy. A body, chunked or not, is
+// refused with 413 as soon as it passes kMaxKoerper.
 class Server {
  public:
   // Threads per address.
@@ -56,7 +55,7 @@ class Server {
   std::string token_;
   int port_ = 0;
   std::unique_ptr<Wache> wache_;
-  std::vector<std::unique_ptr<httplib::Server>> servers_;
+  std::vector<std::unique_ptr<Empfang>> servers_;
   std::vector<std::thread> threads_;
 };
 
