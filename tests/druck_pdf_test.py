@@ -25,6 +25,9 @@
       A return of 2025 (the host's own rules, no template of the official form)
       printed as the overview: its lines and Kz 83 in the text, the draft mark
       and the findings page where it has findings, PDFBox's PDF/A-1b preflight.
+  druck_pdf_test.py TAVO viele EXAMPLES_DIR
+      8,200 cases with findings into one document: more pages than one level
+      of the page tree holds.
   druck_pdf_test.py TAVO preflight ART YEAR PERIOD
       Prints one document of the template (a case where the year has a
       validation service, else the empty form) and runs PDFBox's PDF/A-1b
@@ -406,6 +409,8 @@ def befehl(tavo, beispiele):
         ]:
             erg = lauf([tavo, "print"] + argumente)
             assert erg.returncode == 2 and meldung in erg.stderr, (argumente, erg.stderr)
+            # A file that could not be written claims no case printed.
+            assert not re.search(r"printed [1-9]", erg.stderr), (argumente, erg.stderr)
         assert sorted(os.listdir(ordner)) == ["alle.pdf", "einzeln", "gueltig.pdf"], \
             os.listdir(ordner)
         print("print command behaves")
@@ -465,12 +470,35 @@ def uebersicht(tavo):
                 erg.stdout + erg.stderr
 
 
+def viele(tavo, beispiele):
+    # More cases with findings than one level of the page tree holds (32,767
+    # pages, four a case): all in one document.
+    text = open(os.path.join(beispiele, "typische_fehler.xml"), encoding="utf-8").read()
+    fall = text[text.index("<Steuerfall "):text.index("</Steuerfall>") + len("</Steuerfall>")]
+    with tempfile.TemporaryDirectory() as ordner:
+        datei = os.path.join(ordner, "viele.xml")
+        with open(datei, "w", encoding="utf-8") as aus:
+            aus.write('<?xml version="1.0" encoding="UTF-8"?>\n<Steuerfaelle>\n' +
+                      (fall + "\n") * 8200 + "</Steuerfaelle>\n")
+        alle = os.path.join(ordner, "alle.pdf")
+        erg = lauf([tavo, "print", datei, "-o", alle])
+        assert erg.returncode == 1, erg.stderr
+        assert "printed 8200 cases to" in erg.stderr and "skipped" not in erg.stderr, erg.stderr
+        erg = lauf(["pdfinfo", alle])
+        seiten = int(re.search(r"^Pages:\s+(\d+)$", erg.stdout, re.M).group(1))
+        assert seiten > 32767, erg.stdout
+        erg = lauf(["qpdf", "--check", alle])
+        assert erg.returncode == 0, erg.stdout + erg.stderr
+        print("8200 cases printed into one document of %d pages" % seiten)
+
+
 def main():
     if sys.argv[2] == "uebersicht":
         uebersicht(sys.argv[1])
         return
-    if sys.argv[2] in ("befehl", "parallel"):
-        {"befehl": befehl, "parallel": parallel}[sys.argv[2]](sys.argv[1], sys.argv[3])
+    if sys.argv[2] in ("befehl", "parallel", "viele"):
+        {"befehl": befehl, "parallel": parallel, "viele": viele}[sys.argv[2]](sys.argv[1],
+                                                                            sys.argv[3])
         return
     tavo, was, art, jahr, periode = sys.argv[1:6]
     {"lage": pruefe_lage, "preflight": preflight, "zeichnung": zeichnung}[was](

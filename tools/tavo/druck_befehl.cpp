@@ -455,12 +455,14 @@ int befehlPrint(const PrintOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
     geschrieben = gemeinsam->speichere(ziel, &fehler);
     if (!geschrieben) meldeFehler(fehler);
   }
-  std::fprintf(stderr, "tavo: printed %ld case%s to %s (%ld with findings%s)%s\n", druck.gedruckt_,
-               druck.gedruckt_ == 1 ? "" : "s", ziel.c_str(), druck.mitBefunden_,
+  // A shared document that failed holds none of its cases: no file claims them.
+  const long gedruckt = jeFall || geschrieben ? druck.gedruckt_ : 0;
+  std::fprintf(stderr, "tavo: printed %ld case%s to %s (%ld with findings%s)%s\n", gedruckt,
+               gedruckt == 1 ? "" : "s", ziel.c_str(), druck.mitBefunden_,
                druck.uebersprungen_ > 0
                    ? (", " + std::to_string(druck.uebersprungen_) + " of them skipped").c_str()
                    : "",
-               druck.gedruckt_ == 0 && !jeFall ? "; no file written" : "");
+               gedruckt == 0 && !jeFall ? "; no file written" : "");
   if (!geschrieben || druck.kaputt_ || druck.eingabeFehler_ > 0) return kStatusFehler;
   return druck.mitBefunden_ > 0 ? kStatusBefunde : kStatusOk;
 }

@@ -29,6 +29,9 @@ namespace druck {
 
 namespace {
 
+// Kids of a node of the page tree.
+constexpr std::size_t kZweige = 1024;
+
 std::string xmlText(const std::string& text) {
   std::string ziel;
   for (const char c : text) {
@@ -343,20 +346,50 @@ std::string PdfDokument::Impl::schreibe() const {
                 " /Resources << " + schriftListe(bild.schriften) + " >>",
             bild.strom, true);
   }
-  const int wurzelSeiten = a.vormerken();
-  std::string kinder;
-  for (const SeiteImDokument& s : seiten) {
+  // The page tree in levels of at most kZweige kids a node, up to one root:
+  // PDF/A keeps an array within 8,191 elements, and a document of many
+  // cases has more pages than that.
+  struct Knoten {
+    int objekt = 0;
+    std::string kinder;
+    std::size_t seiten = 0;
+  };
+  std::vector<std::vector<Knoten>> ebenen;
+  for (std::size_t unten = seiten.size();;) {
+    const std::size_t n = std::max<std::size_t>(1, (unten + kZweige - 1) / kZweige);
+    ebenen.emplace_back(n);
+    for (Knoten& k : ebenen.back()) k.objekt = a.vormerken();
+    if (n == 1) break;
+    unten = n;
+  }
+  for (std::size_t i = 0; i < seiten.size(); ++i) {
+    const SeiteImDokument& s = seiten[i];
+    Knoten& eltern = ebenen[0][i / kZweige];
     const int inhalt = a.beginne();
     a.strom("", s.strom, true);
-    kinder += verweis(a.beginne()) + " ";
-    a.pdf += "<< /Type /Page /Parent " + verweis(wurzelSeiten) + " /MediaBox " +
+    eltern.kinder += verweis(a.beginne()) + " ";
+    ++eltern.seiten;
+    a.pdf += "<< /Type /Page /Parent " + verweis(eltern.objekt) + " /MediaBox " +
              massBox(s.breite, s.hoehe) + " /Resources << " + schriftListe(s.schriften);
     if (s.bild >= 0) a.pdf += " /XObject << /X0 " + verweis(bildObjekte[s.bild]) + " >>";
     a.pdf += " >> /Contents " + verweis(inhalt) + " >>\nendobj\n";
   }
-  a.beginne(wurzelSeiten);
-  a.pdf += "<< /Type /Pages /Kids [" + kinder + "] /Count " + std::to_string(seiten.size()) +
-           " >>\nendobj\n";
+  for (std::size_t e = 0; e < ebenen.size(); ++e) {
+    for (std::size_t j = 0; j < ebenen[e].size(); ++j) {
+      const Knoten& k = ebenen[e][j];
+      std::string eltern;
+      if (e + 1 < ebenen.size()) {
+        Knoten& oben = ebenen[e + 1][j / kZweige];
+        oben.kinder += verweis(k.objekt) + " ";
+        oben.seiten += k.seiten;
+        eltern = " /Parent " + verweis(oben.objekt);
+      }
+      a.beginne(k.objekt);
+      a.pdf += "<< /Type /Pages" + eltern + " /Kids [" + k.kinder + "] /Count " +
+               std::to_string(k.seiten) + " >>\nendobj\n";
+    }
+  }
+  const int wurzelSeiten = ebenen.back()[0].objekt;
   const int metadaten = a.beginne();
   a.strom("/Type /Metadata /Subtype /XML", xmpMetadaten(titel, thema, stichwoerter), false);
   const int katalog = a.beginne();
