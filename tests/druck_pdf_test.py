@@ -489,6 +489,14 @@ def viele(tavo, beispiele):
         assert seiten > 32767, erg.stdout
         erg = lauf(["qpdf", "--check", alle])
         assert erg.returncode == 0, erg.stdout + erg.stderr
+        # PDF/A keeps every array within 8,191 elements: the page tree too.
+        offen = os.path.join(ordner, "offen.pdf")
+        erg = lauf(["qpdf", "--qdf", "--object-streams=disable", alle, offen])
+        assert erg.returncode == 0, erg.stderr
+        with open(offen, "rb") as datei:
+            kinder = [len(re.findall(rb"\d+ 0 R", liste))
+                      for liste in re.findall(rb"/Kids \[([^\]]*)\]", datei.read())]
+        assert sum(kinder) > seiten and max(kinder) <= 8191, (len(kinder), max(kinder))
         print("8200 cases printed into one document of %d pages" % seiten)
 
 
