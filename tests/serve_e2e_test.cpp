@@ -245,6 +245,17 @@ TEST_F(ServeTest, ChunkedBodyGets413AsSoonAsItPassesTheLimit) {
     }
     EXPECT_LT(gesendet, std::size_t{64} << 20);
   }
+  // Where no body is taken a chunked one is refused before it is read.
+  for (const char* anfrage : {"GET /api/arten", "POST /api/unbekannt"}) {
+    SCOPED_TRACE(anfrage);
+    Roh roh(server_->getPort());
+    roh.sende(std::string(anfrage) + " HTTP/1.1\r\nHost: " + eigenerHost() + "\r\nOrigin: http://" +
+              eigenerHost() + "\r\nX-Tavo-Token: " + server_->getToken() +
+              "\r\nTransfer-Encoding: chunked\r\n\r\n100000\r\n" + std::string(65536, 'x'));
+    const std::string antwort = roh.lies(5);
+    EXPECT_EQ(0u, antwort.rfind("HTTP/1.1 400 ", 0)) << antwort.substr(0, 200);
+    EXPECT_NE(std::string::npos, antwort.find("takes no body")) << antwort;
+  }
   // At the limit a chunked body is read whole: not JSON, so 400.
   std::size_t gesendet = 0;
   auto ok = client_->Post(

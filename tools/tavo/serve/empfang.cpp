@@ -285,7 +285,7 @@ void Empfang::polle() {
       schliesse(aeltester->sock);
       warten.erase(aeltester);
     }
-    Uhr::time_point naechste = Uhr::now() + std::chrono::seconds(60);
+    Uhr::time_point naechste = Uhr::now() + std::chrono::seconds(1);
     fds.assign(1, pollfd{wecker_[0], POLLIN, 0});
     for (const Wartend& w : warten) {
       fds.push_back(pollfd{w.sock, POLLIN, 0});
