@@ -140,7 +140,8 @@ class Checker(_plausa._Checker):
             TypeError: an argument of the wrong type, such as a float value
                 (its written form is not certain: give '190.00').
             InputError: a value the plug-in cannot take (a period that is not
-                six digits, an empty field name).
+                six digits, an empty field name, a text holding a NUL or a lone
+                surrogate); the message names the argument.
             UnsupportedError: the plug-in has no validation for the kind and year.
             Error: the checker is closed.
 
@@ -196,6 +197,7 @@ class Checker(_plausa._Checker):
         Raises:
             FileNotFoundError: there is no such file.
             IsADirectoryError: the path is a folder.
+            InputError: the path holds a NUL.
             PermissionError, OSError: the file cannot be opened.
             Error: the checker is closed.
 
