@@ -210,6 +210,11 @@ void Empfang::beende() {
   }
 }
 
+void Empfang::erweitereWarteschlange() {
+  const socket_t sock = svr_sock_;
+  if (sock != INVALID_SOCKET) ::listen(sock, 512);
+}
+
 bool Empfang::process_and_close_socket(socket_t sock) {
   Wartend w;
   w.sock = sock;

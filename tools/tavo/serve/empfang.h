@@ -49,6 +49,11 @@ class Empfang : public httplib::Server {
   Empfang(const Empfang&) = delete;
   Empfang& operator=(const Empfang&) = delete;
 
+  // After binding: room for 512 connections not yet accepted (the library
+  // listens with 5, and a burst beyond them waits a second for the SYN to
+  // be sent again).
+  void erweitereWarteschlange();
+
   // Closes the waiting connections and lets the requests in progress end;
   // call after stop(), once the listener has returned. Idempotent.
   void beende();

@@ -246,12 +246,16 @@ bool Server::starte(int port, std::string* fehler) {
     *fehler = "cannot listen on 127.0.0.1:" + std::to_string(port) + " (is the port in use?)";
     return false;
   }
+  v4->erweitereWarteschlange();
   wache_ = std::make_unique<Wache>(port_, token_);
   servers_.push_back(std::move(v4));
   auto v6 = std::make_unique<Empfang>(grenzen, getAbweisung);
   richteEin(*v6);
   v6->set_address_family(AF_INET6);
-  if (v6->bind_to_port("::1", port_)) servers_.push_back(std::move(v6));
+  if (v6->bind_to_port("::1", port_)) {
+    v6->erweitereWarteschlange();
+    servers_.push_back(std::move(v6));
+  }
   for (auto& s : servers_) {
     httplib::Server* server = s.get();
     threads_.emplace_back([server] { server->listen_after_bind(); });
