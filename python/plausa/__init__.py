@@ -46,6 +46,16 @@ __all__ = [
 ]
 
 
+def _pfad(path):
+    """The file system's bytes of a path; a str that has none (a lone
+    surrogate that is not an undecodable byte) is an InputError."""
+    try:
+        return _os.fsencode(path)
+    except UnicodeEncodeError as fehler:
+        raise InputError("path holds a lone surrogate, which is no file name: %r" % (path,)) \
+            from fehler
+
+
 class Checker(_plausa._Checker):
     """A loaded plug-in that validates returns and answers for its forms.
 
@@ -70,7 +80,7 @@ class Checker(_plausa._Checker):
     """
 
     def __init__(self, path=None):
-        super().__init__(None if path is None else _os.fsencode(path))
+        super().__init__(None if path is None else _pfad(path))
 
     def close(self):
         """Unloads the plug-in; calls after it raise Error. Closing twice is harmless.
@@ -197,7 +207,8 @@ class Checker(_plausa._Checker):
         Raises:
             FileNotFoundError: there is no such file.
             IsADirectoryError: the path is a folder.
-            InputError: the path holds a NUL.
+            InputError: the path holds a NUL, or a lone surrogate that is no
+                undecodable byte.
             PermissionError, OSError: the file cannot be opened.
             Error: the checker is closed.
 
@@ -209,7 +220,7 @@ class Checker(_plausa._Checker):
             ...
             8 48 the field "83" (index 0, nr1 1, nr2 1) appears twice
         """
-        return self._validate_file(_os.fsencode(path), arithmetic)
+        return self._validate_file(_pfad(path), arithmetic)
 
     def field(self, kind, year, name, *, nr1=0, nr2=0):
         """The meta information of a field, as ``tavo field --format json`` prints it.

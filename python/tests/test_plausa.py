@@ -130,6 +130,8 @@ def test_text_arguments_that_the_c_side_would_cut_raise(checker):
     for aufruf, text in [
             (lambda: checker.validate_file(gut + "\x00x"), "path holds a NUL"),
             (lambda: checker.validate_file(gut.encode() + b"\x00x"), "path holds a NUL"),
+            (lambda: checker.validate_file("gut\ud800.xml"), "path holds a lone surrogate"),
+            (lambda: plausa.open("lib\udfffplausa.so"), "path holds a lone surrogate"),
             (lambda: checker.field(58, 2011, "83\x00"), "name holds a NUL"),
             (lambda: checker.field(58, 2011, "8\udc803"), "name holds a lone surrogate"),
             (lambda: checker.template(58, 2011, "201103\x00"), "period holds a NUL"),
