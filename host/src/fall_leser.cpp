@@ -1485,7 +1485,18 @@ std::unique_ptr<FallLeser> FallLeser::ausText(const std::string& inhalt, std::si
 
 FallLeser::~FallLeser() = default;
 
+void FallLeser::setzeAbbruch(std::function<bool()> abbrechen) {
+  abbrechen_ = abbrechen;
+  zerleger_->setzeAbbruch(std::move(abbrechen));
+}
+
+bool FallLeser::abgebrochen() const { return abgebrochen_ || zerleger_->abgebrochen(); }
+
 bool FallLeser::naechster(FallEintrag* eintrag) {
+  if (abgebrochen_ || (abbrechen_ && abbrechen_())) {
+    abgebrochen_ = true;
+    return false;
+  }
   while (naechsterEintrag_ == eintraege_.size()) {
     eintraege_.clear();
     naechsterEintrag_ = 0;

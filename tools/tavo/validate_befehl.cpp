@@ -307,6 +307,7 @@ class Pruefung {
       case Posten::Ergebnis::kEingabeFehler: ++bilanz_.eingabeFehler; break;
       case Posten::Ergebnis::kKeins: break;
     }
+    merkeAbbruchFaelle(bilanz_.geprueft + bilanz_.eingabeFehler);
     fortschritt_.melde(bilanz_.geprueft, *p.datei, gesamt_.load(std::memory_order_relaxed),
                        !gesamtGenau_.load(std::memory_order_relaxed));
   }
@@ -371,11 +372,11 @@ int befehlValidate(const ValidateOptionen& o, const tavo::sitzung::Sitzung& sitz
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
   const long jobs = o.jobs > 0 ? o.jobs : getNutzbareProzessoren();
   std::string fehler;
+  fangeAbbruchAb();
   if (!bereiteAusgabe(o, &fehler)) {
     meldeFehler(fehler);
     return kStatusFehler;
   }
-  fangeAbbruchAb();
   const std::vector<Eingabe> eingaben = sammleEingaben(o.dateien, o.stdinName);
   std::vector<JsonDatei> jsonDateien;
   jsonDateien.reserve(eingaben.size());
@@ -419,6 +420,7 @@ int befehlValidate(const ValidateOptionen& o, const tavo::sitzung::Sitzung& sitz
     } else {
       ++pruefung.bilanz().dateien;
       zerleger.reset(new tavo::host::FallZerleger(eingaben[i].pfad, o.eingabeformat));
+      zerleger->setzeAbbruch(istAbgebrochen);
     }
     while (zerleger != nullptr) {
       std::unique_ptr<Charge> c(new Charge);

@@ -142,9 +142,17 @@ class TAVO_HOST_API FallZerleger {
   FallZerleger(const FallZerleger&) = delete;
   FallZerleger& operator=(const FallZerleger&) = delete;
 
-  // The next piece into `stueck`; false when the file is done. The last
-  // piece of a file has `letztes` or carries the error that ends the file.
+  // The next piece into `stueck`; false when the file is done or the
+  // reading was stopped. The last piece of a file has `letztes` or carries
+  // the error that ends the file.
   bool naechstes(FallStueck* stueck);
+
+  // `abbrechen` is asked on the reading thread after every block of input
+  // and at least every tenth of a second while input is waited for (a pipe,
+  // a FIFO without a writer); once it answers true, the reading stops:
+  // naechstes() answers false and abgebrochen() true from then on.
+  void setzeAbbruch(std::function<bool()> abbrechen);
+  bool abgebrochen() const;
 
  private:
   struct Impl;
@@ -190,8 +198,13 @@ class TAVO_HOST_API FallLeser {
   FallLeser& operator=(const FallLeser&) = delete;
 
   // The next entry into `eintrag` (replacing what it held); false when the
-  // file is done.
+  // file is done or the reading was stopped.
   bool naechster(FallEintrag* eintrag);
+
+  // As FallZerleger's: stops the reading, also between the entries of a
+  // piece already read.
+  void setzeAbbruch(std::function<bool()> abbrechen);
+  bool abgebrochen() const;
 
  private:
   explicit FallLeser(std::unique_ptr<FallZerleger> zerleger);
@@ -199,6 +212,8 @@ class TAVO_HOST_API FallLeser {
   std::vector<FallEintrag> eintraege_;
   std::size_t naechsterEintrag_ = 0;
   bool fertig_ = false;
+  std::function<bool()> abbrechen_;
+  bool abgebrochen_ = false;
 };
 
 }  // namespace host
