@@ -123,8 +123,14 @@ struct TAVO_HOST_API FallStueck {
 // instruction or attribute value. It checks the prolog (declared encoding,
 // byte-order marks), refuses a document type declaration before any of it
 // reaches the parser, and rejects at once a start tag with more than
-// kMaxAttribute attributes and a case of more than kMaxFallRoh bytes.
-// Memory: one chunk and the piece being filled. One thread.
+// kMaxAttribute attributes and a case with elements nested more than 256
+// deep. An element other than a case between cases ends the file, as does a
+// NUL byte outside a case. Comments and processing instructions outside the
+// cases are not kept (the piece holds their opening, line ends and close);
+// one longer than kMaxFallRoh bytes, a case larger than that, and more than
+// that kept outside the cases end the file without reading or counting the
+// rest, so that endless input ends too. Memory: one chunk and the piece
+// being filled. One thread.
 class TAVO_HOST_API FallZerleger {
  public:
   static constexpr int kMaxAttribute = 32;
