@@ -251,7 +251,8 @@ case "$fall" in
     { printf '%s\n<Umschlag>%s%s<Kz35>' "$kopf" "$u_gut" "$u_offen"
       head -c 100000000 /dev/zero | tr '\0' '7'
       printf '</Kz35>%s</Umschlag>\n' "$u_ende"; } > "$boese"
-    meldung='case 2: .*(larger than|more than).*bytes' ; gute_faelle=1 ;;
+    meldung='the case on line 2 is larger than 67108864 bytes; the rest of the file is not read'
+    gute_faelle=1 ;;
   u_million_felder)
     { printf '%s\n<Umschlag>%s\n' "$kopf" "$u_offen"
       awk 'BEGIN { for (i = 1; i <= 1000000; i++) printf "<Kz35>%d</Kz35>\n", i }'

@@ -766,6 +766,7 @@ struct FallZerleger::Impl {
     fallStartTag = false;
     switch (ebene) {
       case Ebene::kProlog:
+        sammlungsWurzel = istName("Steuerfaelle");
         ebene = istFall ? Ebene::kFall : Ebene::kSammlung;
         einzelfall = istFall;
         wurzelTag = !istFall;
@@ -789,7 +790,7 @@ struct FallZerleger::Impl {
           }
           ebene = Ebene::kFall;
           beginneFall();
-        } else if (fremdTiefe == 0 && !uebertragung) {
+        } else if (fremdTiefe == 0 && !uebertragung && sammlungsWurzel) {
           // Reported as the parser would, and the end of the file: whatever
           // the element holds would be held whole, at any depth.
           const std::string roh(name, nameLaenge);
@@ -1279,12 +1280,13 @@ struct FallZerleger::Impl {
 
   std::string kopfDeklaration;
   std::string kodierung;
-  bool wurzelTag = false;     // the root's start tag is being scanned
-  bool fallStartTag = false;  // a case's own start tag is being scanned
-  bool verwirft = false;      // a single case was rejected: nothing more is read
-  bool wirftWeg = false;      // the comment or PI being scanned is not kept
-  bool piZiel = false;        // in the target of a processing instruction
-  int zielLaenge = 0;         // bytes of "xml" it begins with; 4: it does not
+  bool wurzelTag = false;        // the root's start tag is being scanned
+  bool fallStartTag = false;     // a case's own start tag is being scanned
+  bool verwirft = false;         // a single case was rejected: nothing more is read
+  bool wirftWeg = false;         // the comment or PI being scanned is not kept
+  bool sammlungsWurzel = false;  // the root is Steuerfaelle
+  bool piZiel = false;           // in the target of a processing instruction
+  int zielLaenge = 0;            // bytes of "xml" it begins with; 4: it does not
   std::size_t markupLaenge = 0;
   unsigned char erstesByte = 0;
   const char* block_ = nullptr;  // the block being scanned
