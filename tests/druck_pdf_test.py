@@ -458,7 +458,7 @@ def uebersicht(tavo):
                 assert teil in text, (teil, text)
             assert ("Entwurf" in text) == bool(status), text
             if status:
-                assert "Rechnung_Kz83_Abweichung (host)" in " ".join(seiten[1].split()), seiten[1]
+                assert "(Rechnung_Kz83_Abweichung, Host)" in " ".join(seiten[1].split()), seiten[1]
             erg = lauf(["java", "-cp", klassenpfad, "org.apache.pdfbox.preflight.Validator_A1b",
                         pdf])
             assert erg.returncode == 0 and "is a valid PDF/A-1b file" in erg.stdout, \
