@@ -161,6 +161,7 @@ const MeldungsText kMeldungen[] = {
     {Meldung::kFelderKeineListe, "'fields' must be a list of fields",
      "'fields' muss eine Liste von Feldern sein"},
     {Meldung::kFeldKeinObjekt, "field {1} is not an object", "Feld {1} ist kein Objekt"},
+    {Meldung::kImFeld, "field {1}: {2}", "Feld {1}: {2}"},
 };
 const std::size_t kMeldungsAnzahl = sizeof(kMeldungen) / sizeof(kMeldungen[0]);
 

@@ -157,7 +157,8 @@ bool formatiereFallDatei(const std::string& text, std::string* xml, std::string*
           !leseText(feld, "value", true, &wert, fehler) ||
           !leseZahl(feld, "index", &index, fehler) || !leseZahl(feld, "nr1", &nr1, fehler) ||
           !leseZahl(feld, "nr2", &nr2, fehler)) {
-        *fehler = "field " + std::to_string(nummer) + ": " + *fehler;
+        *fehler = tavo::host::formatMeldung(tavo::host::Meldung::kImFeld,
+                                            {std::to_string(nummer), *fehler});
         return false;
       }
       aus += "    <Feld name=\"" + maskiere(name) + "\"";

@@ -97,6 +97,7 @@ enum class Meldung {
   kSvzNichtBool,
   kFelderKeineListe,
   kFeldKeinObjekt,  // {1}: number
+  kImFeld,          // {1}: number, {2}: message
 };
 
 // One message of the catalogue; `kMeldungen` holds them in the order of the
