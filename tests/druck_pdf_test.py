@@ -341,6 +341,16 @@ def befehl(tavo, beispiele):
         assert "Pflichtkennzahl nicht vorhanden" in befund_seiten[0], befund_seiten[0]
         # Kz 83 as the host computes it: 19 % of 10,000 euros.
         assert "Kz 83 nachgerechnet: 1.900,00 EUR" in befund_seiten[0], befund_seiten[0]
+        # A German table of the findings, the file by its name, no path, none
+        # of the command line's English.
+        for seite in befund_seiten:
+            assert re.search(r"Zeile\s+Kz\s+Bezeichnung\s+Wert\s+Meldung", seite), seite
+            assert "Befunde: typische_fehler.xml, Fall " in seite, seite
+            assert beispiele not in seite and ".xml:" not in seite, seite
+            assert not re.search(r"\bcase \d|whole return|validate returned", seite), seite
+        # Fall 1: line 8, Kz 83 with its label and the file's value, then the message.
+        assert re.search(r"^8\s+83\s+Verbleibende\s+1900,00\s+Als gueltiger Wert",
+                         befund_seiten[0], re.M), befund_seiten[0]
         # The clean cases at the end: 3 pages of the return, 4 of the
         # application, without the mark.
         assert all("Entwurf" not in t for t in seiten[-7:]), "a clean case carries the mark"

@@ -198,7 +198,7 @@ TEST_F(ServeTest, MalformedJsonAndXmlGet400WithAMessage) {
       {"/api/fall", "[]", "JSON-Objekt"},
       {"/api/laden?name=kaputt.xml", "kein XML", "kaputt.xml: Zeile 1: die Datei ist kein XML"},
       {"/api/laden?name=dtd.xml", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><x/>",
-       "dtd.xml"},
+       "Markup-Deklaration (\"<!\") vor dem Wurzelelement ist nicht erlaubt"},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(std::string(f.pfad) + " " + f.koerper.substr(0, 60));

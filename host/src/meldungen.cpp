@@ -69,6 +69,46 @@ const MeldungsText kMeldungen[] = {
      "ffnete Element {1} geschlossen ist"},
     {Meldung::kDoctype, "a document type declaration is not allowed; the file is not read",
      "eine Dokumenttyp-Deklaration ist nicht erlaubt; die Datei wird nicht gelesen"},
+    {Meldung::kDeklarationVorWurzel,
+     "a document type or markup declaration (\"<!\") before the root element is not allowed; "
+     "the file is not read",
+     "eine Dokumenttyp- oder Markup-Deklaration (\"<!\") vor dem Wurzelelement ist nicht "
+     "erlaubt; die Datei wird nicht gelesen"},
+    {Meldung::kKodierungUnbekannt,
+     "the encoding {1} is not supported (UTF-8, ISO-8859-15 and ISO-8859-1 are)",
+     "die Kodierung {1} wird nicht unterst\xC3\xBC"
+     "tzt (nur UTF-8, ISO-8859-15 und ISO-8859-1)"},
+    {Meldung::kNichtAsciiKodierung,
+     "the file is not in an ASCII-compatible encoding (UTF-16 and UTF-32 are not supported)",
+     "die Datei ist nicht in einer ASCII-kompatiblen Kodierung (UTF-16 und UTF-32 werden "
+     "nicht unterst\xC3\xBC"
+     "tzt)"},
+    {Meldung::kUtf16Bom,
+     "the file begins with a UTF-16 byte-order mark; only UTF-8, ISO-8859-15 and ISO-8859-1 "
+     "files are read",
+     "die Datei beginnt mit einer UTF-16-Bytereihenfolge-Marke; gelesen werden nur Dateien in "
+     "UTF-8, ISO-8859-15 und ISO-8859-1"},
+    {Meldung::kZweiBoms, "the file begins with two byte-order marks",
+     "die Datei beginnt mit zwei Bytereihenfolge-Marken"},
+    {Meldung::kDeklarationZuLang, "the XML declaration is too long",
+     "die XML-Deklaration ist zu lang"},
+    {Meldung::kKeineUebertragung,
+     "the file holds no Anmeldungssteuern element: it is no transfer file",
+     "die Datei enth\xC3\xA4"
+     "lt kein Element Anmeldungssteuern: sie ist keine Datei des \xC3\x9C"
+     "bertragungsformats"},
+    {Meldung::kWederFallNochUebertragung,
+     "the file is neither a case file (its root element would be Steuerfaelle or Steuerfall) "
+     "nor a transfer file (it holds no Anmeldungssteuern element); its root element is {1}{2}",
+     "die Datei ist weder eine Fall-Datei (ihr Wurzelelement w\xC3\xA4"
+     "re Steuerfaelle oder Steuerfall) noch eine Datei des \xC3\x9C"
+     "bertragungsformats (sie enth\xC3\xA4"
+     "lt kein Element Anmeldungssteuern); ihr Wurzelelement ist {1}{2}"},
+    {Meldung::kNichtLesbar, "cannot read the file: {1}", "die Datei ist nicht lesbar: {1}"},
+    {Meldung::kNichtOeffenbar, "cannot open the file: {1}",
+     "die Datei l\xC3\xA4"
+     "sst sich nicht \xC3\xB6"
+     "ffnen: {1}"},
     {Meldung::kTextAusserhalbFeld, "text outside a Feld element",
      "Text au\xC3\x9F"
      "erhalb eines Feld-Elements"},

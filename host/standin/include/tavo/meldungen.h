@@ -47,6 +47,16 @@ enum class Meldung {
   kEndTagOhneElement,   // {1}: end tag quoted, {2}: line, {3}: open element quoted, {4}: its line
   kEndeVorElementEnde,  // {1}: element quoted, {2}: its line
   kDoctype,
+  kDeklarationVorWurzel,
+  kKodierungUnbekannt,  // {1}: encoding quoted
+  kNichtAsciiKodierung,
+  kUtf16Bom,
+  kZweiBoms,
+  kDeklarationZuLang,
+  kKeineUebertragung,
+  kWederFallNochUebertragung,  // {1}: root element quoted, {2}: suggestion
+  kNichtLesbar,                // {1}: the system's reason
+  kNichtOeffenbar,             // {1}: the system's reason
   // The case reader: elements and attributes.
   kTextAusserhalbFeld,
   kTextAusserhalbFall,
