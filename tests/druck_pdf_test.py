@@ -47,6 +47,8 @@ LANG = "Zuname\u00e4\u00f6\u00fc\u00df\u20ac\u0160\u0161\u017d\u017e\u0152\u0153
 
 
 def lauf(befehl, **art):
+    # tavo's messages in English, whatever the caller's locale.
+    art.setdefault("env", dict(os.environ, LC_ALL="C.UTF-8"))
     return subprocess.run(befehl, capture_output=True, text=True, **art)
 
 
