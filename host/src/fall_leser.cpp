@@ -401,8 +401,9 @@ class StueckParser {
       const std::size_t x = findeUngueltigesByte();
       if (x != std::string::npos) return kodierungsText(x);
       if (f.kodierung) {
-        return "bytes near line " + z + " cannot be read in the encoding " +
-               zitat(latin9ToUtf8(stueck_.kodierung.empty() ? "UTF-8" : stueck_.kodierung));
+        return formatMeldung(
+            Meldung::kBytesUnlesbar,
+            {z, zitat(latin9ToUtf8(stueck_.kodierung.empty() ? "UTF-8" : stueck_.kodierung))});
       }
     }
     if (dateiEnde_ && stueck_.offenSeit > 0 && f.zeile >= stueck_.offenSeit) {
@@ -517,16 +518,14 @@ class StueckParser {
 
   std::string kodierungsText(std::size_t x) const {
     const unsigned char c = static_cast<unsigned char>(stueck_.text[x]);
-    const std::string wo =
-        "the byte " + hexByte(c) + " on line " + std::to_string(zeileVonOffset(x));
-    if (!istUtf8()) return wo + " has no character in " + zitat(latin9ToUtf8(stueck_.kodierung));
-    std::string text = wo + " is not valid UTF-8";
-    if (c >= 0xA0) {
-      text +=
-          "; the text looks like Latin-1: declare encoding=\"ISO-8859-15\" in the XML "
-          "declaration";
+    const std::string byte = hexByte(c);
+    const std::string zeile = std::to_string(zeileVonOffset(x));
+    if (!istUtf8()) {
+      return formatMeldung(Meldung::kByteOhneZeichen,
+                           {byte, zeile, zitat(latin9ToUtf8(stueck_.kodierung))});
     }
-    return text;
+    return formatMeldung(Meldung::kByteKeinUtf8, {byte, zeile}) +
+           (c >= 0xA0 ? formatMeldung(Meldung::kWohlLatin1) : std::string());
   }
 
   long zeileVonOffset(std::size_t offset) const {

@@ -69,6 +69,17 @@ const MeldungsText kMeldungen[] = {
      "ffnete Element {1} geschlossen ist"},
     {Meldung::kDoctype, "a document type declaration is not allowed; the file is not read",
      "eine Dokumenttyp-Deklaration ist nicht erlaubt; die Datei wird nicht gelesen"},
+    {Meldung::kBytesUnlesbar, "bytes near line {1} cannot be read in the encoding {2}",
+     "Bytes bei Zeile {1} sind in der Kodierung {2} nicht lesbar"},
+    {Meldung::kByteOhneZeichen, "the byte {1} on line {2} has no character in {3}",
+     "das Byte {1} in Zeile {2} ist in {3} kein Zeichen"},
+    {Meldung::kByteKeinUtf8, "the byte {1} on line {2} is not valid UTF-8",
+     "das Byte {1} in Zeile {2} ist kein g\xC3\xBC"
+     "ltiges UTF-8"},
+    {Meldung::kWohlLatin1,
+     "; the text looks like Latin-1: declare encoding=\"ISO-8859-15\" in the XML declaration",
+     "; der Text sieht nach Latin-1 aus: bitte encoding=\"ISO-8859-15\" in der XML-Deklaration "
+     "angeben"},
     {Meldung::kDeklarationVorWurzel,
      "a document type or markup declaration (\"<!\") before the root element is not allowed; "
      "the file is not read",

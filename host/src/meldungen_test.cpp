@@ -92,6 +92,11 @@ TEST(MeldungenTest, TheReaderSpeaksTheProcesssLanguage) {
        "zeitram=\"1\"/></Steuerfaelle>",
        "unbekanntes Attribut \"zeitram\" (gemeint ist wohl \"zeitraum\") an Steuerfall"},
       {"<Steuerfaelle>", "die Datei endet, bevor das Wurzelelement geschlossen ist"},
+      {"<Steuerfaelle><Steuerfall unterfallart=\"58\" zeitraum=\"201101\" finanzamt=\"1\">"
+       "<Feld name=\"X\">M\xFCller</Feld></Steuerfall></Steuerfaelle>",
+       "das Byte 0xFC in Zeile 1 ist kein g\xC3\xBC"
+       "ltiges UTF-8; der Text sieht nach Latin-1 aus: bitte encoding=\"ISO-8859-15\" in der "
+       "XML-Deklaration angeben"},
   };
   setSprache(Sprache::kDeutsch);
   for (const auto& f : kFaelle) {

@@ -47,6 +47,10 @@ enum class Meldung {
   kEndTagOhneElement,   // {1}: end tag quoted, {2}: line, {3}: open element quoted, {4}: its line
   kEndeVorElementEnde,  // {1}: element quoted, {2}: its line
   kDoctype,
+  kBytesUnlesbar,    // {1}: line, {2}: encoding quoted
+  kByteOhneZeichen,  // {1}: byte, {2}: line, {3}: encoding quoted
+  kByteKeinUtf8,     // {1}: byte, {2}: line
+  kWohlLatin1,
   kDeklarationVorWurzel,
   kKodierungUnbekannt,  // {1}: encoding quoted
   kNichtAsciiKodierung,
