@@ -19,6 +19,7 @@
 #include "fall_text.h"
 #include "tavo/aehnlichkeit.h"
 #include "tavo/fall_leser.h"
+#include "tavo/meldungen.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
@@ -420,7 +421,7 @@ struct FallZerleger::Impl {
           break;
         }
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-          dateiFehler(std::string("cannot read the file: ") + std::strerror(errno), zeile);
+          dateiFehler(formatMeldung(Meldung::kNichtLesbar, {std::strerror(errno)}), zeile);
           return false;
         }
       }
@@ -665,18 +666,17 @@ struct FallZerleger::Impl {
   std::string wurzelVorschlag() const {
     const std::string naechster =
         findeAehnlichsten(latin9ToUtf8(wurzelName), {"Steuerfaelle", "Steuerfall"});
-    return naechster.empty() ? std::string() : " (did you mean " + zitat(naechster) + "?)";
+    return naechster.empty() ? std::string()
+                             : formatMeldung(Meldung::kVorschlag, {zitat(naechster)});
   }
 
   void beendeDatei() {
     if (fertig) return;
     if (uebertragung && !einheitGesehen && !verschluesselt) {
       dateiFehler(format == Eingabeformat::kUebertragung
-                      ? "the file holds no Anmeldungssteuern element: it is no transfer file"
-                      : "the file is neither a case file (its root element would be Steuerfaelle "
-                        "or Steuerfall) nor a transfer file (it holds no Anmeldungssteuern "
-                        "element); its root element is " +
-                            zitat(latin9ToUtf8(wurzelName)) + wurzelVorschlag(),
+                      ? formatMeldung(Meldung::kKeineUebertragung)
+                      : formatMeldung(Meldung::kWederFallNochUebertragung,
+                                      {zitat(latin9ToUtf8(wurzelName)), wurzelVorschlag()}),
                   wurzelZeile);
     }
     fertig = true;
@@ -736,18 +736,14 @@ struct FallZerleger::Impl {
     kodierung = deklaration.substr(i + 1, ende - i - 1);
     stueck.kodierung = kodierung;
     if (!istErlaubteKodierung(kodierung)) {
-      dateiFehler("the encoding " + zitat(latin9ToUtf8(kodierung)) +
-                      " is not supported (UTF-8, ISO-8859-15 and ISO-8859-1 are)",
+      dateiFehler(formatMeldung(Meldung::kKodierungUnbekannt, {zitat(latin9ToUtf8(kodierung))}),
                   zeile);
     }
   }
 
   void verweigereDeklaration() {
     zustand = Zustand::kDeklaration;  // the rest is only counted, past its '>'
-    dateiFehler(
-        "a document type or markup declaration (\"<!\") before the root element is not "
-        "allowed; the file is not read",
-        zeile);
+    dateiFehler(formatMeldung(Meldung::kDeklarationVorWurzel), zeile);
   }
 
   bool istName(std::string_view n) const {
@@ -1009,24 +1005,18 @@ struct FallZerleger::Impl {
   bool pruefePrologByte(char c, unsigned char u) {
     const std::size_t position = dateiPos - 1;
     if (c == '\0') {
-      dateiFehler(
-          "the file is not in an ASCII-compatible encoding (UTF-16 and UTF-32 are not "
-          "supported)",
-          zeile);
+      dateiFehler(formatMeldung(Meldung::kNichtAsciiKodierung), zeile);
       return true;
     }
     if (position == 0) erstesByte = u;
     if (position == 1 && (u == 0xFE || u == 0xFF) && (erstesByte == 0xFE || erstesByte == 0xFF) &&
         erstesByte != u) {
-      dateiFehler(
-          "the file begins with a UTF-16 byte-order mark; only UTF-8, ISO-8859-15 and "
-          "ISO-8859-1 files are read",
-          zeile);
+      dateiFehler(formatMeldung(Meldung::kUtf16Bom), zeile);
       return true;
     }
     if (zustand == Zustand::kText && position == bomBytes && position < 6 &&
         u == kBom[position % 3]) {
-      if (++bomBytes == 6) dateiFehler("the file begins with two byte-order marks", zeile);
+      if (++bomBytes == 6) dateiFehler(formatMeldung(Meldung::kZweiBoms), zeile);
       return true;
     }
     return false;
@@ -1215,7 +1205,7 @@ struct FallZerleger::Impl {
     if (wirftWeg && !piZiel) lasseWeg(c);
     if (!istDeklaration) return true;
     if (deklaration.size() >= kMaxDeklaration) {
-      dateiFehler("the XML declaration is too long", zeile);
+      dateiFehler(formatMeldung(Meldung::kDeklarationZuLang), zeile);
       return false;
     }
     deklaration += c;
@@ -1304,7 +1294,7 @@ FallZerleger::FallZerleger(const std::string& pfad, Eingabeformat format) : impl
   // Without blocking: the open of a FIFO would wait for a writer.
   impl_->fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (impl_->fd < 0) {
-    impl_->dateiFehler(std::string("cannot open the file: ") + std::strerror(errno), 0);
+    impl_->dateiFehler(formatMeldung(Meldung::kNichtOeffenbar, {std::strerror(errno)}), 0);
     impl_->eof = true;
   }
 }

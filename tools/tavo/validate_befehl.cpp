@@ -27,6 +27,7 @@
 #include "geordnete_arbeit.h"
 #include "prozessoren.h"
 #include "tavo/fall_leser.h"
+#include "tavo/meldungen.h"
 #include "tavo/nachrechnung.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/sitzung.h"
@@ -366,6 +367,9 @@ std::uintmax_t bytesAllerEingaben(const std::vector<Eingabe>& eingaben) {
 }  // namespace
 
 int befehlValidate(const ValidateOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
+  // JSON lines are for programs: their texts and the codes derived from them
+  // stay English whatever the locale.
+  if (o.json) tavo::host::setSprache(tavo::host::Sprache::kEnglisch);
   // Big blocks (pieces, the texts of big cases, their output) from the
   // system and back to it when freed: with the threshold left to adjust
   // itself, every thread's heap would keep the big blocks it once held.

@@ -117,7 +117,9 @@ class Rechner {
     // than one look-up per line of the form: most returns fill few lines.
     for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
       const FeldSchluessel& k = fall.getFeldSchluessel(i);
-      const int n = kennzahlIndex(k.name.c_str());
+      // The whole name must be the two digits: a name with a NUL after them
+      // is another field.
+      const int n = k.name.size() == 2 ? kennzahlIndex(k.name.c_str()) : -1;
       if (n >= 0 && (k.index == 0 || k.index == -1) && k.nr1 == 1 && k.nr2 == 1 &&
           werte_[n] == nullptr) {
         werte_[n] = &fall.getFeldWertAn(i);

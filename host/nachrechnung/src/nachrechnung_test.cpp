@@ -287,6 +287,11 @@ TEST(NachrechnungTest, RefusedValuesAreLeftOutAndSaidToBe) {
   EXPECT_TRUE(n.vollstaendig);  // every line entered the sum
   // Kz 83 absent: the plug-in's mandatory rule says so; nothing to compare.
   EXPECT_TRUE(rechne(fallMit("201103", {{"81", "100"}})).befunde.empty());
+  // A name that only begins with a Kennzahl's digits is another field.
+  const Nachrechnung fremd =
+      rechne(fallMit("201103", {{std::string("79\0x", 4), "38.00"}, {"81", "100"}}));
+  EXPECT_TRUE(fremd.befunde.empty());
+  EXPECT_EQ(1900, fremd.berechnetCent);
 }
 
 TEST(NachrechnungTest, OnlyAdvanceReturnsOfTheTableYearsAreComputed) {
