@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
   werte.quellen["Z"] = "01";
   tavo::druck::PdfDokument pdf(ressourcen);
   if (!pdf.fuegeHinzu(*formular, nullptr, {}, "", &fehler)) std::abort();
-  if (!pdf.fuegeHinzu(*formular, &werte, {"Befund"}, "Befunde", &fehler)) std::abort();
+  if (!pdf.fuegeHinzu(*formular, &werte, {{"", "", "", "", "Befund"}}, "Befunde", &fehler))
+    std::abort();
   std::string bytes;
   if (!pdf.alsBytes(&bytes, &fehler)) std::abort();
   return 0;

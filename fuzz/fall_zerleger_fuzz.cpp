@@ -137,7 +137,9 @@ struct Parse {
   bool doctype = false;
   int fallTiefe = 0;  // depth of the open top-level case, 0 when none
   std::string wurzel;
-  bool zuVieleAttribute = false;
+  bool zuVieleAttribute = false;  // or nested deeper than the pre-scan allows in a case
+  bool fremd = false;             // an element other than a case in Steuerfaelle
+  bool markupAusserhalb = false;  // a comment or PI outside every case, which is not kept
   std::vector<std::size_t> faelle;
 };
 
@@ -158,6 +160,8 @@ void beiStart(void* ctx, const xmlChar* lokal, const xmlChar* praefix, const xml
     p.sammlung = name == "Steuerfaelle";
     p.einzelfall = name == "Steuerfall";
   }
+  if (p.fallTiefe > 0 && p.tiefe - p.fallTiefe > 256) p.zuVieleAttribute = true;
+  if (p.tiefe == 2 && p.sammlung && name != "Steuerfall" && p.fallTiefe == 0) p.fremd = true;
   if (name != "Steuerfall") return;
   const bool oben = (p.tiefe == 1 && p.einzelfall) || (p.tiefe == 2 && p.sammlung);
   if (!oben) return;
@@ -180,6 +184,13 @@ void beiDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
   static_cast<Parse*>(static_cast<xmlParserCtxtPtr>(ctx)->_private)->doctype = true;
 }
 
+void beiMarkup(void* ctx) {
+  Parse& p = *static_cast<Parse*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+  if (p.fallTiefe == 0) p.markupAusserhalb = true;
+}
+void beiKommentar(void* ctx, const xmlChar*) { beiMarkup(ctx); }
+void beiPi(void* ctx, const xmlChar*, const xmlChar*) { beiMarkup(ctx); }
+
 void still(void*, xmlErrorPtr) {}
 
 // Parses the bytes in full, loading and expanding nothing; false when they
@@ -191,6 +202,8 @@ bool parseGanz(const std::string& text, Parse* p) {
   sax.startElementNs = beiStart;
   sax.endElementNs = beiEnde;
   sax.internalSubset = beiDoctype;
+  sax.comment = beiKommentar;
+  sax.processingInstruction = beiPi;
   sax.serror = still;
   xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size()));
   if (ctxt == nullptr) return false;
@@ -263,15 +276,20 @@ void vergleicheMitParse(const std::string& roh, const Schnitt& s) {
   Parse p;
   if (!parseGanz(roh, &p) || p.doctype || !(p.sammlung || p.einzelfall)) return;
 
-  if (!p.zuVieleAttribute) {
-    // Nothing rejected: every case where the parse has it, every byte kept.
+  if (p.fremd) {
+    // Another element between cases ends the file there.
+    PLAUSA_FUZZ_PRUEFE(s.dateiFehler);
+  } else if (!p.zuVieleAttribute) {
+    // Nothing rejected: every case where the parse has it, every byte kept
+    // but those of comments and PIs outside the cases.
     PLAUSA_FUZZ_PRUEFE(s.eintraege.empty());
-    std::vector<std::size_t> herkunft;
-    PLAUSA_FUZZ_PRUEFE(s.text == alsLf(roh, &herkunft));
     PLAUSA_FUZZ_PRUEFE(s.anfaenge.size() == p.faelle.size());
+    std::vector<std::size_t> herkunft;
+    const bool alles = !p.markupAusserhalb;
+    if (alles) PLAUSA_FUZZ_PRUEFE(s.text == alsLf(roh, &herkunft));
     for (std::size_t i = 0; i < p.faelle.size(); ++i) {
       PLAUSA_FUZZ_PRUEFE(s.nummern[i] == static_cast<int>(i + 1));
-      PLAUSA_FUZZ_PRUEFE(herkunft[s.anfaenge[i]] == p.faelle[i]);
+      if (alles) PLAUSA_FUZZ_PRUEFE(herkunft[s.anfaenge[i]] == p.faelle[i]);
       PLAUSA_FUZZ_PRUEFE(s.zeilen[i] == zeileBei(roh, p.faelle[i]));
     }
   } else if (!s.dateiFehler) {

@@ -50,6 +50,8 @@ LANG = "Zuname\u00e4\u00f6\u00fc\u00df\u20ac\u0160\u0161\u017d\u017e\u0152\u0153
 
 
 def lauf(befehl, **art):
+    # tavo's messages in English, whatever the caller's locale.
+    art.setdefault("env", dict(os.environ, LC_ALL="C.UTF-8"))
     return subprocess.run(befehl, capture_output=True, text=True, **art)
 
 
@@ -344,6 +346,16 @@ def befehl(tavo, beispiele):
         assert "Pflichtkennzahl nicht vorhanden" in befund_seiten[0], befund_seiten[0]
         # Kz 83 as the host computes it: 19 % of 10,000 euros.
         assert "Kz 83 nachgerechnet: 1.900,00 EUR" in befund_seiten[0], befund_seiten[0]
+        # A German table of the findings, the file by its name, no path, none
+        # of the command line's English.
+        for seite in befund_seiten:
+            assert re.search(r"Zeile\s+Kz\s+Bezeichnung\s+Wert\s+Meldung", seite), seite
+            assert "Befunde: typische_fehler.xml, Fall " in seite, seite
+            assert beispiele not in seite and ".xml:" not in seite, seite
+            assert not re.search(r"\bcase \d|whole return|validate returned", seite), seite
+        # Fall 1: line 8, Kz 83 with its label and the file's value, then the message.
+        assert re.search(r"^8\s+83\s+Verbleibende\s+1900,00\s+Als gueltiger Wert",
+                         befund_seiten[0], re.M), befund_seiten[0]
         # The clean cases at the end: 3 pages of the return, 4 of the
         # application, without the mark.
         assert all("Entwurf" not in t for t in seiten[-7:]), "a clean case carries the mark"
@@ -463,7 +475,7 @@ def uebersicht(tavo):
                 assert teil in text, (teil, text)
             assert ("Entwurf" in text) == bool(status), text
             if status:
-                assert "Rechnung_Kz83_Abweichung (host)" in " ".join(seiten[1].split()), seiten[1]
+                assert "(Rechnung_Kz83_Abweichung, Host)" in " ".join(seiten[1].split()), seiten[1]
             erg = lauf(["java", "-cp", klassenpfad, "org.apache.pdfbox.preflight.Validator_A1b",
                         pdf])
             assert erg.returncode == 0 and "is a valid PDF/A-1b file" in erg.stdout, \

@@ -8,13 +8,16 @@
 # file holds good cases they are reported too, no crash, and time and peak
 # memory within bounds. Big inputs are generated here, in a temporary folder.
 # Prints one line "ERGEBNIS fall status seconds peak-RSS-KB" for the record.
-# MAX_RSS_MB (default 1024) and MAX_SEKUNDEN (default 120) set the bounds.
+# MAX_RSS_MB (default 200, 1024 under a sanitizer, whose bookkeeping holds
+# freed memory) and MAX_SEKUNDEN (default 120) set the bounds.
 set -euo pipefail
 
 fall="$1"
 tavo="$2"
 plugin="$3"
-max_rss_kb=$(( ${MAX_RSS_MB:-1024} * 1024 ))
+standard_rss_mb=200
+if [ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}${UBSAN_OPTIONS:-}" ]; then standard_rss_mb=1024; fi
+max_rss_kb=$(( ${MAX_RSS_MB:-$standard_rss_mb} * 1024 ))
 max_sekunden="${MAX_SEKUNDEN:-120}"
 
 arbeit="$(mktemp -d)"
@@ -182,6 +185,41 @@ case "$fall" in
     # A sanitizer's own bookkeeping holds freed memory: there the general
     # bound applies.
     if [ -z "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ]; then max_rss_kb=$(( 200 * 1024 )); fi ;;
+  tiefe_ausserhalb)
+    # Elements left open between cases: the first one ends the file, its
+    # content is not held.
+    { printf '%s\n<Steuerfaelle>%s\n' "$kopf" "$fall_gut"
+      head -c 5000000 /dev/zero | sed 's/\x0/<a>/g'; } > "$boese"
+    meldung='boese.xml:3: unknown element "a" in Steuerfaelle' ; gute_faelle=1 ; max_sekunden=20 ;;
+  tiefe_im_fall)
+    { printf '%s\n<Steuerfaelle>%s\n%s' "$kopf" "$fall_gut" "$fall_offen"
+      head -c 5000000 /dev/zero | sed 's/\x0/<a>/g'
+      printf '</Steuerfall>\n%s\n</Steuerfaelle>\n' "$fall_gut"; } > "$boese"
+    meldung='case 2: the elements on line 3 are nested more than 256 levels deep' ; gute_faelle=2
+    max_sekunden=20 ;;
+  offener_kommentar)
+    { printf '%s\n<Steuerfaelle>%s\n<!--' "$kopf" "$fall_gut"
+      head -c 200000000 /dev/zero | tr '\0' 'k'; } > "$boese"
+    meldung='boese.xml:3: the comment that begins on line 3 is longer than 67108864 bytes'
+    gute_faelle=1 ; max_sekunden=20 ;;
+  langer_kommentar)
+    # A comment beyond the XML parser's own limit, closed: not held, and the
+    # cases after it are read.
+    { printf '%s\n<Steuerfaelle>%s\n<!--' "$kopf" "$fall_gut"
+      head -c 20000000 /dev/zero | tr '\0' 'k'
+      printf -- '-->\n%s\n%s<Feld name="35">A & B</Feld></Steuerfall>\n</Steuerfaelle>\n' \
+        "$fall_gut" "$fall_offen"; } > "$boese"
+    meldung='boese.xml:5: case 3: a bare "&" on line 5' ; gute_faelle=2 ; max_sekunden=20 ;;
+  lange_pi)
+    { printf '%s\n<Steuerfaelle>%s\n<?pi ' "$kopf" "$fall_gut"
+      head -c 200000000 /dev/zero | tr '\0' 'p'
+      printf '?>\n%s\n</Steuerfaelle>\n' "$fall_gut"; } > "$boese"
+    meldung='the processing instruction that begins on line 3 is longer than 67108864 bytes'
+    gute_faelle=1 ; max_sekunden=20 ;;
+  nul_zwischen_faellen)
+    { printf '%s\n<Steuerfaelle>%s\n' "$kopf" "$fall_gut"
+      head -c 100000000 /dev/zero; } > "$boese"
+    meldung='boese.xml:3: the byte 0x00 on line 3 is not XML text' ; gute_faelle=1 ; max_sekunden=20 ;;
   externe_entitaet)
     echo 'GEHEIM-4711' > geheim.txt
     printf '<?xml version="1.0"?>\n<!DOCTYPE Steuerfaelle [<!ENTITY e SYSTEM "file://%s/geheim.txt">]>\n<Steuerfaelle><Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801"><Feld name="BERATER_ORT">&e;</Feld></Steuerfall></Steuerfaelle>\n' "$arbeit" > "$boese"
@@ -213,7 +251,8 @@ case "$fall" in
     { printf '%s\n<Umschlag>%s%s<Kz35>' "$kopf" "$u_gut" "$u_offen"
       head -c 100000000 /dev/zero | tr '\0' '7'
       printf '</Kz35>%s</Umschlag>\n' "$u_ende"; } > "$boese"
-    meldung='case 2: .*(larger than|more than).*bytes' ; gute_faelle=1 ;;
+    meldung='the case on line 2 is larger than 67108864 bytes; the rest of the file is not read'
+    gute_faelle=1 ;;
   u_million_felder)
     { printf '%s\n<Umschlag>%s\n' "$kopf" "$u_offen"
       awk 'BEGIN { for (i = 1; i <= 1000000; i++) printf "<Kz35>%d</Kz35>\n", i }'

@@ -29,6 +29,7 @@
 #include "serve/formular_api.h"
 #include "serve/server.h"
 #include "tavo/fall_leser.h"
+#include "tavo/meldungen.h"
 #include "tavo/sitzung.h"
 
 namespace {
@@ -52,6 +53,8 @@ class ServeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     tavo::host::FallLeser::initialisiere();
+    // As tavo serve does: the page speaks German, and so do the host's messages.
+    tavo::host::setSprache(tavo::host::Sprache::kDeutsch);
     sitzung_ = new tavo::sitzung::Sitzung;
     std::string fehler;
     ASSERT_TRUE(sitzung_->lade(pluginPfad(), &fehler)) << fehler;
@@ -273,7 +276,7 @@ TEST_F(ServeTest, ChunkedBodyGets413AsSoonAsItPassesTheLimit) {
       "application/json");
   ASSERT_TRUE(ok);
   EXPECT_EQ(400, ok->status);
-  EXPECT_NE(std::string::npos, ok->body.find("not valid JSON")) << ok->body;
+  EXPECT_NE(std::string::npos, ok->body.find("kein g\xC3\xBCltiges JSON")) << ok->body;
 }
 
 TEST_F(ServeTest, HeadsWithTooManyOrTooLargeHeadersGet431) {
@@ -379,25 +382,32 @@ TEST_F(ServeTest, MalformedJsonAndXmlGet400WithAMessage) {
     std::string koerper;
     const char* text;
   } kFaelle[] = {
-      {"/api/validate", "{\"unterfallart\":58,", "not valid JSON"},
-      {"/api/validate", "", "not valid JSON"},
-      {"/api/validate", std::string(200000, '['), "nests deeper"},
+      {"/api/validate", "{\"unterfallart\":58,",
+       "kein g\xC3\xBC"
+       "ltiges JSON"},
+      {"/api/validate", "",
+       "kein g\xC3\xBC"
+       "ltiges JSON"},
+      {"/api/validate", std::string(200000, '['), "Ebenen verschachtelt"},
       {"/api/validate", R"({"unterfallart":58,"zeitraum":"2011-3","finanzamt":"2801","fields":[]})",
-       "not six digits"},
+       "zeitraum \"2011-3\" hat nicht sechs Ziffern"},
+      {"/api/validate", R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"abc","fields":[]})",
+       "finanzamt \"abc\" besteht nicht aus einer bis dreizehn Ziffern"},
       {"/api/validate",
        R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","fields":[)"
        R"({"name":"83","value":"1"},{"name":"83","value":"2"}]})",
-       "appears twice"},
+       "das Feld \"83\" (index 0, nr1 1, nr2 1) kommt doppelt vor"},
       {"/api/validate", R"({"unterfallart":58,"zeitraum":"202703","finanzamt":"2801","fields":[]})",
        "Unterfallart 58 and year 2027 are not supported for validation; supported are "
        "Unterfallarten 57 and 58, years 2008 to 2013 (the plug-in's rules); Unterfallarten 57 "
        "and 58, years 2014 to 2026 (the host's own rules)"},
       {"/api/validate", R"({"unterfallart":1e400,"zeitraum":"201103","finanzamt":"2801"})",
-       "'unterfallart' holds a number out of range"},
-      {"/api/fall", "[]", "JSON object"},
-      {"/api/laden?name=kaputt.xml", "kein XML", "kaputt.xml"},
+       "'unterfallart' enth\xC3\xA4lt eine Zahl au\xC3\x9F"
+       "erhalb des Wertebereichs"},
+      {"/api/fall", "[]", "JSON-Objekt"},
+      {"/api/laden?name=kaputt.xml", "kein XML", "kaputt.xml: Zeile 1: die Datei ist kein XML"},
       {"/api/laden?name=dtd.xml", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"b\">]><x/>",
-       "dtd.xml"},
+       "Markup-Deklaration (\"<!\") vor dem Wurzelelement ist nicht erlaubt"},
   };
   for (const auto& f : kFaelle) {
     SCOPED_TRACE(std::string(f.pfad) + " " + f.koerper.substr(0, 60));

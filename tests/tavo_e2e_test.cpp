@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <array>
 
 #include <cstdlib>
 #include <fstream>
@@ -46,10 +47,13 @@ std::string schreibe(const std::string& name, const std::string& inhalt) {
 // Runs tavo with the test's plug-in and `argumente`, from the examples
 // folder, so that file names in the output stay short.
 // `eingabe` names the file standard input reads; `abbrechenNach` sends
-// SIGINT once standard output holds that many bytes.
+// SIGINT once standard output holds that many bytes. The locale is that of
+// `locale` (LC_ALL, LC_MESSAGES, LANG; null unsets), by default none, so that
+// messages are English whatever the test's own environment.
+using Locale = std::array<const char*, 3>;
 Lauf tavo(const std::vector<std::string>& argumente, bool mitPlugin = true,
           const char* pluginUmgebung = nullptr, const char* eingabe = nullptr,
-          long abbrechenNach = 0) {
+          long abbrechenNach = 0, const Locale& locale = {nullptr, nullptr, nullptr}) {
   const std::string ausPfad = temp("stdout");
   const std::string fehlerPfad = temp("stderr");
   std::vector<std::string> alle = {TAVO_PROGRAMM};
@@ -69,6 +73,14 @@ Lauf tavo(const std::vector<std::string>& argumente, bool mitPlugin = true,
   const pid_t kind = fork();
   if (kind == 0) {
     if (pluginUmgebung != nullptr) setenv("TAVO_PLUGIN", pluginUmgebung, 1);
+    const char* const kNamen[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    for (int i = 0; i < 3; ++i) {
+      if (locale[i] != nullptr) {
+        setenv(kNamen[i], locale[i], 1);
+      } else {
+        unsetenv(kNamen[i]);
+      }
+    }
     const int aus = open(ausPfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int fehler = open(fehlerPfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (aus < 0 || fehler < 0 || dup2(aus, 1) < 0 || dup2(fehler, 2) < 0 ||
@@ -383,6 +395,49 @@ TEST(TavoValidateTest, ABrokenCaseCostsOnlyItself) {
       EXPECT_TRUE(enthaelt(lauf.fehler, "case " + std::to_string(kaputt) + ": ")) << lauf.fehler;
     }
   }
+}
+
+TEST(TavoValidateTest, InputErrorsInTheLanguageOfTheLocaleOrOfLang) {
+  const std::string datei = schreibe(
+      "sprache.xml",
+      "<Steuerfaelle>\n<Steuerfall unterfallart=\"58\" finanzamt=\"2801\"/>\n"
+      "<Steuerfall unterfallart=\"58\" zeitraum=\"201103\" finanzamt=\"abc\"/>\n</Steuerfaelle>\n");
+  const char* const kDeutsch[] = {"das Attribut zeitraum fehlt",
+                                  "finanzamt \"abc\" besteht nicht aus einer bis dreizehn Ziffern"};
+  const char* const kEnglisch[] = {"the attribute zeitraum is missing",
+                                   "finanzamt \"abc\" is not one to thirteen digits"};
+  const struct {
+    const char* name;
+    std::vector<std::string> lang;  // before the command
+    Locale locale;
+    bool deutsch;
+  } kFaelle[] = {
+      {"no locale", {}, {nullptr, nullptr, nullptr}, false},
+      {"LANG German", {}, {nullptr, nullptr, "de_DE.UTF-8"}, true},
+      {"LC_MESSAGES before LANG", {}, {nullptr, "de_AT", "en_US.UTF-8"}, true},
+      {"LC_ALL before both", {}, {"C", "de_DE", "de_DE"}, false},
+      {"empty LC_ALL is unset", {}, {"", nullptr, "de_DE"}, true},
+      {"--lang de", {"--lang", "de"}, {nullptr, nullptr, nullptr}, true},
+      {"--lang en over LANG", {"--lang=en"}, {nullptr, nullptr, "de_DE.UTF-8"}, false},
+  };
+  for (const auto& f : kFaelle) {
+    SCOPED_TRACE(f.name);
+    std::vector<std::string> argumente = f.lang;
+    argumente.insert(argumente.end(), {"validate", datei});
+    const Lauf lauf = tavo(argumente, true, nullptr, nullptr, 0, f.locale);
+    EXPECT_EQ(2, lauf.status) << lauf.fehler;
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_TRUE(enthaelt(lauf.fehler, f.deutsch ? kDeutsch[i] : kEnglisch[i])) << lauf.fehler;
+      EXPECT_FALSE(enthaelt(lauf.fehler, f.deutsch ? kEnglisch[i] : kDeutsch[i])) << lauf.fehler;
+    }
+  }
+  // JSON lines are for programs: English with their codes, whatever the locale.
+  const Lauf json = tavo({"--lang", "de", "validate", "--format", "json", datei});
+  EXPECT_TRUE(enthaelt(json.aus, "\"code\":\"attribute\"")) << json.aus;
+  EXPECT_TRUE(enthaelt(json.aus, "line 3: finanzamt \\\"abc\\\" is not one")) << json.aus;
+  const Lauf falsch = tavo({"--lang", "fr", "validate", datei});
+  EXPECT_EQ(2, falsch.status);
+  EXPECT_TRUE(enthaelt(falsch.fehler, "option --lang takes de or en, not 'fr'")) << falsch.fehler;
 }
 
 TEST(TavoValidateTest, EveryInputErrorGivesStatusTwoAndTheRestIsReported) {

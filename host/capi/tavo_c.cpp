@@ -112,6 +112,17 @@ struct tavo_arithmetic : Belegung {
 struct tavo_reader : Belegung {
   std::unique_ptr<tavo::host::FallLeser> leser;
   std::string fehler;  // the last entry's message
+  // Set by tavo_reader_cancel from any thread or a signal handler.
+  std::atomic<bool> abgebrochen{false};
+  // The caller's check, used by the thread in tavo_reader_next only.
+  int (*pruefung)(void*) = nullptr;
+  void* pruefDaten = nullptr;
+
+  bool sollAbbrechen() {
+    if (abgebrochen.load()) return true;
+    if (pruefung != nullptr && pruefung(pruefDaten) != 0) abgebrochen.store(true);
+    return abgebrochen.load();
+  }
 };
 
 namespace {
@@ -151,6 +162,22 @@ void merke(const void* handle, Art art) {
   Scherbe& s = scherbe(handle);
   std::unique_lock<std::shared_mutex> sperre(s.mutex);
   s.handles.emplace(handle, art);
+}
+
+// As lebt(), for a signal handler: the shard's lock is only tried (the
+// thread the signal interrupted may hold it); false in `gefragt` when it
+// could not be had.
+bool lebtOhneWarten(const void* handle, Art art, bool* gefragt) {
+  *gefragt = false;
+  if (handle == nullptr) return false;
+  Scherbe& s = scherbe(handle);
+  for (int versuch = 0; versuch < 1000 && !*gefragt; ++versuch)
+    *gefragt = s.mutex.try_lock_shared();
+  if (!*gefragt) return false;
+  const auto it = s.handles.find(handle);
+  const bool da = it != s.handles.end() && it->second == art;
+  s.mutex.unlock_shared();
+  return da;
 }
 
 bool lebt(const void* handle, Art art) {
@@ -426,6 +453,8 @@ void xmlEinmal() {
 tavo_status neuerLeser(std::unique_ptr<tavo::host::FallLeser> leser, tavo_reader** out) {
   std::unique_ptr<tavo_reader> r(new tavo_reader);
   r->leser = std::move(leser);
+  tavo_reader* roh = r.get();
+  r->leser->setzeAbbruch([roh] { return roh->sollAbbrechen(); });
   merke(r.get(), Art::kLeser);
   *out = r.release();
   return TAVO_OK;
@@ -447,6 +476,7 @@ const char* tavo_status_name(int status) {
     case TAVO_E_UNSUPPORTED: return "TAVO_E_UNSUPPORTED";
     case TAVO_E_MEMORY: return "TAVO_E_MEMORY";
     case TAVO_E_INTERNAL: return "TAVO_E_INTERNAL";
+    case TAVO_E_CANCELLED: return "TAVO_E_CANCELLED";
     case TAVO_E_BUSY: return "TAVO_E_BUSY";
   }
   return "(unknown status)";
@@ -889,6 +919,9 @@ tavo_status tavo_reader_next(tavo_reader* reader, tavo_entry* out) {
     std::memset(out, 0, sizeof(*out));
     tavo::host::FallEintrag eintrag;
     if (!reader->leser->naechster(&eintrag)) {
+      if (reader->leser->abgebrochen()) {
+        return fehler(TAVO_E_CANCELLED, "the reader was cancelled");
+      }
       out->kind = TAVO_ENTRY_END;
       return TAVO_OK;
     }
@@ -911,6 +944,26 @@ tavo_status tavo_reader_next(tavo_reader* reader, tavo_entry* out) {
       c->feldTexte = std::move(eintrag.feldTexte);
       out->c = c;
     }
+    return TAVO_OK;
+  });
+}
+
+tavo_status tavo_reader_cancel(tavo_reader* reader) {
+  // No message and no lock waited for: this may run in a signal handler.
+  bool gefragt = false;
+  if (!lebtOhneWarten(reader, Art::kLeser, &gefragt)) {
+    return gefragt || reader == nullptr ? TAVO_E_HANDLE : TAVO_E_INTERNAL;
+  }
+  reader->abgebrochen.store(true);
+  return TAVO_OK;
+}
+
+tavo_status tavo_reader_set_cancel_check(tavo_reader* reader, int (*check)(void* data),
+                                         void* data) {
+  return geschuetzt(reader, [&] {
+    if (!lebt(reader, Art::kLeser)) return handleFehler(reader, Art::kLeser);
+    reader->pruefung = check;
+    reader->pruefDaten = data;
     return TAVO_OK;
   });
 }

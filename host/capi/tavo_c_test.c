@@ -1,9 +1,16 @@
 /* Tests of the C interface against the built plug-in (TAVO_PLUGIN): every
  * call with its main path, its errors and what it hands out; tables of
  * cases where one call meets many inputs. Exits non-zero on a failure. */
+#define _POSIX_C_SOURCE 200809L
+
+#include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
 #include "tavo_c.h"
 
@@ -403,7 +410,7 @@ static void test_leser(tavo_plugin* p) {
       "    <Feld name=\"09\">12345</Feld><Feld name=\"BERATER_ORT\">K\xF6ln \xA4</Feld>\n"
       "  </Steuerfall>\n"
       "  <Steuerfall unterfallart=\"58\" zeitraum=\"2011-3\" finanzamt=\"2801\"/>\n"
-      "  <Unbekannt/>\n"
+      "  <!-- x -->verirrt<!-- y -->\n"
       "  <Steuerfall unterfallart=\"58\" zeitraum=\"201104\" finanzamt=\"2801\">\n"
       "    <Feld name=\"83\">1.00</Feld>\n"
       "  </Steuerfall>\n"
@@ -414,8 +421,10 @@ static void test_leser(tavo_plugin* p) {
     long zeile;
     const char* fehler; /* NULL: none */
   } erwartet[] = {
-      {TAVO_ENTRY_CASE, 1, 3, NULL},         {TAVO_ENTRY_CASE, 2, 6, "six digits"},
-      {TAVO_ENTRY_ERROR, 0, 7, "Unbekannt"}, {TAVO_ENTRY_CASE, 3, 8, NULL},
+      {TAVO_ENTRY_CASE, 1, 3, NULL},
+      {TAVO_ENTRY_CASE, 2, 6, "six digits"},
+      {TAVO_ENTRY_ERROR, 0, 7, "text outside"},
+      {TAVO_ENTRY_CASE, 3, 8, NULL},
       {TAVO_ENTRY_END, 0, 0, NULL},
   };
   tavo_reader* leser = NULL;
@@ -611,15 +620,98 @@ static void test_rechnung(tavo_plugin* p) {
   }
 }
 
+static double jetzt(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
+}
+
+static void* spaeter_abbrechen(void* leser) {
+  const struct timespec pause = {0, 200000000L};
+  nanosleep(&pause, NULL);
+  PRUEFE_STATUS(TAVO_OK, tavo_reader_cancel((tavo_reader*)leser));
+  return NULL;
+}
+
+static tavo_reader* alarm_leser = NULL;
+static void bei_alarm(int signal) {
+  (void)signal;
+  tavo_reader_cancel(alarm_leser);
+}
+
+static int fragen = 0;
+static int nach_drei_fragen(void* daten) {
+  (void)daten;
+  return ++fragen >= 3;
+}
+
+/* A reader waiting for a writer that never comes is cancelled from another
+ * thread, from a signal handler and by its own check; every later call
+ * answers the same. */
+static void test_abbruch(void) {
+  char ordner[] = "/tmp/tavo_c_abbruchXXXXXX";
+  char fifo[64];
+  tavo_reader* leser = NULL;
+  tavo_entry eintrag;
+  pthread_t faden;
+  struct sigaction alarm_aktion;
+  double start;
+  tavo_case* c = NULL;
+  if (mkdtemp(ordner) == NULL) {
+    PRUEFE(!"mkdtemp");
+    return;
+  }
+  snprintf(fifo, sizeof fifo, "%s/fifo", ordner);
+  PRUEFE(mkfifo(fifo, 0600) == 0);
+
+  PRUEFE_STATUS(TAVO_OK, tavo_reader_open_file(fifo, &leser));
+  PRUEFE(pthread_create(&faden, NULL, spaeter_abbrechen, leser) == 0);
+  start = jetzt();
+  PRUEFE_STATUS(TAVO_E_CANCELLED, tavo_reader_next(leser, &eintrag));
+  PRUEFE(jetzt() - start < 5.0);
+  PRUEFE(enthaelt(tavo_reader_error(leser), "cancelled"));
+  pthread_join(faden, NULL);
+  PRUEFE_STATUS(TAVO_E_CANCELLED, tavo_reader_next(leser, &eintrag));
+  PRUEFE_STATUS(TAVO_OK, tavo_reader_free(leser));
+
+  PRUEFE_STATUS(TAVO_OK, tavo_reader_open_file(fifo, &alarm_leser));
+  memset(&alarm_aktion, 0, sizeof alarm_aktion);
+  alarm_aktion.sa_handler = bei_alarm;
+  sigemptyset(&alarm_aktion.sa_mask);
+  sigaction(SIGALRM, &alarm_aktion, NULL);
+  alarm(1);
+  start = jetzt();
+  PRUEFE_STATUS(TAVO_E_CANCELLED, tavo_reader_next(alarm_leser, &eintrag));
+  PRUEFE(jetzt() - start < 6.0);
+  PRUEFE_STATUS(TAVO_OK, tavo_reader_free(alarm_leser));
+
+  PRUEFE_STATUS(TAVO_OK, tavo_reader_open_file(fifo, &leser));
+  PRUEFE_STATUS(TAVO_OK, tavo_reader_set_cancel_check(leser, nach_drei_fragen, NULL));
+  PRUEFE_STATUS(TAVO_E_CANCELLED, tavo_reader_next(leser, &eintrag));
+  PRUEFE(fragen >= 3);
+  PRUEFE_STATUS(TAVO_OK, tavo_reader_free(leser));
+
+  PRUEFE_STATUS(TAVO_E_HANDLE, tavo_reader_cancel(NULL));
+  PRUEFE_STATUS(TAVO_E_HANDLE, tavo_reader_cancel(leser)); /* ended */
+  PRUEFE_STATUS(TAVO_OK, tavo_case_new(58, "201103", "2801", "", &c));
+  PRUEFE_STATUS(TAVO_E_HANDLE, tavo_reader_cancel((tavo_reader*)c));
+  PRUEFE_STATUS(TAVO_OK, tavo_case_free(c));
+  PRUEFE_STATUS(TAVO_E_HANDLE, tavo_reader_set_cancel_check(NULL, NULL, NULL));
+  unlink(fifo);
+  rmdir(ordner);
+}
+
 int main(void) {
   tavo_plugin* p = NULL;
   PRUEFE(tavo_api_version() == TAVO_C_API_VERSION);
   PRUEFE(strcmp(tavo_status_name(TAVO_E_HANDLE), "TAVO_E_HANDLE") == 0);
+  PRUEFE(strcmp(tavo_status_name(TAVO_E_CANCELLED), "TAVO_E_CANCELLED") == 0);
   PRUEFE(strcmp(tavo_status_name(TAVO_E_BUSY), "TAVO_E_BUSY") == 0);
   PRUEFE(strcmp(tavo_status_name(99), "(unknown status)") == 0);
   test_oeffnen();
   test_fall_anlegen();
   test_felder();
+  test_abbruch();
   PRUEFE_STATUS(TAVO_OK, tavo_open(getenv("TAVO_PLUGIN"), &p));
   if (p != NULL) {
     test_pruefen(p);

@@ -21,6 +21,7 @@
 #include "fall_text.h"
 #include "gemeinsam/veranlagungszeitraum.h"
 #include "tavo/aehnlichkeit.h"
+#include "tavo/meldungen.h"
 #include "tavo/unterfallart.h"
 #include "tavo/zeichensatz.h"
 #include "uebertragung.h"
@@ -58,8 +59,7 @@ std::string zeitraumCodeFehler(const std::string& was, const std::string& zeitra
   const std::string code = zeitraum.substr(4);
   const int n = (code[0] - '0') * 10 + (code[1] - '0');
   if ((n >= 1 && n <= 12) || (n >= 41 && n <= 44) || n == 0 || n == 19) return std::string();
-  return was + " " + zeitraum + ": " + code +
-         " is no period code: months are 01 to 12, quarters 41 to 44";
+  return formatMeldung(Meldung::kKeinZeitraumCode, {was, zeitraum, code});
 }
 
 // Reading a piece: libxml2's SAX2 push parser over the head, the piece's
@@ -401,23 +401,20 @@ class StueckParser {
       const std::size_t x = findeUngueltigesByte();
       if (x != std::string::npos) return kodierungsText(x);
       if (f.kodierung) {
-        return "bytes near line " + z + " cannot be read in the encoding " +
-               zitat(latin9ToUtf8(stueck_.kodierung.empty() ? "UTF-8" : stueck_.kodierung));
+        return formatMeldung(
+            Meldung::kBytesUnlesbar,
+            {z, zitat(latin9ToUtf8(stueck_.kodierung.empty() ? "UTF-8" : stueck_.kodierung))});
       }
     }
     if (dateiEnde_ && stueck_.offenSeit > 0 && f.zeile >= stueck_.offenSeit) {
-      return "the file ends inside the markup that begins on line " +
-             std::to_string(stueck_.offenSeit) +
-             " (a tag, comment, CDATA section or processing "
-             "instruction)";
+      return formatMeldung(Meldung::kEndeInMarkup, {std::to_string(stueck_.offenSeit)});
     }
     if (dateiEnde_ && wurzel_ == Wurzel::kKeine &&
         (f.code == XML_ERR_DOCUMENT_EMPTY || f.code == XML_ERR_DOCUMENT_END)) {
       return ohneWurzelText();
     }
     if (f.code == XML_ERR_DOCUMENT_END && wurzel_ != Wurzel::kKeine && f.offen.empty()) {
-      return "there is content after the end of the root element on line " + z +
-             " (only comments, processing instructions and blanks may follow it)";
+      return formatMeldung(Meldung::kInhaltNachWurzel, {z});
     }
     const bool nacktesUnd =
         f.code == XML_ERR_ENTITYREF_SEMICOL_MISSING ||
@@ -425,18 +422,16 @@ class StueckParser {
     if (dateiEnde_ && f.offen.size() == 1 && !aufbau_.aktiv &&
         (f.code == XML_ERR_DOCUMENT_END || f.code == XML_ERR_TAG_NOT_FINISHED ||
          f.code == XML_ERR_LTSLASH_REQUIRED)) {
-      return "the file ends before the root element is closed";
+      return formatMeldung(Meldung::kEndeVorWurzelEnde);
     }
     switch (f.code) {
       case XML_ERR_NAME_REQUIRED:
       case XML_ERR_ENTITYREF_SEMICOL_MISSING:
-        if (nacktesUnd) return "a bare \"&\" on line " + z + ": write &amp; for the character &";
+        if (nacktesUnd) return formatMeldung(Meldung::kNacktesUnd, {z});
         break;
       case XML_ERR_UNDECLARED_ENTITY:
-        return "the entity " + zitat("&" + f.str1 + ";") + " on line " + z +
-               " is not defined; entities are not read (write &amp; for the character &)";
-      case XML_ERR_LT_IN_ATTRIBUTE:
-        return "a \"<\" in an attribute value on line " + z + ": write &lt;";
+        return formatMeldung(Meldung::kUnbekannteEntity, {zitat("&" + f.str1 + ";"), z});
+      case XML_ERR_LT_IN_ATTRIBUTE: return formatMeldung(Meldung::kKleinerInAttribut, {z});
       case XML_ERR_TAG_NAME_MISMATCH:
       case XML_ERR_TAG_NOT_FINISHED:
       case XML_ERR_DOCUMENT_END:
@@ -444,14 +439,13 @@ class StueckParser {
         break;
       case XML_ERR_INTERNAL_ERROR:
         if (f.text.find("Huge input lookup") != std::string::npos) {
-          return "a name or value on line " + z + " is longer than the XML parser's limit of " +
-                 "10000000 bytes";
+          return formatMeldung(Meldung::kNameZuLang, {z});
         }
         break;
       default: break;
     }
-    if (f.text.empty()) return "the file cannot be read as XML near line " + z;
-    return "not well-formed XML (the parser says: " + sanitizeUtf8(f.text) + ")";
+    if (f.text.empty()) return formatMeldung(Meldung::kKeinXmlBeiZeile, {z});
+    return formatMeldung(Meldung::kNichtWohlgeformt, {sanitizeUtf8(f.text)});
   }
 
   // Why the file gave no root element: it holds nothing but blanks, or no
@@ -460,9 +454,9 @@ class StueckParser {
     const std::string& t = stueck_.text;
     std::size_t i = vonProlog_ && t.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n')) ++i;
-    if (vonProlog_ && i == t.size()) return "the file is empty";
-    if (vonProlog_ && t[i] != '<') return "the file is not XML (it does not begin with \"<\")";
-    return "the file holds no root element";
+    if (vonProlog_ && i == t.size()) return formatMeldung(Meldung::kDateiLeer);
+    if (vonProlog_ && t[i] != '<') return formatMeldung(Meldung::kKeinXml);
+    return formatMeldung(Meldung::kKeineWurzel);
   }
 
   // An element left open, or an end tag that opens nothing.
@@ -478,18 +472,16 @@ class StueckParser {
                                                      : f.str2 == "Steuerfaelle") &&
                                !dateiEnde_ && !stueck_.letztes;
       if (offenDarunter || synthetisch) {
-        return "the element " + zitat(o.name) + " opened on line " + std::to_string(o.zeile) +
-               " is not closed" +
-               (synthetisch
-                    ? std::string(" before the next case")
-                    : " before the end tag " + zitat("</" + f.str2 + ">") + " on line " + z);
+        return formatMeldung(
+            Meldung::kNichtGeschlossen,
+            {zitat(o.name), std::to_string(o.zeile),
+             synthetisch ? formatMeldung(Meldung::kVorNaechstemFall)
+                         : formatMeldung(Meldung::kVorEndTag, {zitat("</" + f.str2 + ">"), z})});
       }
-      return "the end tag " + zitat("</" + f.str2 + ">") + " on line " + z +
-             " closes no open element (" + zitat(o.name) + " opened on line " +
-             std::to_string(o.zeile) + " is open)";
+      return formatMeldung(Meldung::kEndTagOhneElement,
+                           {zitat("</" + f.str2 + ">"), z, zitat(o.name), std::to_string(o.zeile)});
     }
-    return "the file ends before the element " + zitat(o.name) + " opened on line " +
-           std::to_string(o.zeile) + " is closed";
+    return formatMeldung(Meldung::kEndeVorElementEnde, {zitat(o.name), std::to_string(o.zeile)});
   }
 
   bool istKodierungsFehler() const {
@@ -526,16 +518,14 @@ class StueckParser {
 
   std::string kodierungsText(std::size_t x) const {
     const unsigned char c = static_cast<unsigned char>(stueck_.text[x]);
-    const std::string wo =
-        "the byte " + hexByte(c) + " on line " + std::to_string(zeileVonOffset(x));
-    if (!istUtf8()) return wo + " has no character in " + zitat(latin9ToUtf8(stueck_.kodierung));
-    std::string text = wo + " is not valid UTF-8";
-    if (c >= 0xA0) {
-      text +=
-          "; the text looks like Latin-1: declare encoding=\"ISO-8859-15\" in the XML "
-          "declaration";
+    const std::string byte = hexByte(c);
+    const std::string zeile = std::to_string(zeileVonOffset(x));
+    if (!istUtf8()) {
+      return formatMeldung(Meldung::kByteOhneZeichen,
+                           {byte, zeile, zitat(latin9ToUtf8(stueck_.kodierung))});
     }
-    return text;
+    return formatMeldung(Meldung::kByteKeinUtf8, {byte, zeile}) +
+           (c >= 0xA0 ? formatMeldung(Meldung::kWohlLatin1) : std::string());
   }
 
   long zeileVonOffset(std::size_t offset) const {
@@ -590,7 +580,7 @@ class StueckParser {
 
   static void beiDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
     StueckParser* p = von(ctx);
-    p->eigenerFehler("a document type declaration is not allowed; the file is not read");
+    p->eigenerFehler(formatMeldung(Meldung::kDoctype));
   }
 
   static void beiGenerisch(void* ctx, const char* /*format*/, ...) {
@@ -723,10 +713,10 @@ class StueckParser {
     for (std::size_t i = 0; i < laenge && leer; ++i) leer = istLeer(daten[i]);
     if (leer || textGemeldet_) return;
     if (aufbau_.aktiv && tiefe == aufbau_.tiefe) {
-      fallFehler("text outside a Feld element", zeileJetzt());
+      fallFehler(formatMeldung(Meldung::kTextAusserhalbFeld), zeileJetzt());
     } else if (!aufbau_.aktiv && wurzel_ == Wurzel::kSammlung && tiefe == 0) {
       textGemeldet_ = true;
-      sonstigerFehler("text outside a Steuerfall element", zeileJetzt());
+      sonstigerFehler(formatMeldung(Meldung::kTextAusserhalbFall), zeileJetzt());
     }
   }
 
@@ -736,7 +726,7 @@ class StueckParser {
       if (attr.begin() != attr.end()) {
         std::string fehler;
         ordneAttribute(nullptr, 0, attr, nullptr, &fehler);
-        sonstigerFehler(fehler + " on Steuerfaelle", zeile);
+        sonstigerFehler(formatMeldung(Meldung::kAnElement, {fehler, "Steuerfaelle"}), zeile);
       }
       return;
     }
@@ -745,8 +735,8 @@ class StueckParser {
       beginneFall(0, zeile, attr);
       return;
     }
-    eigenerFehler("the root element is " + zitat(name) + "; expected Steuerfaelle or Steuerfall" +
-                  vorschlag(name, {"Steuerfaelle", "Steuerfall"}));
+    eigenerFehler(formatMeldung(Meldung::kFalscheWurzel,
+                                {zitat(name), vorschlag(name, {"Steuerfaelle", "Steuerfall"})}));
     fehler_.zeile = zeile;
   }
 
@@ -757,9 +747,9 @@ class StueckParser {
       return;
     }
     ueberspringeAb_ = tiefe;
-    sonstigerFehler(
-        "unknown element " + zitat(name) + " in Steuerfaelle" + vorschlag(name, {"Steuerfall"}),
-        zeile);
+    sonstigerFehler(formatMeldung(Meldung::kUnbekanntesElement,
+                                  {zitat(name), "Steuerfaelle", vorschlag(name, {"Steuerfall"})}),
+                    zeile);
   }
 
   void startInFall(std::string_view name, int tiefe, long zeile, const Attribute& attr) {
@@ -767,13 +757,14 @@ class StueckParser {
       beginneFeld(zeile, attr);
       return;
     }
-    fallFehler("unknown element " + zitat(name) + " in Steuerfall" + vorschlag(name, {"Feld"}),
+    fallFehler(formatMeldung(Meldung::kUnbekanntesElement,
+                             {zitat(name), "Steuerfall", vorschlag(name, {"Feld"})}),
                zeile);
     ueberspringeAb_ = tiefe;
   }
 
   void startInFeld(std::string_view name, int tiefe, long zeile) {
-    fallFehler("element " + zitat(name) + " inside a Feld; a value is text only", zeile);
+    fallFehler(formatMeldung(Meldung::kElementInFeld, {zitat(name)}), zeile);
     ueberspringeAb_ = tiefe;
   }
 
@@ -800,7 +791,8 @@ class StueckParser {
   // of, or empty.
   static std::string vorschlag(std::string_view name, const std::vector<std::string>& namen) {
     const std::string naechster = findeAehnlichsten(std::string(name), namen);
-    return naechster.empty() ? std::string() : " (did you mean " + zitat(naechster) + "?)";
+    return naechster.empty() ? std::string()
+                             : formatMeldung(Meldung::kVorschlag, {zitat(naechster)});
   }
 
   // The value of each attribute named in `namen` (null where it is missing);
@@ -813,8 +805,9 @@ class StueckParser {
       std::size_t k = 0;
       while (k < anzahl && a.first != namen[k]) ++k;
       if (k == anzahl) {
-        *fehler = "unknown attribute " + zitat(a.first) +
-                  vorschlag(a.first, std::vector<std::string>(namen, namen + anzahl));
+        *fehler = formatMeldung(
+            Meldung::kUnbekanntesAttribut,
+            {zitat(a.first), vorschlag(a.first, std::vector<std::string>(namen, namen + anzahl))});
         return false;
       }
       if (werte[k] == nullptr) werte[k] = &a.second;
@@ -839,14 +832,14 @@ class StueckParser {
     const std::string_view* werte[5];
     std::string fehler;
     if (!ordneAttribute(kNamen, std::size(kNamen), attr, werte, &fehler)) {
-      fallFehler(fehler + " on Steuerfall", zeile);
+      fallFehler(formatMeldung(Meldung::kAnElement, {fehler, "Steuerfall"}), zeile);
       return;
     }
     for (const auto& a : attr) {
       if (umrandet(a.second)) {
-        fallFehler("the attribute " + std::string(a.first) + " has blanks around its value " +
-                       zitat(a.second),
-                   zeile);
+        fallFehler(
+            formatMeldung(Meldung::kAttributUmrandet, {std::string(a.first), zitat(a.second)}),
+            zeile);
         return;
       }
     }
@@ -859,24 +852,22 @@ class StueckParser {
     long finanzamtsnummer = 0;
     long unbenutzt = 0;
     if (ufa == nullptr) {
-      fallFehler("the attribute unterfallart is missing", zeile);
+      fallFehler(formatMeldung(Meldung::kAttributFehlt, {"unterfallart"}), zeile);
     } else if (!leseZahl(*ufa, 9, false, &ufaCode)) {
-      fallFehler("unterfallart " + zitat(*ufa) + " is not a data kind number such as 58", zeile);
+      fallFehler(formatMeldung(Meldung::kUnterfallartFalsch, {zitat(*ufa)}), zeile);
     } else if (zeitraum == nullptr) {
-      fallFehler("the attribute zeitraum is missing", zeile);
+      fallFehler(formatMeldung(Meldung::kAttributFehlt, {"zeitraum"}), zeile);
     } else if (zeitraum->size() != 6 || !leseZahl(*zeitraum, 6, false, &unbenutzt)) {
-      fallFehler("zeitraum " + zitat(*zeitraum) +
-                     " is not six digits (a four-digit year and a two-digit period code)",
-                 zeile);
+      fallFehler(formatMeldung(Meldung::kZeitraumFalsch, {zitat(*zeitraum)}), zeile);
     } else if (const std::string code = zeitraumCodeFehler("zeitraum", std::string(*zeitraum));
                !code.empty()) {
       fallFehler(code, zeile);
     } else if (finanzamt == nullptr) {
-      fallFehler("the attribute finanzamt is missing", zeile);
+      fallFehler(formatMeldung(Meldung::kAttributFehlt, {"finanzamt"}), zeile);
     } else if (!leseZahl(*finanzamt, 13, false, &finanzamtsnummer)) {
-      fallFehler("finanzamt " + zitat(*finanzamt) + " is not one to thirteen digits", zeile);
+      fallFehler(formatMeldung(Meldung::kFinanzamtFalsch, {zitat(*finanzamt)}), zeile);
     } else if (svz != nullptr && *svz != "true" && *svz != "false") {
-      fallFehler("svz " + zitat(*svz) + " is neither true nor false", zeile);
+      fallFehler(formatMeldung(Meldung::kSvzFalsch, {zitat(*svz)}), zeile);
     } else {
       aufbau_.eintrag.fall.reset(new TaVoAnmeldeSteuerFall(
           Unterfallart(static_cast<int>(ufaCode)), zeitraumVon(*zeitraum), finanzamtsnummer,
@@ -905,28 +896,26 @@ class StueckParser {
     const std::string_view* werte[4];
     std::string fehler;
     if (!ordneAttribute(kNamen, std::size(kNamen), attr, werte, &fehler)) {
-      fallFehler(fehler + " on Feld", zeile);
+      fallFehler(formatMeldung(Meldung::kAnElement, {fehler, "Feld"}), zeile);
       return;
     }
     const std::string_view* name = werte[0];
     long zahlen[3] = {0, 1, 1};
     if (name == nullptr || name->empty()) {
-      fallFehler(
-          name == nullptr ? "a Feld without the attribute name" : "a Feld with an empty name",
-          zeile);
+      fallFehler(formatMeldung(name == nullptr ? Meldung::kFeldOhneName : Meldung::kFeldNameLeer),
+                 zeile);
       return;
     }
     if (umrandet(*name)) {
-      fallFehler("the Feld name " + zitat(*name) + " has blanks around it", zeile);
+      fallFehler(formatMeldung(Meldung::kFeldNameUmrandet, {zitat(*name)}), zeile);
       return;
     }
     for (int i = 0; i < 3; ++i) {
       const std::string_view* text = werte[i + 1];
       if (text != nullptr && !leseZahl(*text, 9, i == 0, &zahlen[i])) {
-        fallFehler("the Feld " + zitat(*name) + " has " + std::string(kNamen[i + 1]) + " " +
-                       zitat(*text) +
-                       (i == 0 ? ", which is not -1 or a number of up to nine digits"
-                               : ", which is not a number of up to nine digits"),
+        fallFehler(i == 0 ? formatMeldung(Meldung::kFeldIndexFalsch, {zitat(*name), zitat(*text)})
+                          : formatMeldung(Meldung::kFeldNummerFalsch,
+                                          {zitat(*name), std::string(kNamen[i + 1]), zitat(*text)}),
                    zeile);
         return;
       }
@@ -951,8 +940,7 @@ class StueckParser {
     if (aufbau_.abgelehnt) return;
     aufbau_.bytes += static_cast<long>(laenge);
     if (aufbau_.bytes > FallLeser::kMaxFallBytes) {
-      fallFehler("the case holds more than " + std::to_string(FallLeser::kMaxFallBytes) +
-                     " bytes of field names and values",
+      fallFehler(formatMeldung(Meldung::kFallZuGross, {std::to_string(FallLeser::kMaxFallBytes)}),
                  aufbau_.feldZeile);
       return;
     }
@@ -963,7 +951,7 @@ class StueckParser {
     aufbau_.inFeld = false;
     if (aufbau_.abgelehnt) return;
     if (++aufbau_.felder > FallLeser::kMaxFelder) {
-      fallFehler("the case has more than " + std::to_string(FallLeser::kMaxFelder) + " fields",
+      fallFehler(formatMeldung(Meldung::kZuVieleFelder, {std::to_string(FallLeser::kMaxFelder)}),
                  aufbau_.feldZeile);
       return;
     }
@@ -977,10 +965,11 @@ class StueckParser {
     const bool ersetzt = wert.find(kErsatzzeichen) != std::string::npos;
     if (!aufbau_.eintrag.fall->fuegeFeldHinzu(aufbau_.schluessel, wert)) {
       const FeldSchluessel& s = aufbau_.schluessel;
-      fallFehler("the field " + zitat(aufbau_.nameAscii ? s.name : aufbau_.feldNameUtf8) +
-                     " (index " + std::to_string(s.index) + ", nr1 " + std::to_string(s.nr1) +
-                     ", nr2 " + std::to_string(s.nr2) + ") appears twice",
-                 aufbau_.feldZeile);
+      fallFehler(
+          formatMeldung(Meldung::kFeldDoppelt,
+                        {zitat(aufbau_.nameAscii ? s.name : aufbau_.feldNameUtf8),
+                         std::to_string(s.index), std::to_string(s.nr1), std::to_string(s.nr2)}),
+          aufbau_.feldZeile);
     } else {
       if (ersetzt) aufbau_.eintrag.feldTexte[aufbau_.eintrag.feldZeilen.size()] = aufbau_.wert;
       std::vector<long>& zeilen = aufbau_.eintrag.feldZeilen;
@@ -1355,7 +1344,7 @@ class StueckParser {
     aus_->push_back(std::move(aufbau_.eintrag));
     FallEintrag& e = aus_->back();
     if (e.fall == nullptr && e.fehler.empty()) {
-      e.fehler = "the case could not be built";
+      e.fehler = formatMeldung(Meldung::kFallNichtGebaut);
       e.fehlerZeile = e.zeile;
     }
   }
@@ -1485,7 +1474,18 @@ std::unique_ptr<FallLeser> FallLeser::ausText(const std::string& inhalt, std::si
 
 FallLeser::~FallLeser() = default;
 
+void FallLeser::setzeAbbruch(std::function<bool()> abbrechen) {
+  abbrechen_ = abbrechen;
+  zerleger_->setzeAbbruch(std::move(abbrechen));
+}
+
+bool FallLeser::abgebrochen() const { return abgebrochen_ || zerleger_->abgebrochen(); }
+
 bool FallLeser::naechster(FallEintrag* eintrag) {
+  if (abgebrochen_ || (abbrechen_ && abbrechen_())) {
+    abgebrochen_ = true;
+    return false;
+  }
   while (naechsterEintrag_ == eintraege_.size()) {
     eintraege_.clear();
     naechsterEintrag_ = 0;

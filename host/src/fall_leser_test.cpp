@@ -247,23 +247,33 @@ TEST_F(FallLeserTest, RejectsAMalformedCaseAndReadsTheOthers) {
 }
 
 TEST_F(FallLeserTest, ReportsErrorsOutsideCasesAndReadsOn) {
-  const auto e = lies(std::string("<Steuerfaelle lang=\"de\">\n") + kGut +
-                      "<Steuerfal/>\nverirrt\n" + kGut + "</Steuerfaelle>");
-  ASSERT_EQ(5u, e.size());
+  auto e = lies(std::string("<Steuerfaelle lang=\"de\">\n") + kGut + "\nverirrt\n" + kGut +
+                "</Steuerfaelle>");
+  ASSERT_EQ(4u, e.size());
   EXPECT_EQ(Art::kFehler, e[0].art);
   EXPECT_NE(std::string::npos, e[0].fehler.find("\"lang\" on Steuerfaelle"));
   EXPECT_EQ(1, e[1].nummer);
   EXPECT_EQ(Art::kFehler, e[2].art);
-  EXPECT_NE(std::string::npos,
-            e[2].fehler.find("unknown element \"Steuerfal\" in Steuerfaelle (did you mean "
-                             "\"Steuerfall\"?)"))
-      << e[2].fehler;
-  EXPECT_EQ(3, e[2].fehlerZeile);
-  EXPECT_EQ(Art::kFehler, e[3].art);
-  EXPECT_NE(std::string::npos, e[3].fehler.find("text outside a Steuerfall"));
-  ASSERT_EQ(Art::kFall, e[4].art);
-  EXPECT_EQ(2, e[4].nummer);
-  EXPECT_NE(nullptr, e[4].fall);
+  EXPECT_NE(std::string::npos, e[2].fehler.find("text outside a Steuerfall"));
+  ASSERT_EQ(Art::kFall, e[3].art);
+  EXPECT_EQ(2, e[3].nummer);
+  EXPECT_NE(nullptr, e[3].fall);
+
+  // An unknown element between cases ends the file, however deep it goes:
+  // what it holds is not kept.
+  e = lies(std::string("<Steuerfaelle>\n") + kGut + "<Steuerfal/>\n" + kGut + kGut +
+           "</Steuerfaelle>");
+  ASSERT_EQ(2u, e.size()) << beschreibe(e);
+  EXPECT_EQ(Art::kDateiFehler, e[1].art);
+  EXPECT_EQ("unknown element \"Steuerfal\" in Steuerfaelle (did you mean \"Steuerfall\"?)",
+            e[1].fehler);
+  EXPECT_EQ(3, e[1].fehlerZeile);
+  EXPECT_EQ(2, e[1].nichtGelesen);
+  std::string tief = std::string("<Steuerfaelle>\n") + kGut + "\n";
+  for (int i = 0; i < 1000000; ++i) tief += "<a>";
+  e = lies(tief);
+  ASSERT_EQ(2u, e.size()) << beschreibe(e);
+  EXPECT_EQ("unknown element \"a\" in Steuerfaelle", e[1].fehler);
 }
 
 TEST_F(FallLeserTest, AFaultPartWayKeepsTheCasesBeforeIt) {
@@ -455,7 +465,7 @@ TEST_F(FallLeserTest, PiecesReadExactlyAsTheWholeFile) {
       "<Steuerfall x=']]></Feld><?pi </Steuerfall><Steuerfall?>\n</Steuerfall>\n" +
       fall + "/>\n" + fall + " version='x\"y'><Feld name=\"2\">v</Feld></Steuerfall>" + fall +
       "><Steuerfall><Steuerfall/></Steuerfall><Feld name=\"3\">w</Feld></Steuerfall>\n"
-      "<Fremd><Steuerfall/></Fremd>\n" +
+      "<!-- x -->\n" +
       fall + "><Feld name=\"4\">z</Feld></Steuerfall>\n</Steuerfaelle>\n<!-- Ende -->\n";
   std::string crlf;
   std::string cr;
@@ -502,16 +512,16 @@ TEST_F(FallLeserTest, PiecesReadExactlyAsTheWholeFile) {
   }
   // What the boundaries hide is read as it stands.
   const auto e = lies(taeuschend);
-  ASSERT_EQ(6u, e.size()) << beschreibe(e);
+  ASSERT_EQ(5u, e.size()) << beschreibe(e);
   ASSERT_NE(nullptr, e[0].fall) << e[0].fehler;
   EXPECT_EQ("a>b/Steuerfall>", e[0].fall->getVersion());
   EXPECT_EQ("</Steuerfall>\n<Steuerfall x='", wert(e[0], "1"));
   EXPECT_NE(nullptr, e[1].fall);
   EXPECT_NE(nullptr, e[2].fall);
   EXPECT_NE(std::string::npos, e[3].fehler.find("unknown element \"Steuerfall\" in Steuerfall"));
-  EXPECT_EQ(Art::kFehler, e[4].art);
-  EXPECT_EQ(5, e[5].nummer);
-  EXPECT_EQ(e[5].zeile, beschreibe(lies(cr)) == beschreibe(e) ? e[5].zeile : -1);
+  EXPECT_EQ(5, e[4].nummer);
+  EXPECT_NE(nullptr, e[4].fall);
+  EXPECT_EQ(e[4].zeile, beschreibe(lies(cr)) == beschreibe(e) ? e[4].zeile : -1);
 }
 
 TEST_F(FallLeserTest, ACaseAfterABrokenTagIsReportedOnce) {
@@ -548,12 +558,11 @@ TEST_F(FallLeserTest, CapsTheAttributesOfATagBeforeTheParserSeesThem) {
   EXPECT_EQ(3, e[2].nummer);
 
   // Outside a case the file ends; the cases after it are counted.
-  e = lies(std::string("<Steuerfaelle>\n") + kGut + "<x" + viele + "/>\n" + kGut + kGut +
-           "</Steuerfaelle>");
-  ASSERT_EQ(2u, e.size());
-  EXPECT_EQ(Art::kDateiFehler, e[1].art);
-  EXPECT_NE(std::string::npos, e[1].fehler.find("more than 32 attributes")) << e[1].fehler;
-  EXPECT_EQ(2, e[1].nichtGelesen);
+  e = lies(std::string("<Steuerfaelle x") + viele + ">\n" + kGut + kGut + "</Steuerfaelle>");
+  ASSERT_EQ(1u, e.size());
+  EXPECT_EQ(Art::kDateiFehler, e[0].art);
+  EXPECT_NE(std::string::npos, e[0].fehler.find("more than 32 attributes")) << e[0].fehler;
+  EXPECT_EQ(2, e[0].nichtGelesen);
 }
 
 }  // namespace

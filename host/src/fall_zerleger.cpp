@@ -2,12 +2,14 @@
 // whole cases before any of it reaches the XML parser.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include "fall_text.h"
 #include "tavo/aehnlichkeit.h"
 #include "tavo/fall_leser.h"
+#include "tavo/meldungen.h"
 #include "tavo/zeichensatz.h"
 
 namespace tavo {
@@ -39,6 +42,11 @@ constexpr std::size_t kStueckUeber = 16 * 1024;
 // A typical case has a start tag in about every 48 bytes.
 constexpr std::size_t kBytesJeStartTag = 32;
 constexpr std::size_t kKurzerText = 32;  // text of a case followed byte by byte
+// Elements open below a case's start tag at most, as the XML parser's own
+// limit; a case file needs two.
+constexpr long kMaxTiefe = 256;
+// How long a wait for input lasts before the reading asks whether to stop.
+constexpr int kWarteMs = 100;
 // A transfer file: how deep and how big the elements around the returns may
 // be (they are put before each piece again), and the run of base64 text
 // outside every return from which a data part counts as encrypted.
@@ -89,7 +97,10 @@ struct FallZerleger::Impl {
   std::size_t eingabePos = 0;
   std::vector<char> puffer;
   bool eof = false;
-  bool fertig = false;  // the last piece has been made
+  bool fertig = false;              // the last piece has been made
+  bool schluss = false;             // nothing after the current byte is scanned
+  std::function<bool()> abbrechen;  // asked between blocks and while waiting
+  bool abgebrochen = false;
   bool zaehlt = false;  // after a fault of the file: only counts the cases left
   long gezaehlt = 0;
 
@@ -126,9 +137,11 @@ struct FallZerleger::Impl {
 
   // Structure: depth inside an unknown element between cases, and inside
   // the current case (with the Steuerfall elements nested in it).
-  int fremdTiefe = 0;
-  int fallTiefe = 0;
-  int verschachtelt = 0;
+  long fremdTiefe = 0;
+  long fallTiefe = 0;
+  long verschachtelt = 0;
+  std::size_t fallAnfang = 0;  // dateiPos at the current case's start tag
+  long fallZeile = 0;          // line of its '<'
   bool fallAbgelehnt = false;  // the current case's bytes are dropped
   int fallNummer = 0;
   std::size_t ausserhalb = 0;  // bytes since the last case ended
@@ -345,6 +358,13 @@ struct FallZerleger::Impl {
     zaehlt = true;
   }
 
+  // A limit that input without end would pass: the file ends there, and
+  // the rest is neither read nor counted.
+  void beendeBeiGrenze(const std::string& text, long fehlerZeile) {
+    dateiFehler(text + "; the rest of the file is not read", fehlerZeile);
+    schluss = true;
+  }
+
   // The case being scanned is rejected at once: the piece ends before it, an
   // entry stands for it, and its further bytes are dropped.
   void lehneFallAb(const std::string& text, long fehlerZeile) {
@@ -373,36 +393,61 @@ struct FallZerleger::Impl {
     if (einzelfall) verwirft = true;
   }
 
+  bool sollAbbrechen() {
+    if (!abgebrochen && abbrechen && abbrechen()) abgebrochen = true;
+    return abgebrochen;
+  }
+
+  // The next block of input; false after a read error or when the reading
+  // is to stop. The file is open without blocking: a pipe, FIFO or terminal
+  // is waited for in short steps, so that a wait for a writer that never
+  // comes can be stopped.
   bool fuelle(std::size_t* n) {
+    if (sollAbbrechen()) return false;
     if (vonText) {
       *n = std::min(puffer.size(), eingabe.size() - eingabePos);
       std::memcpy(puffer.data(), eingabe.data() + eingabePos, *n);
       eingabePos += *n;
     } else {
-      ssize_t r;
-      do {
-        r = ::read(fd, puffer.data(), puffer.size());
-      } while (r < 0 && errno == EINTR);
-      if (r < 0) {
-        dateiFehler(std::string("cannot read the file: ") + std::strerror(errno), zeile);
-        return false;
+      while (true) {
+        // Polled first: a FIFO that no writer has opened yet reads as empty.
+        pollfd warte = {fd, POLLIN, 0};
+        const int ereignisse = ::poll(&warte, 1, kWarteMs);
+        if (sollAbbrechen()) return false;
+        if (ereignisse == 0 || (ereignisse < 0 && errno == EINTR)) continue;
+        const ssize_t r = ::read(fd, puffer.data(), puffer.size());
+        if (r >= 0) {
+          *n = static_cast<std::size_t>(r);
+          break;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+          dateiFehler(formatMeldung(Meldung::kNichtLesbar, {std::strerror(errno)}), zeile);
+          return false;
+        }
       }
-      *n = static_cast<std::size_t>(r);
     }
     if (*n == 0) eof = true;
     return true;
   }
 
   bool naechstes(FallStueck* ziel) {
-    while (bereit.empty() && !fertig) {
+    while (bereit.empty() && !fertig && !abgebrochen) {
       std::size_t n = 0;
-      if (eof || !fuelle(&n) || n == 0) {
-        beendeDatei();
+      if (eof || schluss || !fuelle(&n) || n == 0) {
+        if (!abgebrochen) beendeDatei();
         break;
+      }
+      if (zaehlt && std::memchr(puffer.data(), '\0', n) != nullptr) {
+        // After a fault only cases are counted; a NUL byte is no text, and
+        // what follows it is not counted (an endless stream of them ends
+        // here).
+        n = static_cast<std::size_t>(static_cast<const char*>(std::memchr(puffer.data(), '\0', n)) -
+                                     puffer.data());
+        schluss = true;
       }
       scanneBlock(puffer.data(), n);
     }
-    if (bereit.empty()) return false;
+    if (abgebrochen || bereit.empty()) return false;
     *ziel = std::move(bereit.front());
     bereit.pop_front();
     return true;
@@ -412,7 +457,7 @@ struct FallZerleger::Impl {
     block_ = daten;
     kopierAb_ = 0;
     pos_ = 0;
-    while (pos_ < n) {
+    while (pos_ < n && !schluss) {
       if (ueberspringeFallText(daten, n) || ueberspringeLeere(daten, n)) continue;
       if (zustand == Zustand::kText && !nachCr && daten[pos_] == '<' &&
           (ebene == Ebene::kFall || ebene == Ebene::kSammlung) && scanneTag(daten, n)) {
@@ -455,10 +500,7 @@ struct FallZerleger::Impl {
     zeile += zeilen;
     dateiPos += static_cast<std::size_t>(ende - anfang);
     pos_ += static_cast<std::size_t>(ende - anfang);
-    if (!kopiertNicht() && !stueck.faelle.empty() &&
-        groesse() - stueck.faelle.back().anfang > kMaxFallRoh) {
-      zuGross("the case is larger than " + std::to_string(kMaxFallRoh) + " bytes");
-    }
+    pruefeFallGroesse();
     return true;
   }
 
@@ -498,6 +540,7 @@ struct FallZerleger::Impl {
     if (i == pos_) return false;
     wertLaenge += i - pos_;
     dateiPos += i - pos_;
+    zaehleMarkup(i - pos_);
     pos_ = i;
     if (wertLaenge > kMaxAttributWert) {
       zuGross("an attribute value on line " + std::to_string(zeile) + " is longer than " +
@@ -521,6 +564,7 @@ struct FallZerleger::Impl {
     }
     if (i == pos_) return false;
     dateiPos += i - pos_;
+    zaehleMarkup(i - pos_);
     pos_ = i;
     return true;
   }
@@ -622,18 +666,17 @@ struct FallZerleger::Impl {
   std::string wurzelVorschlag() const {
     const std::string naechster =
         findeAehnlichsten(latin9ToUtf8(wurzelName), {"Steuerfaelle", "Steuerfall"});
-    return naechster.empty() ? std::string() : " (did you mean " + zitat(naechster) + "?)";
+    return naechster.empty() ? std::string()
+                             : formatMeldung(Meldung::kVorschlag, {zitat(naechster)});
   }
 
   void beendeDatei() {
     if (fertig) return;
     if (uebertragung && !einheitGesehen && !verschluesselt) {
       dateiFehler(format == Eingabeformat::kUebertragung
-                      ? "the file holds no Anmeldungssteuern element: it is no transfer file"
-                      : "the file is neither a case file (its root element would be Steuerfaelle "
-                        "or Steuerfall) nor a transfer file (it holds no Anmeldungssteuern "
-                        "element); its root element is " +
-                            zitat(latin9ToUtf8(wurzelName)) + wurzelVorschlag(),
+                      ? formatMeldung(Meldung::kKeineUebertragung)
+                      : formatMeldung(Meldung::kWederFallNochUebertragung,
+                                      {zitat(latin9ToUtf8(wurzelName)), wurzelVorschlag()}),
                   wurzelZeile);
     }
     fertig = true;
@@ -693,18 +736,14 @@ struct FallZerleger::Impl {
     kodierung = deklaration.substr(i + 1, ende - i - 1);
     stueck.kodierung = kodierung;
     if (!istErlaubteKodierung(kodierung)) {
-      dateiFehler("the encoding " + zitat(latin9ToUtf8(kodierung)) +
-                      " is not supported (UTF-8, ISO-8859-15 and ISO-8859-1 are)",
+      dateiFehler(formatMeldung(Meldung::kKodierungUnbekannt, {zitat(latin9ToUtf8(kodierung))}),
                   zeile);
     }
   }
 
   void verweigereDeklaration() {
     zustand = Zustand::kDeklaration;  // the rest is only counted, past its '>'
-    dateiFehler(
-        "a document type or markup declaration (\"<!\") before the root element is not "
-        "allowed; the file is not read",
-        zeile);
+    dateiFehler(formatMeldung(Meldung::kDeklarationVorWurzel), zeile);
   }
 
   bool istName(std::string_view n) const {
@@ -723,6 +762,7 @@ struct FallZerleger::Impl {
     fallStartTag = false;
     switch (ebene) {
       case Ebene::kProlog:
+        sammlungsWurzel = istName("Steuerfaelle");
         ebene = istFall ? Ebene::kFall : Ebene::kSammlung;
         einzelfall = istFall;
         wurzelTag = !istFall;
@@ -746,6 +786,17 @@ struct FallZerleger::Impl {
           }
           ebene = Ebene::kFall;
           beginneFall();
+        } else if (fremdTiefe == 0 && !uebertragung && sammlungsWurzel) {
+          // Reported as the parser would, and the end of the file: whatever
+          // the element holds would be held whole, at any depth.
+          const std::string roh(name, nameLaenge);
+          const std::string text =
+              kodierung.empty() || kleinAscii(kodierung) == "utf-8" ? roh : latin9ToUtf8(roh);
+          const std::string naechster = findeAehnlichsten(text, {"Steuerfall"});
+          dateiFehler(
+              "unknown element " + zitat(text) + " in Steuerfaelle" +
+                  (naechster.empty() ? std::string() : " (did you mean " + zitat(naechster) + "?)"),
+              ltZeile);
         }
         break;
       case Ebene::kFall:
@@ -764,6 +815,8 @@ struct FallZerleger::Impl {
     ++fallNummer;
     fallTiefe = 0;
     verschachtelt = 0;
+    fallAnfang = dateiPos;
+    fallZeile = ltZeile;
     fallAbgelehnt = false;
     fallStartTag = true;
     einheitGesehen = true;
@@ -803,7 +856,10 @@ struct FallZerleger::Impl {
       if (eigener) {
         if (schraegstrich) beendeFall();
       } else if (!schraegstrich) {
-        ++fallTiefe;
+        if (++fallTiefe > kMaxTiefe) {
+          zuGross("the elements on line " + std::to_string(zeile) + " are nested more than " +
+                  std::to_string(kMaxTiefe) + " levels deep in the case");
+        }
       } else if (istFallName() && verschachtelt > 0) {
         --verschachtelt;
       }
@@ -855,14 +911,33 @@ struct FallZerleger::Impl {
     }
   }
 
+  // `n` bytes of markup kept outside any case, or of a case.
+  void zaehleMarkup(std::size_t n) {
+    if (ebene == Ebene::kFall) {
+      pruefeFallGroesse();
+      return;
+    }
+    if (zaehlt) return;
+    nurLeer = false;
+    ausserhalb += n;
+    if (ausserhalb > kMaxAusserhalb) {
+      beendeBeiGrenze(
+          "more than " + std::to_string(kMaxAusserhalb) + " bytes outside any Steuerfall element",
+          zeile);
+    }
+  }
+
   void zaehleAusserhalb(char c) {
-    if (ebene != Ebene::kSammlung || zaehlt) return;
-    if (++ausserhalb > kMaxAusserhalb && !nurLeer) {
-      dateiFehler(
+    if (ebene == Ebene::kFall || zaehlt) return;
+    // Blanks between cases may go on: pieces end in them. Before and after
+    // the root's content they are held.
+    if (++ausserhalb > kMaxAusserhalb && (!nurLeer || ebene != Ebene::kSammlung)) {
+      beendeBeiGrenze(
           "more than " + std::to_string(kMaxAusserhalb) + " bytes outside any Steuerfall element",
           zeile);
       return;
     }
+    if (ebene != Ebene::kSammlung) return;
     if (!istLeer(c)) nurLeer = false;
     if (uebertragung) {
       pruefeDatenteil(c);
@@ -896,8 +971,33 @@ struct FallZerleger::Impl {
     if (c == '\n') ++zeile;
     const unsigned char u = static_cast<unsigned char>(c);
     if (ebene == Ebene::kProlog && !zaehlt && pruefePrologByte(c, u)) return;
+    if (c == '\0' && ebene != Ebene::kProlog && ebene != Ebene::kFall) {
+      // No XML text holds it: the file is not read from here, and after a
+      // fault the counting stops (an endless stream of them ends).
+      if (zaehlt) {
+        schluss = true;
+      } else {
+        dateiFehler("the byte 0x00 on line " + std::to_string(zeile) +
+                        " is not XML text; the file is not read from there",
+                    zeile);
+      }
+      return;
+    }
     if (!scanneZustand(c, u)) return;
-    pruefeFallGroesse();
+    if (ebene == Ebene::kFall) {
+      pruefeFallGroesse();
+    } else if (zustand != Zustand::kText && !zaehlt) {
+      // Markup outside any case: its bytes kept count as text's do; those
+      // of a comment or processing instruction are bounded on their own.
+      if (!wirftWeg || c == '\n') zaehleAusserhalb(c);
+      if (wirftWeg && ++markupLaenge > kMaxFallRoh) {
+        beendeBeiGrenze(
+            std::string(zustand == Zustand::kPi ? "the processing instruction" : "the comment") +
+                " that begins on line " + std::to_string(ltZeile) + " is longer than " +
+                std::to_string(kMaxFallRoh) + " bytes",
+            ltZeile);
+      }
+    }
   }
 
   // The byte order marks and what else the first bytes show of the file's
@@ -905,24 +1005,18 @@ struct FallZerleger::Impl {
   bool pruefePrologByte(char c, unsigned char u) {
     const std::size_t position = dateiPos - 1;
     if (c == '\0') {
-      dateiFehler(
-          "the file is not in an ASCII-compatible encoding (UTF-16 and UTF-32 are not "
-          "supported)",
-          zeile);
+      dateiFehler(formatMeldung(Meldung::kNichtAsciiKodierung), zeile);
       return true;
     }
     if (position == 0) erstesByte = u;
     if (position == 1 && (u == 0xFE || u == 0xFF) && (erstesByte == 0xFE || erstesByte == 0xFF) &&
         erstesByte != u) {
-      dateiFehler(
-          "the file begins with a UTF-16 byte-order mark; only UTF-8, ISO-8859-15 and "
-          "ISO-8859-1 files are read",
-          zeile);
+      dateiFehler(formatMeldung(Meldung::kUtf16Bom), zeile);
       return true;
     }
     if (zustand == Zustand::kText && position == bomBytes && position < 6 &&
         u == kBom[position % 3]) {
-      if (++bomBytes == 6) dateiFehler("the file begins with two byte-order marks", zeile);
+      if (++bomBytes == 6) dateiFehler(formatMeldung(Meldung::kZweiBoms), zeile);
       return true;
     }
     return false;
@@ -948,7 +1042,17 @@ struct FallZerleger::Impl {
       case Zustand::kKommentar:
         if (c == '>' && striche >= 2) {
           zustand = Zustand::kText;
+          if (wirftWeg) endeWeggelassenes("-->");
         } else {
+          if (wirftWeg) {
+            if (striche >= 2) {
+              dateiFehler("the comment that begins on line " + std::to_string(ltZeile) +
+                              " holds \"--\", which only its end \"-->\" may",
+                          zeile);
+              return false;
+            }
+            lasseWeg(c);
+          }
           striche = c == '-' ? striche + 1 : 0;
         }
         break;
@@ -993,6 +1097,10 @@ struct FallZerleger::Impl {
       zustand = Zustand::kPi;
       fragezeichen = false;
       deklaration.clear();
+      wirftWeg = false;
+      if (!istDeklaration) beginneWeglassen();
+      piZiel = true;
+      zielLaenge = 0;
     } else if (c == '!') {
       zustand = Zustand::kLtBang;
     } else if (c == '<') {
@@ -1062,6 +1170,7 @@ struct FallZerleger::Impl {
     if (c == '-') {
       zustand = Zustand::kKommentar;
       striche = 0;
+      beginneWeglassen();
     } else if (ebene == Ebene::kProlog) {
       verweigereDeklaration();
     } else {
@@ -1072,8 +1181,20 @@ struct FallZerleger::Impl {
   // A processing instruction; the XML declaration's text is kept and checked
   // at its end. False when an over-long declaration ends the file.
   bool scannePi(char c) {
+    if (wirftWeg && piZiel) {
+      if (istLeer(c) || c == '?') {
+        piZiel = false;
+        // An XML declaration out of place is kept whole for the parser to
+        // name.
+        if (zielLaenge == 3) wirftWeg = false;
+      } else {
+        const char k = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        zielLaenge = zielLaenge < 3 && k == "xml"[zielLaenge] ? zielLaenge + 1 : 4;
+      }
+    }
     if (c == '>' && fragezeichen) {
       zustand = Zustand::kText;
+      if (wirftWeg) endeWeggelassenes("?>");
       if (istDeklaration) {
         deklaration.pop_back();  // the '?'
         pruefeDeklaration();
@@ -1081,20 +1202,40 @@ struct FallZerleger::Impl {
       return true;
     }
     fragezeichen = c == '?';
+    if (wirftWeg && !piZiel) lasseWeg(c);
     if (!istDeklaration) return true;
     if (deklaration.size() >= kMaxDeklaration) {
-      dateiFehler("the XML declaration is too long", zeile);
+      dateiFehler(formatMeldung(Meldung::kDeklarationZuLang), zeile);
       return false;
     }
     deklaration += c;
     return true;
   }
 
+  // A case larger than kMaxFallRoh bytes, read or rejected, ends the file:
+  // whatever it is, it is no return, and it may never end.
   void pruefeFallGroesse() {
-    if (ebene == Ebene::kFall && !fallAbgelehnt && !zaehlt && !stueck.faelle.empty() &&
-        groesse() - stueck.faelle.back().anfang > kMaxFallRoh) {
-      zuGross("the case is larger than " + std::to_string(kMaxFallRoh) + " bytes");
-    }
+    if (ebene != Ebene::kFall || zaehlt || dateiPos - fallAnfang <= kMaxFallRoh) return;
+    beendeBeiGrenze("the case on line " + std::to_string(fallZeile) + " is larger than " +
+                        std::to_string(kMaxFallRoh) + " bytes",
+                    zeile);
+  }
+
+  // A comment or processing instruction begins. Outside any case its bytes
+  // are not kept: the piece holds its opening, its line ends and its close,
+  // so that lines are counted as before and the parser still sees one.
+  void beginneWeglassen() {
+    wirftWeg = ebene != Ebene::kFall && !kopiertNicht();
+    markupLaenge = 0;
+  }
+  void lasseWeg(char c) {
+    if (c != '\n') lasseAus();
+  }
+  void endeWeggelassenes(const char* ende) {
+    flush();
+    if (!kopiertNicht()) stueck.text.append(ende);
+    kopierAb_ = pos_ + 1;
+    wirftWeg = false;
   }
   void scanneStartTag(char c) {
     if (c == '"' || c == '\'') {
@@ -1129,9 +1270,14 @@ struct FallZerleger::Impl {
 
   std::string kopfDeklaration;
   std::string kodierung;
-  bool wurzelTag = false;     // the root's start tag is being scanned
-  bool fallStartTag = false;  // a case's own start tag is being scanned
-  bool verwirft = false;      // a single case was rejected: nothing more is read
+  bool wurzelTag = false;        // the root's start tag is being scanned
+  bool fallStartTag = false;     // a case's own start tag is being scanned
+  bool verwirft = false;         // a single case was rejected: nothing more is read
+  bool wirftWeg = false;         // the comment or PI being scanned is not kept
+  bool sammlungsWurzel = false;  // the root is Steuerfaelle
+  bool piZiel = false;           // in the target of a processing instruction
+  int zielLaenge = 0;            // bytes of "xml" it begins with; 4: it does not
+  std::size_t markupLaenge = 0;
   unsigned char erstesByte = 0;
   const char* block_ = nullptr;  // the block being scanned
   std::size_t pos_ = 0;          // the current byte's index in it
@@ -1145,9 +1291,10 @@ FallZerleger::FallZerleger() : impl_(new Impl) {}
 
 FallZerleger::FallZerleger(const std::string& pfad, Eingabeformat format) : impl_(new Impl) {
   impl_->format = format;
-  impl_->fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: the open of a FIFO would wait for a writer.
+  impl_->fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (impl_->fd < 0) {
-    impl_->dateiFehler(std::string("cannot open the file: ") + std::strerror(errno), 0);
+    impl_->dateiFehler(formatMeldung(Meldung::kNichtOeffenbar, {std::strerror(errno)}), 0);
     impl_->eof = true;
   }
 }
@@ -1165,6 +1312,12 @@ std::unique_ptr<FallZerleger> FallZerleger::ausText(const std::string& inhalt,
 FallZerleger::~FallZerleger() = default;
 
 bool FallZerleger::naechstes(FallStueck* stueck) { return impl_->naechstes(stueck); }
+
+void FallZerleger::setzeAbbruch(std::function<bool()> abbrechen) {
+  impl_->abbrechen = std::move(abbrechen);
+}
+
+bool FallZerleger::abgebrochen() const { return impl_->abgebrochen; }
 
 }  // namespace host
 }  // namespace tavo

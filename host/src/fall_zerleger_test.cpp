@@ -123,44 +123,57 @@ const std::vector<std::string> kDreiKoepfe = {"<Steuerfall n=\"1\"", "<Steuerfal
 // between cases 1 and 2: never a cut.
 TEST(FallZerlegerTest, NoBoundaryInsideCommentsCdataPisValuesOrOtherElements) {
   const struct {
-    const char* zwischen;   // between case 1 and case 2
-    const char* attribute;  // in case 2's start tag
-    const char* innen;      // the content of case 2
+    const char* zwischen;            // between case 1 and case 2
+    const char* attribute;           // in case 2's start tag
+    const char* innen;               // the content of case 2
+    const char* gehalten = nullptr;  // what the pieces hold of `zwischen`, when not all of it
   } kFaelle[] = {
-      {"<!-- </Steuerfall><Steuerfall n=\"x\"> -- -> --->", "", ""},
+      {"<!-- </Steuerfall><Steuerfall n=\"x\"> - -> ->\n-->", "", "", "<!--\n-->"},
       {"", "", "<!-- </Steuerfall>\n<Steuerfall n=\"x\"> -->"},
       {"<?p </Steuerfall><Steuerfall n='x'> ? > ?"
        "?>",
-       "", ""},
+       "", "", "<?p?>"},
       {"", "", "<?p </Steuerfall><Steuerfall n='x'>?>"},
       {"", "", "<![CDATA[</Steuerfall><Steuerfall n=\"x\"> ]] ]>]]]>"},
       {"", " a=\"x>/Steuerfall>'\" b='y>\"/>\"'", ""},
       {"", " a\n\t=\n'>'\n", "<Feld name=\"09\" w='>'>1</Feld>"},
       {"", "", "<Feld name=\"09\"><Steuerfall n=\"x\"><Steuerfall/></Steuerfall></Feld>"},
       {"", "", "<Steuerfall n=\"x\"/><p:Steuerfall xmlns:p='u'></p:Steuerfall>"},
-      {"<Fremd><Steuerfall n=\"x\"></Steuerfall></Fremd>", "", ""},
-      {"<Fremd><Fremd/><Steuerfall n=\"x\"/></Fremd>", "", ""},
-      {"<p:Steuerfall xmlns:p='u' n=\"x\"/><Steuerfallx n=\"x\"/>", "", ""},
+  };
+  const auto datei = [](const std::string& zwischen, const std::string& attribute,
+                        const std::string& innen) {
+    return std::string("<?xml version=\"1.0\"?>\n<Steuerfaelle>\n") + "<Steuerfall n=\"1\"/>\n" +
+           zwischen + "<Steuerfall n=\"2\"" + attribute + ">" + innen + "</Steuerfall >\n" +
+           "<Steuerfall n=\"3\"></Steuerfall>\n</Steuerfaelle>\n";
   };
   for (const auto& f : kFaelle) {
-    const std::string text = std::string("<?xml version=\"1.0\"?>\n<Steuerfaelle>\n") +
-                             "<Steuerfall n=\"1\"/>\n" + f.zwischen + "<Steuerfall n=\"2\"" +
-                             f.attribute + ">" + f.innen + "</Steuerfall >\n" +
-                             "<Steuerfall n=\"3\"></Steuerfall>\n</Steuerfaelle>\n";
+    const std::string text = datei(f.zwischen, f.attribute, f.innen);
     SCOPED_TRACE(text);
     const Schnitt s = schneideJeder(text);
-    EXPECT_EQ(text, s.text);
+    EXPECT_EQ(f.gehalten == nullptr ? text : datei(f.gehalten, f.attribute, f.innen), s.text);
     EXPECT_EQ(kDreiKoepfe, s.koepfe(17));
     EXPECT_EQ((std::vector<int>{1, 2, 3}), s.nummern);
     EXPECT_TRUE(s.eintraege.empty()) << s.beschreibung();
     EXPECT_TRUE(s.letztes);
     EXPECT_EQ(0, s.offenSeit);
   }
+  // Another element between cases ends the file there, whatever it holds;
+  // the cases after it are counted.
+  for (const char* fremd : {"<Fremd><Steuerfall n=\"x\"></Steuerfall></Fremd>",
+                            "<p:Steuerfall xmlns:p='u' n=\"x\"/>", "<Steuerfallx/>"}) {
+    SCOPED_TRACE(fremd);
+    const Schnitt s = schneideJeder(datei(fremd, "", ""));
+    EXPECT_EQ((std::vector<int>{1}), s.nummern);
+    ASSERT_NE(nullptr, s.dateiFehler()) << s.beschreibung();
+    EXPECT_EQ(0u, s.dateiFehler()->fehler.find("unknown element ")) << s.dateiFehler()->fehler;
+    EXPECT_EQ(2, s.dateiFehler()->nichtGelesen);
+  }
   // A case as the root: the only case, whatever it holds.
   const std::string einzeln =
       "<Steuerfall n=\"1\"><!-- <Steuerfall> --><Steuerfall/></Steuerfall>\n<!-- c -->\n";
   const Schnitt s = schneideJeder(einzeln);
-  EXPECT_EQ(einzeln, s.text);
+  // A comment after the root is not kept.
+  EXPECT_EQ(einzeln.substr(0, einzeln.size() - 11) + "<!---->\n", s.text);
   EXPECT_EQ(std::vector<std::size_t>{0}, s.anfaenge);
 }
 
@@ -193,11 +206,11 @@ TEST(FallZerlegerTest, LinesEndWithLfCrLfOrALoneCr) {
 TEST(FallZerlegerTest, EveryEndOfAReadBlockGivesTheSameCases) {
   const std::string muster =
       "<Steuerfall n=\"1\" a='>\"' b=\"'\">\r\n<Feld name=\"09\">1</Feld><!-- -- -->"
-      "<?p ?? ?><![CDATA[]]]]></Steuerfall>\r<Fremd><Steuerfall/></Fremd>\n"
-      "<Steuerfall n=\"2\"><Steuerfall/></Steuerfall\n>\r\n<Steuerfall n=\"3\"/>"
+      "<?p ?? ?><![CDATA[]]]]></Steuerfall>\r<!-- <Steuerfall/> -->\n"
       // A slash ends a tag only as its last byte outside the values.
-      "\n \t\n<Fremd a=/'x' b=\"1\n/\"/\n><Steuerfall n=\"x\"/></Fremd>"
-      "<Fremd a=/'x'><Steuerfall n=\"4\"\n/>\n</Steuerfaelle>\r\n";
+      "<Steuerfall n=\"2\"><Steuerfall/></Steuerfall\n>\r\n<Steuerfall n=\"3\" a=/'x' "
+      "b=\"1\n/\"/\n><Steuerfall n=\"x\"/></Steuerfall>"
+      "\n \t\n<Steuerfall n=\"4\"\n/>\n</Steuerfaelle>\r\n";
   const std::string kopf = "\xEF\xBB\xBF<?xml version='1.0'?><Steuerfaelle f=\"";
   const std::size_t kBlock = 1 << 20;  // the pre-scan's read block
   const Schnitt ganz = schneide(kopf + "\">" + muster);
@@ -283,11 +296,11 @@ TEST(FallZerlegerTest, RefusesADocumentTypeBeforeItReachesTheParser) {
     EXPECT_TRUE(s.anfaenge.empty());
     EXPECT_EQ(2, fehler->nichtGelesen);
   }
-  // Inside a comment or a PI it is text.
+  // Inside a comment or a PI it is text, and not kept.
   const std::string text = "<!-- <!DOCTYPE x> --><?p <!DOCTYPE x>?>" + faelle;
   const Schnitt s = schneideJeder(text);
   EXPECT_EQ(nullptr, s.dateiFehler());
-  EXPECT_EQ(text, s.text);
+  EXPECT_EQ("<!----><?p?>" + faelle, s.text);
   EXPECT_EQ(2u, s.anfaenge.size());
 }
 

@@ -568,7 +568,10 @@ class Checker {
   std::shared_mutex mutex_;  // shared by calls, exclusive for close
 };
 
-// Reads a case file case by case, validating each case as it comes.
+// Reads a case file case by case, validating each case as it comes. A
+// signal's exception (KeyboardInterrupt) is raised between cases, also
+// inside list(), and while the reader waits for input: the reader asks the
+// interpreter's signal handlers and is cancelled when one raises.
 class FileResults {
  public:
   // Raises the OSError of a file that cannot be opened, or of a folder, as
@@ -593,12 +596,38 @@ class FileResults {
     Ausgang a;
     a.setze(tavo_reader_open_file(pfad.c_str(), &leser_.h));
     a.pruefe();
+    tavo_reader_set_cancel_check(leser_.h, &FileResults::fragSignale, this);
+  }
+  ~FileResults() {
+    Py_XDECREF(signal_.typ);
+    Py_XDECREF(signal_.wert);
+    Py_XDECREF(signal_.spur);
   }
 
   Result next() {
-    std::lock_guard<std::mutex> sperre(mutex_);  // one caller at a time
+    // A signal that came since the last case: list() and other loops in C
+    // run no bytecode that would raise it.
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    // One caller at a time, waited for without the interpreter lock: the
+    // caller inside may need it for the signal handlers.
+    std::unique_lock<std::mutex> sperre(mutex_, std::defer_lock);
+    {
+      py::gil_scoped_release frei;
+      sperre.lock();
+    }
     Result e;
-    if (fertig_ || !checker_->naechstes(leser_.h, mitRechnung_, &e)) {
+    bool weiter = false;
+    try {
+      weiter = !fertig_ && checker_->naechstes(leser_.h, mitRechnung_, &e);
+    } catch (py::error_already_set&) {
+      if (signal_.typ == nullptr) throw;
+      // The reader was cancelled for the signal's exception: that one is
+      // raised.
+      PyErr_Restore(signal_.typ, signal_.wert, signal_.spur);
+      signal_ = Signal();
+      throw py::error_already_set();
+    }
+    if (!weiter) {
       fertig_ = true;
       throw py::stop_iteration();
     }
@@ -607,13 +636,41 @@ class FileResults {
   }
 
   std::string repr() {
-    std::lock_guard<std::mutex> sperre(mutex_);
+    long gelesen = 0;
+    bool fertig = false;
+    {
+      // As in next(): a caller inside may need the interpreter lock.
+      py::gil_scoped_release frei;
+      std::lock_guard<std::mutex> sperre(mutex_);
+      gelesen = gelesen_;
+      fertig = fertig_;
+    }
     return "FileResults(path=" + std::string(py::repr(pfadText(pfad_))) +
-           ", results_read=" + std::to_string(gelesen_) + ", done=" + (fertig_ ? "True" : "False") +
+           ", results_read=" + std::to_string(gelesen) + ", done=" + (fertig ? "True" : "False") +
            ")";
   }
 
  private:
+  // Runs the interpreter's signal handlers on the thread that waits in the
+  // reader; the exception one raises is kept for next().
+  static int fragSignale(void* daten) {
+    FileResults* f = static_cast<FileResults*>(daten);
+    py::gil_scoped_acquire gil;
+    if (PyErr_CheckSignals() == 0) return 0;
+    if (f->signal_.typ == nullptr) {
+      PyErr_Fetch(&f->signal_.typ, &f->signal_.wert, &f->signal_.spur);
+    } else {
+      PyErr_Clear();
+    }
+    return 1;
+  }
+
+  struct Signal {
+    PyObject* typ = nullptr;
+    PyObject* wert = nullptr;
+    PyObject* spur = nullptr;
+  };
+
   std::shared_ptr<Checker> checker_;
   const std::string pfad_;
   const bool mitRechnung_;
@@ -621,6 +678,7 @@ class FileResults {
   std::mutex mutex_;
   bool fertig_ = false;
   long gelesen_ = 0;
+  Signal signal_;
 };
 
 // The repr of a value object: Name(member=repr, ...).

@@ -445,3 +445,58 @@ def test_docstring_examples_run(checker, monkeypatch):
         lauf = doctest.DocTestRunner(optionflags=doctest.ELLIPSIS)
         lauf.run(test, out=lambda text: gescheitert.append(text))
     assert gescheitert == []
+KIND = r"""
+import sys
+import plausa
+ergebnisse = plausa.open().validate_file(sys.argv[1])
+print("bereit", flush=True)
+try:
+    if sys.argv[2] == "list":
+        print(len(list(ergebnisse)), flush=True)
+    else:
+        next(ergebnisse)
+except KeyboardInterrupt:
+    print("unterbrochen", flush=True)
+"""
+
+
+@pytest.mark.parametrize("art", ["fifo", "pipe", "list"])
+def test_ctrl_c_interrupts_validate_file(tmp_path, art):
+    """Ctrl-C while the reader waits for a writer or for more input, and
+    while list() validates a big file: KeyboardInterrupt, within seconds."""
+    import signal
+    import sys
+    import time
+
+    schreiber = None
+    if art == "fifo":
+        pfad = tmp_path / "fifo"
+        os.mkfifo(pfad)
+    elif art == "pipe":
+        lesen, schreiben = os.pipe()
+        schreiber = os.fdopen(schreiben, "wb")
+        schreiber.write(b"<Steuerfaelle>\n")
+        schreiber.flush()
+        pfad = f"/dev/fd/{lesen}"
+    else:
+        fall = ('<Steuerfall unterfallart="58" zeitraum="201103" finanzamt="2801" '
+                'version="201101"><Feld name="09">12345</Feld><Feld name="83">190.00</Feld>'
+                "</Steuerfall>\n")
+        pfad = tmp_path / "gross.xml"
+        pfad.write_text("<Steuerfaelle>\n" + fall * 400000 + "</Steuerfaelle>\n")
+    kind = subprocess.Popen([sys.executable, "-c", KIND, str(pfad), art],
+                            stdout=subprocess.PIPE, pass_fds=() if schreiber is None else (lesen,))
+    try:
+        assert kind.stdout.readline() == b"bereit\n"
+        time.sleep(0.5)
+        start = time.monotonic()
+        kind.send_signal(signal.SIGINT)
+        aus, _ = kind.communicate(timeout=20)
+        assert aus == b"unterbrochen\n"
+        assert time.monotonic() - start < 5
+    finally:
+        kind.kill()
+        kind.wait()
+        if schreiber is not None:
+            schreiber.close()
+            os.close(lesen)

@@ -266,7 +266,12 @@ async function main() {
     assert.equal(await zeilen.count(), 8);
     assert.match(await zeilen.nth(0).textContent(), /Kennzahl_Dezimalpunkt_fehlt/);
     assert.match(await zeilen.nth(6).textContent(), /Eingabefehler/);
-    assert.match(await zeilen.nth(7).textContent(), /appears twice/);
+    // The host's input errors in German, as the rest of the page.
+    assert.match(await zeilen.nth(7).textContent(),
+                 /Zeile \d+: das Feld "83" \(index 0, nr1 1, nr2 1\) kommt doppelt vor/);
+    for (const text of await zeilen.allTextContents()) {
+      assert.doesNotMatch(text, /\bline \d+|appears twice|is not /);
+    }
 
     // The same table in a narrow window: one block per case, nothing cut off.
     await seite.setViewportSize({ width: 420, height: 900 });

@@ -12,7 +12,7 @@ namespace cli {
 namespace {
 
 // Options of tavo itself, taken before or after the command.
-constexpr const char* kGlobaleOptionen[] = {"--plugin", "--help", "-h", "--version"};
+constexpr const char* kGlobaleOptionen[] = {"--plugin", "--lang", "--help", "-h", "--version"};
 
 }  // namespace
 
@@ -71,12 +71,14 @@ bool lesePosition(const std::string& arg, const std::vector<BefehlEintrag>& befe
 }
 
 const OptionBeschreibung kPluginOption = {"--plugin", nullptr, "PATH", nullptr};
+const OptionBeschreibung kSpracheOption = {"--lang", nullptr, "LANG", nullptr};
 
 // The option called `name` ("--format" or its alias "-o"): --plugin, or one
 // of the command's with its index; null when there is none.
 const OptionBeschreibung* findeOption(const std::string& name, const BefehlEintrag* befehl,
                                       std::size_t* index) {
   if (name == kPluginOption.name) return &kPluginOption;
+  if (name == kSpracheOption.name) return &kSpracheOption;
   if (befehl == nullptr) return nullptr;
   for (std::size_t k = 0; k < befehl->optionen.size(); ++k) {
     const OptionBeschreibung& o = befehl->optionen[k];
@@ -129,6 +131,12 @@ bool leseOption(int argc, const char* const* argv, int* i, Aufruf* aufruf, RohAu
   }
   if (option == &kPluginOption) {
     aufruf->plugin = wert;
+  } else if (option == &kSpracheOption) {
+    if (wert != "de" && wert != "en") {
+      *fehler = "option --lang takes de or en, not '" + nameFuerAnzeige(wert) + "'";
+      return false;
+    }
+    aufruf->sprache = wert;
   } else {
     roh->optionen.emplace_back(index, wert);
   }
@@ -209,6 +217,8 @@ std::string getAllgemeineHilfe(const std::vector<BefehlEintrag>& befehle) {
       "\n"
       "  --plugin PATH  the plug-in library to load; without it, TAVO_PLUGIN names it,\n"
       "                 else tavo looks next to itself and in the build tree\n"
+      "  --lang de|en   the language of the host's messages; without it, German where\n"
+      "                 the locale (LC_ALL, LC_MESSAGES, LANG) is German, else English\n"
       "  --help, -h     this text, or with a command that command's help\n"
       "  --version      the versions of tavo and of the plug-in\n"
       "\n"
@@ -232,6 +242,18 @@ std::string getBefehlsHilfe(const BefehlEintrag& befehl) {
   }
   if (!befehl.beispiele.empty()) text += "\nExamples:\n" + befehl.beispiele;
   return text;
+}
+
+tavo::host::Sprache waehleSprache(const std::string& option, const char* lcAll,
+                                  const char* lcMessages, const char* lang) {
+  if (!option.empty()) {
+    return option == "de" ? tavo::host::Sprache::kDeutsch : tavo::host::Sprache::kEnglisch;
+  }
+  // The first of these that is set and not empty names the locale of messages.
+  for (const char* locale : {lcAll, lcMessages, lang}) {
+    if (locale != nullptr && *locale != '\0') return tavo::host::getSpracheVonLocale(locale);
+  }
+  return tavo::host::Sprache::kEnglisch;
 }
 
 bool leseGanzzahl(const std::string& text, long minimum, long maximum, long* wert) {

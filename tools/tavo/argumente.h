@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tavo/fall_leser.h"
+#include "tavo/meldungen.h"
 #include "tavo/plugin_loader.h"
 #include "tavo/sitzung.h"
 
@@ -201,6 +202,7 @@ constexpr OptionBeschreibung kEingabeformatOption = {
 // The parsed command line: what to run, or what went wrong.
 struct Aufruf {
   std::string plugin;                     // --plugin, before or after the command
+  std::string sprache;                    // --lang: "de", "en" or empty for the locale's
   const BefehlEintrag* befehl = nullptr;  // null when none was given
   bool hilfe = false;                     // --help or -h
   bool version = false;                   // --version
@@ -213,6 +215,12 @@ struct Aufruf {
 // arguments does not fit; with --help or --version nothing is typed.
 bool parseAufruf(int argc, const char* const* argv, const std::vector<BefehlEintrag>& befehle,
                  Aufruf* aufruf, std::string* fehler);
+
+// The language of the host's messages: that of --lang (`option` "de" or
+// "en"), else German where the locale of messages (the first set and not
+// empty of LC_ALL, LC_MESSAGES and LANG) is German, else English.
+tavo::host::Sprache waehleSprache(const std::string& option, const char* lcAll,
+                                  const char* lcMessages, const char* lang);
 
 const BefehlEintrag* findeBefehl(const std::vector<BefehlEintrag>& befehle,
                                  const std::string& name);

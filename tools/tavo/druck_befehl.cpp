@@ -117,7 +117,7 @@ struct Posten {
   // Filled by the work.
   enum class Ergebnis { kBestanden, kBefunde, kEingabeFehler, kKeins } ergebnis = Ergebnis::kKeins;
   tavo::druck::Werte werte;
-  std::vector<std::string> befunde;  // ISO 8859-15, one line each
+  std::vector<tavo::druck::BefundZeile> befunde;  // of the findings page
   std::string ueberschrift;
   std::string meldung;                            // for standard error
   std::vector<tavo::druck::Kuerzung> kuerzungen;  // values the print shows cut
@@ -137,9 +137,11 @@ void meldeKuerzungen(const Posten& p) {
 }
 
 // The heading of a case's findings page.
+// The file by its name only: a path says nothing to the reader of the page.
 std::string ueberschrift(const Posten& p) {
   const FallEintrag& e = p.eintrag;
-  return tavo::host::utf8ToLatin9("Befunde: " + *p.datei + ", Fall " + std::to_string(e.nummer) +
+  const std::string name = p.datei->substr(p.datei->find_last_of('/') + 1);
+  return tavo::host::utf8ToLatin9("Befunde: " + name + ", Fall " + std::to_string(e.nummer) +
                                   ", Unterfallart " +
                                   std::to_string(e.fall->getUnterfallart().getCode()) +
                                   ", Zeitraum " + e.fall->getVeranlagungszeitraum().getWert());
@@ -193,18 +195,7 @@ class Druck {
     p.ergebnis = bestanden ? Posten::Ergebnis::kBestanden : Posten::Ergebnis::kBefunde;
     p.werte = tavo::druck::werteAus(*e.fall);
     if (!bestanden) {
-      // The findings as validate writes them, one line each.
-      const std::string text =
-          formatiereFallText(*p.datei, e, ergebnis, befunde, TextArt(), p.aufbau.get());
-      std::size_t anfang = 0;
-      while (anfang < text.size()) {
-        std::size_t ende = text.find('\n', anfang);
-        if (ende == std::string::npos) ende = text.size();
-        const std::string zeile = text.substr(anfang, ende - anfang);
-        anfang = ende + 1;
-        if (!zeile.empty()) p.befunde.push_back(tavo::host::utf8ToLatin9(zeile));
-      }
-      if (p.befunde.empty()) p.befunde.push_back("validate returned " + std::to_string(ergebnis));
+      p.befunde = formatiereBefundZeilen(e, ergebnis, &befunde, p.aufbau.get());
       // Kz 83 as the host computes it from the lines of the form, beside the
       // entered one, so that the reader of the draft sees what it should be.
       const tavo::nachrechnung::Nachrechnung nachrechnung =
@@ -220,7 +211,9 @@ class Druck {
           zeile +=
               " (ohne die zur\xFC"
               "ckgewiesenen Werte)";
-        p.befunde.push_back(zeile);
+        tavo::druck::BefundZeile z;
+        z.meldung = zeile;
+        p.befunde.push_back(std::move(z));
       }
       p.ueberschrift = ueberschrift(p);
     }
@@ -242,12 +235,9 @@ class Druck {
       p.meldung = formatiereFehlerMeldung(*p.datei, e.nummer, e.zeile, fehler);
       return;
     }
-    const std::string fall =
-        tavo::host::utf8ToLatin9(*p.datei + ": case " + std::to_string(e.nummer));
-    for (const auto& b : pruefung.befunde) {
-      p.befunde.push_back(fall + (b.feld.empty() ? ", whole return" : ", Kz " + b.feld) + ": " +
-                          b.schluessel + " (host): " + b.meldung);
-    }
+    tavo::nachrechnung::Nachrechnung befunde;
+    befunde.befunde = pruefung.befunde;
+    p.befunde = formatiereBefundZeilen(e, bestanden ? 0 : 1, nullptr, nullptr, &befunde);
     if (!bestanden) {
       p.ueberschrift = ueberschrift(p);
     }

@@ -8,6 +8,7 @@
 #include "ausgabe.h"
 #include "nachrechnung_ausgabe.h"
 #include "tavo/feld_schluessel.h"
+#include "tavo/meldungen.h"
 #include "tavo/regeln/host_regeln.h"
 #include "tavo/sitzung/json_schreiber.h"
 #include "tavo/zeichensatz.h"
@@ -346,6 +347,52 @@ std::string formatiereFallText(const std::string& datei, const tavo::host::FallE
   return text;
 }
 
+std::vector<tavo::druck::BefundZeile> formatiereBefundZeilen(
+    const tavo::host::FallEintrag& eintrag, int ergebnis, const PruefErgebnis* befunde,
+    const FormularAufbau* aufbau, const tavo::nachrechnung::Nachrechnung* nachrechnung,
+    const Regelquelle& regeln) {
+  std::vector<Sicht> liste = sammleBefunde(eintrag, befunde, nachrechnung);
+  std::stable_sort(liste.begin(), liste.end(), [&eintrag](const Sicht& a, const Sicht& b) {
+    return zeileAn(eintrag, a.position) < zeileAn(eintrag, b.position);
+  });
+  std::vector<tavo::druck::BefundZeile> zeilen;
+  for (const Sicht& f : liste) {
+    tavo::druck::BefundZeile z;
+    z.zeile = std::to_string(zeileAn(eintrag, f.position));
+    if (f.feld == kPlatzhalter) {
+      z.bezeichnung = "ganze Anmeldung";
+    } else {
+      z.kz = f.feld + position(f.index, f.nr1, f.nr2);
+      const std::string bezeichnung = f.bezeichnung != nullptr ? std::string(f.bezeichnung)
+                                      : aufbau != nullptr      ? aufbau->getBezeichnung(f.feld)
+                                                               : f.feld;
+      if (bezeichnung != f.feld) z.bezeichnung = bezeichnung;
+      std::string wert;
+      if (dateiWert(eintrag, f.position, &wert)) z.wert = tavo::host::utf8ToLatin9(wert);
+    }
+    z.meldung = ohneEndLeer(f.meldung) + " (" + f.schluessel +
+                (f.plugin != nullptr ? " " + f.plugin->nummerText : std::string(", Host")) + ")";
+    zeilen.push_back(std::move(z));
+  }
+  const bool hatFehler = befunde != nullptr && befunde->hatFehler();
+  if (ergebnis != 0 && (zeilen.empty() || (ergebnis != 1 && hatFehler))) {
+    tavo::druck::BefundZeile z;
+    z.meldung =
+        "Die Pr\xFC"
+        "fung lieferte " +
+        std::to_string(ergebnis) + ".";
+    zeilen.push_back(std::move(z));
+  }
+  if (regeln.abgeleitet && !zeilen.empty()) {
+    tavo::druck::BefundZeile z;
+    z.meldung =
+        "Einige Zeilen des Vordrucks dieses Jahres sind aus einem Nachbarjahr \xFC"
+        "bernommen, nicht belegt.";
+    zeilen.push_back(std::move(z));
+  }
+  return zeilen;
+}
+
 const char* getFehlerCode(const std::string& text) {
   // The reader's messages, by what they begin or hold; first match wins.
   static const struct {
@@ -419,7 +466,11 @@ std::string formatiereFehlerJson(const JsonDatei& datei, int nummer, long zeile,
   if (nummer > 0) j.schluessel("case").wert(nummer);
   j.schluessel("line").wert(zeile > 0 ? zeile : 0L);
   j.schluessel("code").wert(code != nullptr ? code : getFehlerCode(text));
-  j.schluessel("error").wert(zeile > 0 ? "line " + std::to_string(zeile) + ": " + text : text);
+  j.schluessel("error").wert(
+      zeile > 0
+          ? tavo::host::formatMeldung(tavo::host::Meldung::kZeilenAngabe, {std::to_string(zeile)}) +
+                text
+          : text);
   j.endeObjekt();
   return j.nimmZeile();
 }

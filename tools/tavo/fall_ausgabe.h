@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tavo/druck/druck.h"
 #include "tavo/fall_leser.h"
 #include "tavo/nachrechnung.h"
 #include "tavo/pruef_ergebnis.h"
@@ -112,6 +113,17 @@ std::string formatiereFallText(const std::string& datei, const tavo::host::FallE
                                const FormularAufbau* aufbau,
                                const tavo::nachrechnung::Nachrechnung* nachrechnung = nullptr,
                                const Regelquelle& regeln = Regelquelle());
+
+// The findings of a validated case as rows of a draft's findings page, in
+// the order of formatiereFallText, ISO 8859-15 and German: the line, the
+// Kennzahl or field, its label, the file's value and the message with its
+// key (and number); the plug-in's of `befunde` (may be null) and the host's
+// of `nachrechnung`. A case that failed without findings gets one row saying
+// so, a form with inferred rows a row that says that.
+std::vector<tavo::druck::BefundZeile> formatiereBefundZeilen(
+    const tavo::host::FallEintrag& eintrag, int ergebnis, const PruefErgebnis* befunde,
+    const FormularAufbau* aufbau, const tavo::nachrechnung::Nachrechnung* nachrechnung = nullptr,
+    const Regelquelle& regeln = Regelquelle());
 
 // Stable codes of input errors, for scripts.
 const char* getFehlerCode(const std::string& text);

@@ -2,12 +2,14 @@
 // against the command table and runs the command.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "argumente.h"
 #include "ausgabe.h"
 #include "befehle.h"
 #include "tavo/fall_leser.h"
+#include "tavo/meldungen.h"
 
 int main(int argc, char** argv) {
   using namespace tavo::cli;
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
     return beendeAusgabe() ? kStatusOk : kStatusFehler;
   }
 
+  tavo::host::setSprache(waehleSprache(aufruf.sprache, std::getenv("LC_ALL"),
+                                       std::getenv("LC_MESSAGES"), std::getenv("LANG")));
   // libxml2 is prepared here, on the main thread, before any worker starts.
   tavo::host::FallLeser::initialisiere();
   Umgebung umgebung(aufruf.plugin);

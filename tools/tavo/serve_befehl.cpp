@@ -11,6 +11,7 @@
 #include "befehle.h"
 #include "serve/formular_api.h"
 #include "serve/server.h"
+#include "tavo/meldungen.h"
 
 extern char** environ;
 
@@ -44,6 +45,8 @@ int befehlServe(const ServeOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
   pthread_sigmask(SIG_BLOCK, &signale, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
+  // The page is German, and so are the host's messages it shows.
+  tavo::host::setSprache(tavo::host::Sprache::kDeutsch);
   const tavo::serve::FormularApi api(sitzung);
   tavo::serve::Server server(api);
   std::string fehler;

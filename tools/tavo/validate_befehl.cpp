@@ -27,6 +27,7 @@
 #include "geordnete_arbeit.h"
 #include "prozessoren.h"
 #include "tavo/fall_leser.h"
+#include "tavo/meldungen.h"
 #include "tavo/nachrechnung.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/sitzung.h"
@@ -307,6 +308,7 @@ class Pruefung {
       case Posten::Ergebnis::kEingabeFehler: ++bilanz_.eingabeFehler; break;
       case Posten::Ergebnis::kKeins: break;
     }
+    merkeAbbruchFaelle(bilanz_.geprueft + bilanz_.eingabeFehler);
     fortschritt_.melde(bilanz_.geprueft, *p.datei, gesamt_.load(std::memory_order_relaxed),
                        !gesamtGenau_.load(std::memory_order_relaxed));
   }
@@ -365,17 +367,20 @@ std::uintmax_t bytesAllerEingaben(const std::vector<Eingabe>& eingaben) {
 }  // namespace
 
 int befehlValidate(const ValidateOptionen& o, const tavo::sitzung::Sitzung& sitzung) {
+  // JSON lines are for programs: their texts and the codes derived from them
+  // stay English whatever the locale.
+  if (o.json) tavo::host::setSprache(tavo::host::Sprache::kEnglisch);
   // Big blocks (pieces, the texts of big cases, their output) from the
   // system and back to it when freed: with the threshold left to adjust
   // itself, every thread's heap would keep the big blocks it once held.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
   const long jobs = o.jobs > 0 ? o.jobs : getNutzbareProzessoren();
   std::string fehler;
+  fangeAbbruchAb();
   if (!bereiteAusgabe(o, &fehler)) {
     meldeFehler(fehler);
     return kStatusFehler;
   }
-  fangeAbbruchAb();
   const std::vector<Eingabe> eingaben = sammleEingaben(o.dateien, o.stdinName);
   std::vector<JsonDatei> jsonDateien;
   jsonDateien.reserve(eingaben.size());
@@ -419,6 +424,7 @@ int befehlValidate(const ValidateOptionen& o, const tavo::sitzung::Sitzung& sitz
     } else {
       ++pruefung.bilanz().dateien;
       zerleger.reset(new tavo::host::FallZerleger(eingaben[i].pfad, o.eingabeformat));
+      zerleger->setzeAbbruch(istAbgebrochen);
     }
     while (zerleger != nullptr) {
       std::unique_ptr<Charge> c(new Charge);

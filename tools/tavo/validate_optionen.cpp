@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "abbruch.h"
 #include "ausgabe.h"
 #include "befehle.h"
 #include "fall_ausgabe.h"
@@ -143,6 +144,7 @@ int beendeLauf(const ValidateOptionen& o, const Bilanz& bilanz, bool abgebrochen
   }
   if (!beendeAusgabe()) return kStatusFehler;
   if (abgebrochen) {
+    if (!beanspruchtAbbruchMeldung()) return kStatusAbgebrochen;
     const long faelle = bilanz.geprueft + bilanz.eingabeFehler;
     meldeFehler("interrupted after " + std::to_string(faelle) + (faelle == 1 ? " case" : " cases"));
     return kStatusAbgebrochen;

@@ -50,7 +50,8 @@ extern "C" {
 #endif
 
 /* The version of this interface; it grows with every addition (2: the host's
- * arithmetic checks; 3: the label and value of a finding; 4: TAVO_E_BUSY). */
+ * arithmetic checks; 3: the label and value of a finding; 4: cancelling a reader and
+ * TAVO_E_BUSY). */
 #define TAVO_C_API_VERSION 4
 
 typedef enum tavo_status {
@@ -62,7 +63,8 @@ typedef enum tavo_status {
   TAVO_E_UNSUPPORTED = 5, /* no service is registered for the data kind and year */
   TAVO_E_MEMORY = 6,      /* memory ran out */
   TAVO_E_INTERNAL = 7,    /* anything else; the message says what */
-  TAVO_E_BUSY = 8         /* the handle is in use by a call on another thread (version 4) */
+  TAVO_E_CANCELLED = 8,   /* the reader was cancelled (tavo_reader_cancel) */
+  TAVO_E_BUSY = 9         /* the handle is in use by a call on another thread (version 4) */
 } tavo_status;
 
 typedef struct tavo_plugin tavo_plugin;
@@ -291,8 +293,28 @@ typedef struct tavo_entry {
                         (tavo_case_free) */
 } tavo_entry;
 
-/* The next entry of the file. */
+/* The next entry of the file. It may wait for input as long as the input
+ * takes to come (a pipe, a FIFO without a writer); TAVO_E_CANCELLED once the
+ * reader was cancelled. */
 TAVO_C_API tavo_status tavo_reader_next(tavo_reader* reader, tavo_entry* out);
+
+/* Cancels the reader: a tavo_reader_next() running on another thread returns
+ * TAVO_E_CANCELLED within about a tenth of a second, also while it waits for
+ * input, and so does every later one. Safe from any thread and from a signal
+ * handler: it waits for no lock and sets no message. It must not race with
+ * tavo_reader_free() of the same reader. TAVO_E_HANDLE for a handle that is
+ * not a live reader; TAVO_E_INTERNAL, very rarely, when the table of handles
+ * was being changed at that instant by the thread the signal interrupted:
+ * call it again. */
+TAVO_C_API tavo_status tavo_reader_cancel(tavo_reader* reader);
+
+/* `check(data)` is asked on the thread in tavo_reader_next() after every
+ * block of input the reader takes and at least every tenth of a second while
+ * it waits for input; a nonzero answer cancels the reader as
+ * tavo_reader_cancel() does. A null `check` removes it. This lets a caller
+ * look at its own signals while the reader waits (as an interpreter must). */
+TAVO_C_API tavo_status tavo_reader_set_cancel_check(tavo_reader* reader, int (*check)(void* data),
+                                                    void* data);
 
 /* --- Field information and templates -------------------------------------- */
 

@@ -131,7 +131,7 @@ struct PdfDokument::Impl {
 
   bool zeichne(const Formular& formular, const Werte* werte, bool mitEntwurf,
                std::vector<Kuerzung>* kuerzungen);
-  void befundSeiten(const std::vector<std::string>& befunde, const std::string& ueberschrift);
+  void befundSeiten(const std::vector<BefundZeile>& befunde, const std::string& ueberschrift);
   std::string schriftListe(unsigned maske) const;  // a resource dictionary's fonts
   std::string schreibe() const;
 };
@@ -173,20 +173,46 @@ bool PdfDokument::Impl::zeichne(const Formular& formular, const Werte* werte, bo
   return true;
 }
 
-void PdfDokument::Impl::befundSeiten(const std::vector<std::string>& befunde,
+void PdfDokument::Impl::befundSeiten(const std::vector<BefundZeile>& befunde,
                                      const std::string& ueberschrift) {
   Stil titel;
   titel.schnitt = Schnitt::kFett;
   titel.groesse = 12;
   Stil text;
-  text.groesse = 8.5;
+  text.groesse = 8;
   text.zeilenabstand = 1.3;
-  const double links = 18, rechts = 192, oben = 20, unten = 280;
+  Stil kopf = text;
+  kopf.schnitt = Schnitt::kFett;
+  Stil strich;
+  strich.strichstaerke = 0.15;
+  const double links = 18, rechts = 192, oben = 20, unten = 280, luecke = 2;
+  // The columns' left edges; the last ends at `rechts`.
+  static const double kSpalten[] = {18, 30, 46, 96, 126};
+  static const BefundZeile kKopf = {"Zeile", "Kz", "Bezeichnung", "Wert", "Meldung"};
+  // Draws `z` at `y` and gives its height; a row of only a message spans the
+  // table.
+  const auto zeile = [&](Zeichner& zeichner, const Stil& st, const BefundZeile& z, double y) {
+    const std::string* f[] = {&z.zeile, &z.kz, &z.bezeichnung, &z.wert, &z.meldung};
+    if (f[0]->empty() && f[1]->empty() && f[2]->empty() && f[3]->empty()) {
+      return zeichner.absatz(st, links, y, rechts - links, winAnsi(z.meldung));
+    }
+    double hoehe = 0;
+    for (std::size_t s = 0; s < 5; ++s) {
+      const double ende = s + 1 < 5 ? kSpalten[s + 1] - luecke : rechts;
+      hoehe =
+          std::max(hoehe, zeichner.absatz(st, kSpalten[s], y, ende - kSpalten[s], winAnsi(*f[s])));
+    }
+    return hoehe;
+  };
   double y = unten;
   Inhalt inhalt;
   std::unique_ptr<Zeichner> zeichner;
-  for (std::size_t i = 0; i < befunde.size(); ++i) {
-    if (y > unten - 10) {
+  for (const BefundZeile& befund : befunde) {
+    // Measured on a scratch page first, so that no row is split by a page end.
+    Inhalt probe;
+    Zeichner messer(*grundlage, &probe, 297);
+    const double hoehe = zeile(messer, text, befund, 0);
+    if (zeichner == nullptr || (y + hoehe > unten && y > oben + 20)) {
       if (zeichner != nullptr) {
         zeichner->entwurf(210);
         fehlgeschlagen = !fuegeSeiteHinzu(210, 297, -1, inhalt) || fehlgeschlagen;
@@ -194,9 +220,13 @@ void PdfDokument::Impl::befundSeiten(const std::vector<std::string>& befunde,
       }
       zeichner.reset(new Zeichner(*grundlage, &inhalt, 297));
       y = oben + zeichner->absatz(titel, links, oben, rechts - links, winAnsi(ueberschrift)) + 4;
+      y += zeile(*zeichner, kopf, kKopf, y) + 0.8;
+      zeichner->linie(strich, links, y, rechts, y);
+      y += 1.2;
     }
-    // Each finding as its own paragraph; a long one wraps.
-    y += zeichner->absatz(text, links, y, rechts - links, winAnsi(befunde[i])) + 1.5;
+    y += zeile(*zeichner, text, befund, y) + 0.8;
+    zeichner->linie(strich, links, y, rechts, y);
+    y += 1.2;
   }
   if (zeichner != nullptr) {
     zeichner->entwurf(210);
@@ -413,7 +443,7 @@ PdfDokument::PdfDokument(const Ressourcen& ressourcen) : impl_(new Impl) {
 PdfDokument::~PdfDokument() = default;
 
 bool PdfDokument::fuegeHinzu(const Formular& formular, const Werte* werte,
-                             const std::vector<std::string>& befunde,
+                             const std::vector<BefundZeile>& befunde,
                              const std::string& ueberschrift, std::string* fehler,
                              std::vector<Kuerzung>* kuerzungen) {
   if (impl_->grundlage == nullptr || impl_->fertig) {
@@ -435,13 +465,15 @@ bool PdfDokument::fuegeHinzu(const Formular& formular, const Werte* werte,
   std::vector<Kuerzung> gekuerzt;
   if (!impl_->zeichne(formular, werte, !befunde.empty(), &gekuerzt)) impl_->fehlgeschlagen = true;
   if (!befunde.empty()) {
-    std::vector<std::string> liste = befunde;
+    std::vector<BefundZeile> liste = befunde;
     for (const Kuerzung& k : gekuerzt) {
-      liste.push_back(
+      BefundZeile z;
+      z.meldung =
           "Gek\xFC"
           "rzt gedruckt (Seite " +
           std::to_string(k.seite) + ", " + k.quelle + "): \"" + k.gedruckt + "\" statt \"" +
-          k.wert + "\"");
+          k.wert + "\"";
+      liste.push_back(std::move(z));
     }
     impl_->befundSeiten(liste, ueberschrift);
   }

@@ -85,7 +85,8 @@ TEST(UebersichtTest, FilledLinesWithComputedTaxAndKz83) {
   if (!tavo::druck::Ressourcen::finde(&ressourcen, &fehler)) GTEST_SKIP() << fehler;
   tavo::druck::PdfDokument dokument(ressourcen);
   std::string pdf;
-  ASSERT_TRUE(dokument.fuegeHinzu(*formular, nullptr, {"ein Befund"}, "Befunde", &fehler) &&
+  ASSERT_TRUE(dokument.fuegeHinzu(*formular, nullptr, {{"", "", "", "", "ein Befund"}}, "Befunde",
+                                  &fehler) &&
               dokument.alsBytes(&pdf, &fehler))
       << fehler;
   EXPECT_EQ(0u, pdf.find("%PDF-1."));

@@ -153,7 +153,8 @@ TEST(Formular, DrawsBlankAndFilledIntoOnePdfA) {
   werte.quellen["NAME"] = std::string(1 << 20, 'W');
   werte.quellen["Z"] = "1";
   ASSERT_TRUE(dokument.fuegeHinzu(*formular, nullptr, {}, "", &fehler)) << fehler;
-  ASSERT_TRUE(dokument.fuegeHinzu(*formular, &werte, {"Befund \xA4"}, "Befunde", &fehler))
+  ASSERT_TRUE(dokument.fuegeHinzu(*formular, &werte, {{"1", "83", "", "\xA4", "Befund \xA4"}},
+                                  "Befunde", &fehler))
       << fehler;
   std::string pdf;
   ASSERT_TRUE(dokument.alsBytes(&pdf, &fehler)) << fehler;

@@ -47,6 +47,7 @@ class Zeichner {
   // Text wrapped into the width `b` from `y` on; the height it took.
   double absatz(const Stil& st, double x, double y, double b, const std::string& text,
                 double groesse = 0);
+  void linie(const Stil& st, double x1, double y1, double x2, double y2);
 
  private:
   double px(double mm) const { return mm * kPunkteJeMm; }
@@ -83,7 +84,6 @@ class Zeichner {
   void hintergrund(const Stil& st, double x, double y, double b, double h);
   void strichStil(const Stil& st);
   void kasten(const Stil& st, double x, double y, double b, double h, double teilung);
-  void linie(const Stil& st, double x1, double y1, double x2, double y2);
 
   double textVersatz(const Formular& formular, const Seite& seite, std::size_t nr,
                      const std::vector<Kante>& kanten, double halbMax) const;

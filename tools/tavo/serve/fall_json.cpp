@@ -4,6 +4,7 @@
 
 #include "fall_ausgabe.h"
 #include "tavo/feld_schluessel.h"
+#include "tavo/meldungen.h"
 #include "tavo/sitzung/json_schreiber.h"
 #include "tavo/zeichensatz.h"
 
@@ -38,11 +39,11 @@ bool leseText(const json& objekt, const char* name, bool pflicht, std::string* w
               std::string* fehler) {
   const auto it = objekt.find(name);
   if (it == objekt.end()) {
-    if (pflicht) *fehler = std::string("the case has no '") + name + "'";
+    if (pflicht) *fehler = tavo::host::formatMeldung(tavo::host::Meldung::kFallOhne, {name});
     return !pflicht;
   }
   if (!it->is_string()) {
-    *fehler = std::string("'") + name + "' must be a string";
+    *fehler = tavo::host::formatMeldung(tavo::host::Meldung::kKeinText, {name});
     return false;
   }
   *wert = it->get<std::string>();
@@ -53,7 +54,7 @@ bool leseZahl(const json& objekt, const char* name, long* wert, std::string* feh
   const auto it = objekt.find(name);
   if (it == objekt.end()) return true;
   if (!it->is_number_integer() || *it < -2147483647LL || *it > 2147483647LL) {
-    *fehler = std::string("'") + name + "' must be a whole number";
+    *fehler = tavo::host::formatMeldung(tavo::host::Meldung::kKeineGanzzahl, {name});
     return false;
   }
   *wert = it->get<long>();
@@ -86,7 +87,8 @@ bool istFlachGenug(const std::string& text) {
 
 bool formatiereFallDatei(const std::string& text, std::string* xml, std::string* fehler) {
   if (!istFlachGenug(text)) {
-    *fehler = "the JSON nests deeper than " + std::to_string(kMaxJsonTiefe) + " levels";
+    *fehler = tavo::host::formatMeldung(tavo::host::Meldung::kJsonZuTief,
+                                        {std::to_string(kMaxJsonTiefe)});
     return false;
   }
   json fall;
@@ -100,8 +102,9 @@ bool formatiereFallDatei(const std::string& text, std::string* xml, std::string*
   try {
     fall = json::parse(text, merke);
   } catch (const json::out_of_range&) {
-    *fehler = mitglied.empty() ? std::string("a number in the body is out of range")
-                               : "'" + mitglied + "' holds a number out of range";
+    *fehler = mitglied.empty()
+                  ? tavo::host::formatMeldung(tavo::host::Meldung::kZahlImInhaltAusserhalb)
+                  : tavo::host::formatMeldung(tavo::host::Meldung::kZahlAusserhalb, {mitglied});
     return false;
   } catch (const json::parse_error& e) {
     // "[json.exception.parse_error.101] parse error at line 1, ..." without
@@ -109,11 +112,11 @@ bool formatiereFallDatei(const std::string& text, std::string* xml, std::string*
     std::string grund = e.what();
     const std::size_t ende = grund.find("] ");
     if (ende != std::string::npos) grund.erase(0, ende + 2);
-    *fehler = "the body is not valid JSON: " + grund;
+    *fehler = tavo::host::formatMeldung(tavo::host::Meldung::kKeinJson, {grund});
     return false;
   }
   if (!fall.is_object()) {
-    *fehler = "the body must be a JSON object with the case";
+    *fehler = tavo::host::formatMeldung(tavo::host::Meldung::kKeinJsonObjekt);
     return false;
   }
   long unterfallart = 0;
@@ -121,7 +124,7 @@ bool formatiereFallDatei(const std::string& text, std::string* xml, std::string*
   bool mitVersion = fall.contains("version");
   const auto art = fall.find("unterfallart");
   if (art == fall.end()) {
-    *fehler = "the case has no 'unterfallart'";
+    *fehler = tavo::host::formatMeldung(tavo::host::Meldung::kFallOhne, {"unterfallart"});
     return false;
   }
   if (!leseZahl(fall, "unterfallart", &unterfallart, fehler) ||
@@ -134,14 +137,14 @@ bool formatiereFallDatei(const std::string& text, std::string* xml, std::string*
   const auto s = fall.find("svz");
   if (s != fall.end()) {
     if (!s->is_boolean()) {
-      *fehler = "'svz' must be true or false";
+      *fehler = tavo::host::formatMeldung(tavo::host::Meldung::kSvzNichtBool);
       return false;
     }
     svz = s->get<bool>();
   }
   const auto felder = fall.find("fields");
   if (felder != fall.end() && !felder->is_array()) {
-    *fehler = "'fields' must be a list of fields";
+    *fehler = tavo::host::formatMeldung(tavo::host::Meldung::kFelderKeineListe);
     return false;
   }
 
@@ -158,14 +161,16 @@ bool formatiereFallDatei(const std::string& text, std::string* xml, std::string*
       std::string name, wert;
       long index = 0, nr1 = 1, nr2 = 1;
       if (!feld.is_object()) {
-        *fehler = "field " + std::to_string(nummer) + " is not an object";
+        *fehler = tavo::host::formatMeldung(tavo::host::Meldung::kFeldKeinObjekt,
+                                            {std::to_string(nummer)});
         return false;
       }
       if (!leseText(feld, "name", true, &name, fehler) ||
           !leseText(feld, "value", true, &wert, fehler) ||
           !leseZahl(feld, "index", &index, fehler) || !leseZahl(feld, "nr1", &nr1, fehler) ||
           !leseZahl(feld, "nr2", &nr2, fehler)) {
-        *fehler = "field " + std::to_string(nummer) + ": " + *fehler;
+        *fehler = tavo::host::formatMeldung(tavo::host::Meldung::kImFeld,
+                                            {std::to_string(nummer), *fehler});
         return false;
       }
       aus += "    <Feld name=\"" + maskiere(name) + "\"";

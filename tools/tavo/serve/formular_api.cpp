@@ -16,6 +16,7 @@
 #include "tavo/feld_schluessel.h"
 #include "tavo/formular.h"
 #include "tavo/kennzahl_meta_information.h"
+#include "tavo/meldungen.h"
 #include "tavo/nachrechnung.h"
 #include "tavo/pruef_ergebnis.h"
 #include "tavo/regeln/host_regeln.h"
@@ -191,15 +192,15 @@ Antwort FormularApi::getHostFormular(int art, const std::string& zeitraum) {
 
 Antwort FormularApi::getFormular(const std::string& artText, const std::string& zeitraum) const {
   if (!istZiffern(artText, 2) || !istZiffern(zeitraum, 6)) {
-    return fehler(400, "give unterfallart (two digits) and zeitraum (YYYYZZ)");
+    return fehler(400, tavo::host::formatMeldung(tavo::host::Meldung::kArtUndZeitraumFehlen));
   }
   const int art = std::stoi(artText);
   const int jahr = std::stoi(zeitraum.substr(0, 4));
   const std::vector<std::string>& codes = getZeitraumCodes(art);
   std::string text;
   if (std::find(codes.begin(), codes.end(), zeitraum.substr(4)) == codes.end()) {
-    return fehler(404,
-                  "Unterfallart " + artText + " with the period " + zeitraum + " is not supported");
+    return fehler(404, tavo::host::formatMeldung(tavo::host::Meldung::kArtNichtUnterstuetzt,
+                                                 {artText, zeitraum}));
   }
   const tavo::sitzung::Ziel& ziel = sitzung_.findeZiel(art, jahr);
   if (ziel.status != tavo::sitzung::Status::kOk) return fehler(404, ziel.fehler);
@@ -295,7 +296,9 @@ bool FormularApi::leseFall(const std::string& json, std::string* datei, FallEint
   const std::unique_ptr<FallLeser> leser = FallLeser::ausText(*datei);
   if (!leser->naechster(eintrag) || eintrag->art != FallEintrag::Art::kFall ||
       eintrag->fall == nullptr) {
-    *antwort = fehler(400, eintrag->fehler.empty() ? "the case cannot be read" : eintrag->fehler);
+    *antwort = fehler(400, eintrag->fehler.empty()
+                               ? tavo::host::formatMeldung(tavo::host::Meldung::kFallUnlesbar)
+                               : eintrag->fehler);
     return false;
   }
   return true;
@@ -387,8 +390,10 @@ Antwort FormularApi::ladeDatei(const std::string& dateiname, const std::string& 
     // A file that is no case file at all is refused as a whole; one that
     // breaks off keeps the results of the cases before the fault.
     if (e.art == FallEintrag::Art::kDateiFehler && faelle == 0) {
-      const std::string wo =
-          e.fehlerZeile > 0 ? "line " + std::to_string(e.fehlerZeile) + ": " : "";
+      const std::string wo = e.fehlerZeile > 0
+                                 ? tavo::host::formatMeldung(tavo::host::Meldung::kZeilenAngabe,
+                                                             {std::to_string(e.fehlerZeile)})
+                                 : std::string();
       return fehler(400, dateiname + ": " + wo + e.fehler);
     }
     const bool istFall = e.art == FallEintrag::Art::kFall;
@@ -492,22 +497,11 @@ Antwort FormularApi::drucke(const std::string& json) const {
       host && p.ergebnis.nachrechnung ? &*p.ergebnis.nachrechnung : nullptr;
   // A case with findings is printed as a draft, its findings (as validate
   // writes them) on a last page.
-  std::vector<std::string> befunde;
+  std::vector<tavo::druck::BefundZeile> befunde;
   std::string ueberschrift;
   if (!p.ergebnis.isBestanden()) {
-    const std::string zeilen =
-        cli::formatiereFallText("Formular", p.eintrag, p.ergebnis.code, p.ergebnis.befunde,
-                                cli::TextArt(), p.aufbau, nr, regeln);
-    std::size_t anfang = 0;
-    while (anfang < zeilen.size()) {
-      std::size_t ende = zeilen.find('\n', anfang);
-      if (ende == std::string::npos) ende = zeilen.size();
-      if (ende > anfang) {
-        befunde.push_back(tavo::host::utf8ToLatin9(zeilen.substr(anfang, ende - anfang)));
-      }
-      anfang = ende + 1;
-    }
-    if (befunde.empty()) befunde.push_back("validate returned " + std::to_string(p.ergebnis.code));
+    befunde = cli::formatiereBefundZeilen(p.eintrag, p.ergebnis.code, &p.ergebnis.befunde, p.aufbau,
+                                          nr, regeln);
     ueberschrift = "Befunde: Unterfallart " + std::to_string(fall.getUnterfallart().getCode()) +
                    ", Zeitraum " + fall.getVeranlagungszeitraum().getWert();
   }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "serve/seite.h"
+#include "tavo/meldungen.h"
 
 namespace tavo {
 namespace serve {
@@ -25,13 +26,15 @@ void setzeAntwort(httplib::Response& res, const Antwort& a) {
 
 std::string getKoerperText(int status) {
   switch (status) {
-    case 400: return "the request is malformed";
-    case 404: return "not found";
-    case 405: return "method not allowed";
-    case 413: return "the body is larger than " + std::to_string(kMaxKoerper) + " bytes";
-    case 414: return "the request line is too long";
-    case 431: return "the request head is too large";
-    default: return "the request failed";
+    case 400: return tavo::host::formatMeldung(tavo::host::Meldung::kAnfrageFehlerhaft);
+    case 404: return tavo::host::formatMeldung(tavo::host::Meldung::kNichtGefunden);
+    case 405: return tavo::host::formatMeldung(tavo::host::Meldung::kMethodeNichtErlaubt);
+    case 413:
+      return tavo::host::formatMeldung(tavo::host::Meldung::kKoerperZuGross,
+                                       {std::to_string(kMaxKoerper)});
+    case 414: return tavo::host::formatMeldung(tavo::host::Meldung::kAnfragezeileZuLang);
+    case 431: return tavo::host::formatMeldung(tavo::host::Meldung::kKopfZuGross);
+    default: return tavo::host::formatMeldung(tavo::host::Meldung::kAnfrageFehlgeschlagen);
   }
 }
 
@@ -156,17 +159,19 @@ void Server::richtePruefungEin(httplib::Server& server) {
     return httplib::Server::HandlerResponse::Handled;
   };
   server.set_error_handler(fehlerText);
-  server.set_exception_handler(
-      [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        setzeAntwort(res, FormularApi::fehler(500, "the request failed inside the server"));
-      });
+  server.set_exception_handler([](const httplib::Request&, httplib::Response& res,
+                                  std::exception_ptr) {
+    setzeAntwort(res, FormularApi::fehler(
+                          500, tavo::host::formatMeldung(tavo::host::Meldung::kFehlerImServer)));
+  });
 }
 
 void Server::richteSeiteEin(httplib::Server& server) {
   const auto datei = [this](const httplib::Request& req, httplib::Response& res) {
     const SeitenDatei* d = findeSeitenDatei(req.path == "/" ? "/index.html" : req.path);
     if (d == nullptr) {
-      setzeAntwort(res, FormularApi::fehler(404, "not found"));
+      setzeAntwort(res, FormularApi::fehler(
+                            404, tavo::host::formatMeldung(tavo::host::Meldung::kNichtGefunden)));
       return;
     }
     std::string inhalt(reinterpret_cast<const char*>(d->daten), d->laenge);

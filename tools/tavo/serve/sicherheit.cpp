@@ -1,4 +1,5 @@
 #include "serve/sicherheit.h"
+#include "tavo/meldungen.h"
 
 #include <sys/random.h>
 
@@ -24,22 +25,21 @@ bool Wache::istEigenerHost(const std::string& host) const {
 
 Abweisung Wache::pruefe(const Anfrage& a) const {
   if (!istEigenerHost(a.host)) {
-    return {403,
-            "this server answers only requests addressed to 127.0.0.1, [::1] or "
-            "localhost with its port"};
+    return {403, tavo::host::formatMeldung(tavo::host::Meldung::kFremderHost)};
   }
   if (a.fetchSite == "cross-site" || a.fetchSite == "same-site") {
-    return {403, "requests from other sites are refused"};
+    return {403, tavo::host::formatMeldung(tavo::host::Meldung::kFremdeSeite)};
   }
   if (a.methode == "GET" || a.methode == "HEAD") return {};
-  if (a.methode != "POST") return {405, "method not allowed"};
+  if (a.methode != "POST")
+    return {405, tavo::host::formatMeldung(tavo::host::Meldung::kMethodeNichtErlaubt)};
   const std::string prefix = "http://";
   if (a.origin.compare(0, prefix.size(), prefix) != 0 ||
       !istEigenerHost(a.origin.substr(prefix.size())) || a.origin.substr(prefix.size()) != a.host) {
-    return {403, "a request that changes state needs the Origin of this server"};
+    return {403, tavo::host::formatMeldung(tavo::host::Meldung::kOhneOrigin)};
   }
   if (token_.empty() || !gleichKonstant(a.token, token_)) {
-    return {403, "the request lacks this run's token; reload the page"};
+    return {403, tavo::host::formatMeldung(tavo::host::Meldung::kOhneToken)};
   }
   return {};
 }

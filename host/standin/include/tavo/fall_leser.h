@@ -123,8 +123,14 @@ struct TAVO_HOST_API FallStueck {
 // instruction or attribute value. It checks the prolog (declared encoding,
 // byte-order marks), refuses a document type declaration before any of it
 // reaches the parser, and rejects at once a start tag with more than
-// kMaxAttribute attributes and a case of more than kMaxFallRoh bytes.
-// Memory: one chunk and the piece being filled. One thread.
+// kMaxAttribute attributes and a case with elements nested more than 256
+// deep. An element other than a case between cases ends the file, as does a
+// NUL byte outside a case. Comments and processing instructions outside the
+// cases are not kept (the piece holds their opening, line ends and close);
+// one longer than kMaxFallRoh bytes, a case larger than that, and more than
+// that kept outside the cases end the file without reading or counting the
+// rest, so that endless input ends too. Memory: one chunk and the piece
+// being filled. One thread.
 class TAVO_HOST_API FallZerleger {
  public:
   static constexpr int kMaxAttribute = 32;
@@ -142,9 +148,17 @@ class TAVO_HOST_API FallZerleger {
   FallZerleger(const FallZerleger&) = delete;
   FallZerleger& operator=(const FallZerleger&) = delete;
 
-  // The next piece into `stueck`; false when the file is done. The last
-  // piece of a file has `letztes` or carries the error that ends the file.
+  // The next piece into `stueck`; false when the file is done or the
+  // reading was stopped. The last piece of a file has `letztes` or carries
+  // the error that ends the file.
   bool naechstes(FallStueck* stueck);
+
+  // `abbrechen` is asked on the reading thread after every block of input
+  // and at least every tenth of a second while input is waited for (a pipe,
+  // a FIFO without a writer); once it answers true, the reading stops:
+  // naechstes() answers false and abgebrochen() true from then on.
+  void setzeAbbruch(std::function<bool()> abbrechen);
+  bool abgebrochen() const;
 
  private:
   struct Impl;
@@ -190,8 +204,13 @@ class TAVO_HOST_API FallLeser {
   FallLeser& operator=(const FallLeser&) = delete;
 
   // The next entry into `eintrag` (replacing what it held); false when the
-  // file is done.
+  // file is done or the reading was stopped.
   bool naechster(FallEintrag* eintrag);
+
+  // As FallZerleger's: stops the reading, also between the entries of a
+  // piece already read.
+  void setzeAbbruch(std::function<bool()> abbrechen);
+  bool abgebrochen() const;
 
  private:
   explicit FallLeser(std::unique_ptr<FallZerleger> zerleger);
@@ -199,6 +218,8 @@ class TAVO_HOST_API FallLeser {
   std::vector<FallEintrag> eintraege_;
   std::size_t naechsterEintrag_ = 0;
   bool fertig_ = false;
+  std::function<bool()> abbrechen_;
+  bool abgebrochen_ = false;
 };
 
 }  // namespace host

@@ -97,6 +97,16 @@ struct Ressourcen {
 bool findeKuerzungen(const Formular& formular, const Werte& werte, const Ressourcen& ressourcen,
                      std::vector<Kuerzung>* kuerzungen, std::string* fehler);
 
+// One row of the findings page of a draft; ISO 8859-15, any may be empty
+// (a row with only `meldung` is a note about the whole return).
+struct BefundZeile {
+  std::string zeile;        // the line of the case file
+  std::string kz;           // the Kennzahl or field name
+  std::string bezeichnung;  // its label on the form
+  std::string wert;         // the value as the file holds it
+  std::string meldung;
+};
+
 // One PDF document being drawn. The fonts, the colour profile and the
 // drawing of each form's own content are made once per process and shared
 // by every document (any thread); what a document adds is its values.
@@ -108,14 +118,14 @@ class PdfDokument {
   PdfDokument& operator=(const PdfDokument&) = delete;
 
   // Appends the pages of `formular` filled with `werte`, or empty when
-  // `werte` is null. With findings (`befunde` not empty, one line each) every
-  // page carries the mark "Entwurf - nicht plausibel" and a last page lists
-  // them under `ueberschrift`. The document information is taken from the
+  // `werte` is null. With findings (`befunde` not empty) every page carries
+  // the mark "Entwurf - nicht plausibel" and a last page shows them as a
+  // table under `ueberschrift`. The document information is taken from the
   // first template drawn. The document keeps every form it draws alive.
   // Every value shown cut is added to `kuerzungen` (when not null) and, on a
   // findings page, listed after the findings.
   bool fuegeHinzu(const Formular& formular, const Werte* werte,
-                  const std::vector<std::string>& befunde, const std::string& ueberschrift,
+                  const std::vector<BefundZeile>& befunde, const std::string& ueberschrift,
                   std::string* fehler, std::vector<Kuerzung>* kuerzungen = nullptr);
 
   // The finished document as bytes, or into the file at `pfad`. A document
