@@ -38,7 +38,11 @@ struct Schnitt {
   std::string text;                   // the pieces' texts joined
   std::vector<std::size_t> anfaenge;  // each case's offset in `text`; kRejected
   std::vector<long> zeilen;           // each case's line
-  std::vector<int> nummern;
+  std::vector<int> nummern;           // each case's (first) number
+  std::vector<int> anzahlen;          // ... and how many numbers it takes
+  int naechste = 1;                   // the number the next case must have
+  bool naechsteOffen = false;         // ... or a greater one, after a rejected element
+  bool uebertragung = false;          // a transfer file
   std::vector<long> startZeilen;
   std::string eintraege;  // the entries made in place of bytes, described
   bool dateiFehler = false;
@@ -47,8 +51,8 @@ struct Schnitt {
   std::string beschreibung() const {
     std::string b;
     for (std::size_t i = 0; i < nummern.size(); ++i) {
-      b += std::to_string(nummern[i]) + "@" + std::to_string(zeilen[i]) + "+" +
-           std::to_string(anfaenge[i]) + " ";
+      b += std::to_string(nummern[i]) + "x" + std::to_string(anzahlen[i]) + "@" +
+           std::to_string(zeilen[i]) + "+" + std::to_string(anfaenge[i]) + " ";
     }
     b += "\n";
     // Before the error that ends the file, the bytes after the last case
@@ -81,8 +85,16 @@ Schnitt schneide(const std::string& inhalt, std::size_t stueckBytes) {
     PLAUSA_FUZZ_PRUEFE(++stuecke <= inhalt.size() + 2);
     PLAUSA_FUZZ_PRUEFE(!s.dateiFehler);  // nothing after the error that ends the file
     int nummer = st.ersteNummer;
+    s.uebertragung = s.uebertragung || st.uebertragung;
     if (!st.eintrag || st.eintrag->art == FallEintrag::Art::kFall) {
-      PLAUSA_FUZZ_PRUEFE(nummer == (s.nummern.empty() ? 1 : s.nummern.back() + 1));
+      // The numbers run on without a gap; only after a rejected element of
+      // a transfer file, whose further returns were not taken apart, they
+      // go on after them.
+      if (s.naechsteOffen && s.uebertragung) {
+        PLAUSA_FUZZ_PRUEFE(nummer >= s.naechste);
+      } else {
+        PLAUSA_FUZZ_PRUEFE(nummer == s.naechste);
+      }
     }
     // Without a rejected case before, the text joined is the file's: the
     // piece's first line and its cases' lines follow from it.
@@ -93,9 +105,17 @@ Schnitt schneide(const std::string& inhalt, std::size_t stueckBytes) {
       PLAUSA_FUZZ_PRUEFE(f.anfang < st.text.size() && st.text[f.anfang] == '<');
       PLAUSA_FUZZ_PRUEFE(f.startTag < st.startZeilen.size() &&
                          st.startZeilen[f.startTag] == f.zeile);
+      // An element of a transfer file holds one case for each of its
+      // returns; they take the numbers from its own on.
+      PLAUSA_FUZZ_PRUEFE(f.nummer == nummer && f.anzahl >= 1);
+      PLAUSA_FUZZ_PRUEFE(f.anzahl == 1 || st.uebertragung);
       s.anfaenge.push_back(s.text.size() + f.anfang);
       s.zeilen.push_back(f.zeile);
-      s.nummern.push_back(nummer++);
+      s.nummern.push_back(nummer);
+      s.anzahlen.push_back(f.anzahl);
+      nummer += f.anzahl;
+      s.naechste = nummer;
+      s.naechsteOffen = false;
       if (!s.abgelehnt) {
         PLAUSA_FUZZ_PRUEFE(f.zeile ==
                            zeilenBis(s.text, s.text.size()) + zeilenBis(st.text, f.anfang) - 1);
@@ -109,6 +129,9 @@ Schnitt schneide(const std::string& inhalt, std::size_t stueckBytes) {
         s.anfaenge.push_back(kRejected);
         s.zeilen.push_back(e.zeile);
         s.nummern.push_back(e.nummer);
+        s.anzahlen.push_back(1);
+        s.naechste = e.nummer + 1;
+        s.naechsteOffen = true;
         s.abgelehnt = true;
       } else {
         PLAUSA_FUZZ_PRUEFE(e.art == FallEintrag::Art::kDateiFehler);

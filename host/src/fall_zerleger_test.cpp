@@ -22,7 +22,8 @@ struct Schnitt {
   std::string text;                    // the pieces' texts joined
   std::vector<std::size_t> anfaenge;   // each case's offset in `text`; npos: rejected
   std::vector<long> zeilen;            // each case's line
-  std::vector<int> nummern;            // each case's number
+  std::vector<int> nummern;            // each case's (first) number
+  std::vector<int> anzahlen;           // ... and the cases it holds
   std::vector<long> startZeilen;       // every start tag's line
   std::vector<FallEintrag> eintraege;  // the entries made in place of bytes
   std::string kodierung;
@@ -48,8 +49,8 @@ struct Schnitt {
     std::string b = kodierung + "|" + kopf + "|" + std::to_string(letztes) + " " +
                     std::to_string(offenSeit) + "\n";
     for (std::size_t i = 0; i < nummern.size(); ++i) {
-      b += "#" + std::to_string(nummern[i]) + " @" + std::to_string(zeilen[i]) + " +" +
-           std::to_string(anfaenge[i]) + "\n";
+      b += "#" + std::to_string(nummern[i]) + "x" + std::to_string(anzahlen[i]) + " @" +
+           std::to_string(zeilen[i]) + " +" + std::to_string(anfaenge[i]) + "\n";
     }
     for (long z : startZeilen) b += std::to_string(z) + " ";
     for (const FallEintrag& e : eintraege) {
@@ -78,7 +79,10 @@ Schnitt schneide(const std::string& inhalt, std::size_t stueckBytes = 1) {
       EXPECT_EQ(f.zeile, st.startZeilen[f.startTag]);
       s.anfaenge.push_back(s.text.size() + f.anfang);
       s.zeilen.push_back(f.zeile);
-      s.nummern.push_back(nummer++);
+      EXPECT_EQ(nummer, f.nummer);
+      s.nummern.push_back(nummer);
+      s.anzahlen.push_back(f.anzahl);
+      nummer += f.anzahl;  // an element of a transfer file: one number per return
     }
     if (st.eintrag != nullptr) {
       EXPECT_TRUE(st.text.empty());
@@ -86,6 +90,7 @@ Schnitt schneide(const std::string& inhalt, std::size_t stueckBytes = 1) {
         s.anfaenge.push_back(std::string::npos);
         s.zeilen.push_back(st.eintrag->zeile);
         s.nummern.push_back(st.eintrag->nummer);
+        s.anzahlen.push_back(1);
       }
       s.eintraege.push_back(std::move(*st.eintrag));
     }
@@ -361,6 +366,33 @@ TEST(FallZerlegerTest, BlanksBetweenCasesLongerThanAPiece) {
   EXPECT_EQ(text, s.text);
   EXPECT_EQ((std::vector<long>{4, 7, 13}), s.zeilen);
   EXPECT_TRUE(s.eintraege.empty()) << s.beschreibung();
+}
+
+// Of a transfer file, each Steuerfall directly inside an Anmeldungssteuern
+// element takes a number, whatever the piece size; one deeper does not. A
+// rejected element is one entry, and the numbers of its further returns are
+// skipped.
+TEST(FallZerlegerTest, EachReturnOfATransferElementTakesANumber) {
+  const std::string zwei =
+      "<Anmeldungssteuern><Steuerfall/><Steuerfall><X><Steuerfall/></X>"
+      "</Steuerfall></Anmeldungssteuern>\n";
+  const std::string eine = "<Anmeldungssteuern><Steuerfall/></Anmeldungssteuern>\n";
+  std::string viele = "<Anmeldungssteuern><Steuerfall/><Steuerfall";
+  for (int i = 0; i <= FallZerleger::kMaxAttribute; ++i) viele += " a" + std::to_string(i) + "=''";
+  viele += "/><Steuerfall/></Anmeldungssteuern>\n";
+
+  const Schnitt s = schneideJeder("<U>\n" + zwei + eine + zwei + "</U>\n");
+  EXPECT_EQ((std::vector<int>{1, 3, 4}), s.nummern);
+  EXPECT_EQ((std::vector<int>{2, 1, 2}), s.anzahlen);
+  EXPECT_EQ((std::vector<long>{2, 3, 4}), s.zeilen);
+  EXPECT_TRUE(s.eintraege.empty()) << s.beschreibung();
+
+  const Schnitt r = schneideJeder("<U>\n" + zwei + viele + eine + "</U>\n");
+  EXPECT_EQ((std::vector<int>{1, 3, 6}), r.nummern);
+  ASSERT_EQ(1u, r.eintraege.size()) << r.beschreibung();
+  EXPECT_EQ(Art::kFall, r.eintraege[0].art);
+  EXPECT_EQ(3, r.eintraege[0].nummer);
+  EXPECT_EQ(3, r.eintraege[0].zeile);
 }
 
 TEST(FallZerlegerTest, TextEndingInsideACaseOrAConstruct) {
