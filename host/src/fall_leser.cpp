@@ -369,8 +369,12 @@ class StueckParser {
       aus_->push_back(std::move(e));
       return Lauf{Lauf::kFall, fall + 1};
     }
-    const std::size_t gelesen = std::min(fallIndex_, stueck_.faelle.size());
-    dateiFehler(text, fehler_.zeile, static_cast<long>(stueck_.faelle.size() - gelesen));
+    long nichtGelesen = 0;  // each return of a transfer file's element counts
+    for (std::size_t i = std::min(fallIndex_, stueck_.faelle.size()); i < stueck_.faelle.size();
+         ++i) {
+      nichtGelesen += stueck_.faelle[i].anzahl;
+    }
+    dateiFehler(text, fehler_.zeile, nichtGelesen);
     return Lauf{Lauf::kDatei, 0};
   }
 
@@ -1396,8 +1400,9 @@ class StueckParser {
 }  // namespace
 
 int FallStueck::anzahlFaelle() const {
-  return static_cast<int>(faelle.size()) +
-         (eintrag != nullptr && eintrag->art == FallEintrag::Art::kFall ? 1 : 0);
+  int n = eintrag != nullptr && eintrag->art == FallEintrag::Art::kFall ? 1 : 0;
+  for (const Fall& f : faelle) n += f.anzahl;  // an element of a transfer file: its returns
+  return n;
 }
 
 void FallStueck::lese(std::vector<FallEintrag>* eintraege) const {

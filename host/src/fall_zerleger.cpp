@@ -344,7 +344,9 @@ struct FallZerleger::Impl {
     fehler->fehler = text;
     fehler->zeile = fehlerZeile;
     fehler->fehlerZeile = fehlerZeile;
-    gezaehlt = ebene == Ebene::kFall && !fallAbgelehnt ? 1 : 0;
+    // The case open at the fault is not read: of a transfer file, with the
+    // returns it held so far.
+    gezaehlt = ebene == Ebene::kFall && !fallAbgelehnt ? std::max(1, steuerfaelleImFall) : 0;
     if (ebene == Ebene::kFall && !stueck.faelle.empty() && !fallAbgelehnt) {
       stueck.faelle.pop_back();
     }

@@ -265,6 +265,28 @@ TEST_F(UebertragungTest, AFaultOfTheAnmeldungssteuernElementRejectsEachOfItsRetu
   EXPECT_EQ("a Steuerfall outside any Anmeldungssteuern element is not read", e[4].fehler);
 }
 
+// A fault outside every return ends the file; each return of the elements
+// after it counts as a case not read, whatever the piece size.
+TEST_F(UebertragungTest, TheReturnsAfterAFaultOfTheFileCountAsNotRead) {
+  std::string viele;
+  for (int i = 0; i <= FallZerleger::kMaxAttribute; ++i) viele += " a" + std::to_string(i) + "=''";
+  const std::string drei =
+      "<Anmeldungssteuern><Steuerfall/><Steuerfall/><Steuerfall/>"
+      "</Anmeldungssteuern>\n";
+  const std::string eine = "<Anmeldungssteuern><Steuerfall/></Anmeldungssteuern>\n";
+  for (const std::string& fehler : {std::string("<x b='1' b='2'/>"), "<x" + viele + "/>"}) {
+    SCOPED_TRACE(fehler);
+    const std::string text = "<U>\n" + anmeldung("") + fehler + "\n" + drei + eine + "</U>\n";
+    for (std::size_t stueckBytes : {std::size_t{1}, FallZerleger::kStueckBytes}) {
+      const std::vector<FallEintrag> e = liesAlle(FallLeser::ausText(text, stueckBytes));
+      ASSERT_EQ(2u, e.size()) << beschreibe(e);
+      EXPECT_NE(nullptr, e[0].fall) << e[0].fehler;
+      EXPECT_EQ(Art::kDateiFehler, e[1].art);
+      EXPECT_EQ(4, e[1].nichtGelesen) << stueckBytes;
+    }
+  }
+}
+
 TEST_F(UebertragungTest, AnEncryptedDataPartIsOneInputError) {
   std::string base64;
   for (int i = 0; i < 6; ++i) {
