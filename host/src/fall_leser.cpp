@@ -621,7 +621,12 @@ class StueckParser {
     fehler_.str2 = fehler->str2 != nullptr ? fehler->str2 : "";
     fehler_.offen.assign(offen_.begin(),
                          offen_.begin() + static_cast<std::ptrdiff_t>(offenAnzahl_));
-    if (ctxt_ != nullptr) {
+    // An error of the encoding conversion or of the input is raised while
+    // libxml2 refills its input buffer, whose pointers may then point into
+    // memory already given back: where the parser stands is not asked then
+    // (the invalid byte itself tells the case of such a fault).
+    const bool imPuffern = fehler->domain == XML_FROM_I18N || fehler->domain == XML_FROM_IO;
+    if (ctxt_ != nullptr && !imPuffern) {
       // Where the parser stands, in bytes of the piece.
       const long verbraucht = xmlByteConsumed(ctxt_);
       fehler_.offset = verbraucht < 0 ? -1
