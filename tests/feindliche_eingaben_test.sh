@@ -317,6 +317,11 @@ case "$fall" in
     echo "unknown case $fall" >&2; exit 2 ;;
 esac
 
+# A sanitizer makes every byte several times slower: the bound grows with it.
+if [ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}${UBSAN_OPTIONS:-}" ]; then
+  max_sekunden=$(( max_sekunden * 4 ))
+fi
+
 messung=()
 [ -x /usr/bin/time ] && messung=(/usr/bin/time -v -o zeit.txt)
 start=$(date +%s.%N)

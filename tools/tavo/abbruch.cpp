@@ -10,12 +10,20 @@ namespace tavo {
 namespace cli {
 namespace {
 
-// The time the run has after the first signal to stop by itself.
+// The time the run has after the first signal to stop by itself. While it
+// still hands cases on (a slow machine finishing the lines in flight), the
+// time is given again, up to kFristenMax times, so that no line is cut; a run
+// that hands nothing on (its output a pipe nobody reads) ends after one.
 constexpr long kFristNs = 700L * 1000 * 1000;
+constexpr int kFristenMax = 5;
 
 std::atomic<bool> gAbgebrochen(false);
 std::atomic<bool> gGemeldet(false);  // the interrupted line is taken
 std::atomic<long> gFaelle(0);
+// The count when the deadline was last set, and how often it was set; the
+// handlers may run on any thread.
+std::atomic<long> gFaelleBeiFrist(0);
+std::atomic<int> gFristen(0);
 static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set in a signal handler");
 static_assert(std::atomic<long>::is_always_lock_free, "the count is read in a signal handler");
 timer_t gFrist;
@@ -31,8 +39,21 @@ void schreibe(const char* text, std::size_t laenge) {
   }
 }
 
+void setzeFrist() {
+  gFaelleBeiFrist.store(gFaelle.load());
+  gFristen.fetch_add(1);
+  itimerspec frist = {};
+  frist.it_value.tv_nsec = kFristNs;
+  timer_settime(gFrist, 0, &frist, nullptr);
+}
+
 // The deadline passed: only async-signal-safe calls from here on.
 void fristVorbei(int) {
+  if (gGemeldet.load()) return;
+  if (gFaelle.load() != gFaelleBeiFrist.load() && gFristen.load() < kFristenMax) {
+    setzeFrist();
+    return;
+  }
   if (gGemeldet.exchange(true)) return;
   char zeile[96];
   std::size_t n = 0;
@@ -56,11 +77,7 @@ void fristVorbei(int) {
 
 void merkeAbbruch(int) {
   gAbgebrochen.store(true);
-  if (gHatFrist) {
-    itimerspec frist = {};
-    frist.it_value.tv_nsec = kFristNs;
-    timer_settime(gFrist, 0, &frist, nullptr);
-  }
+  if (gHatFrist) setzeFrist();
 }
 
 }  // namespace
