@@ -397,10 +397,11 @@ TEST_F(ServeTest, MalformedJsonAndXmlGet400WithAMessage) {
        R"({"unterfallart":58,"zeitraum":"201103","finanzamt":"2801","fields":[)"
        R"({"name":"83","value":"1"},{"name":"83","value":"2"}]})",
        "das Feld \"83\" (index 0, nr1 1, nr2 1) kommt doppelt vor"},
-      {"/api/validate", R"({"unterfallart":58,"zeitraum":"202703","finanzamt":"2801","fields":[]})",
-       "Unterfallart 58 and year 2027 are not supported for validation; supported are "
-       "Unterfallarten 57 and 58, years 2008 to 2013 (the plug-in's rules); Unterfallarten 57 "
-       "and 58, years 2014 to 2026 (the host's own rules)"},
+      {"/api/validate", R"({"unterfallart":58,"zeitraum":"203003","finanzamt":"2801","fields":[]})",
+       "Unterfallart 58 und Jahr 2030 werden f\xC3\xBCr die Pr\xC3\xBC"
+       "fung nicht unterst\xC3\xBCtzt; unterst\xC3\xBCtzt werden Unterfallarten 57 und 58, "
+       "Jahre 2008 bis 2013 (Regeln des Plug-ins); Unterfallarten 57 und 58, Jahre 2014 bis 2026 "
+       "(eigene Regeln des Hosts)"},
       {"/api/validate", R"({"unterfallart":1e400,"zeitraum":"201103","finanzamt":"2801"})",
        "'unterfallart' enth\xC3\xA4lt eine Zahl au\xC3\x9F"
        "erhalb des Wertebereichs"},

@@ -222,6 +222,24 @@ const MeldungsText kMeldungen[] = {
      "'fields' muss eine Liste von Feldern sein"},
     {Meldung::kFeldKeinObjekt, "field {1} is not an object", "Feld {1} ist kein Objekt"},
     {Meldung::kImFeld, "field {1}: {2}", "Feld {1}: {2}"},
+    {Meldung::kNichtUnterstuetztFuer,
+     "Unterfallart {1} and year {2} are not supported for {3}; supported are {4}",
+     "Unterfallart {1} und Jahr {2} werden f\xC3\xBCr {3} nicht unterst\xC3\xBC"
+     "tzt; unterst\xC3\xBC"
+     "tzt werden {4}"},
+    {Meldung::kFuerPruefung, "validation",
+     "die Pr\xC3\xBC"
+     "fung"},
+    {Meldung::kFuerFeldInfo, "field information", "die Feldinformationen"},
+    {Meldung::kFuerDruckvorlagen, "print templates", "die Druckvorlagen"},
+    {Meldung::kNichtsAbgedeckt, "none", "keine"},
+    {Meldung::kUndLetztes, "{1} and {2}", "{1} und {2}"},
+    {Meldung::kKeinJahr, "no year", "kein Jahr"},
+    {Meldung::kEinJahr, "year {1}", "Jahr {1}"},
+    {Meldung::kJahreVonBis, "years {1} to {2}", "Jahre {1} bis {2}"},
+    {Meldung::kJahreListe, "years {1}", "Jahre {1}"},
+    {Meldung::kRegelnDesPlugins, "{1} (the plug-in's rules)", "{1} (Regeln des Plug-ins)"},
+    {Meldung::kRegelnDesHosts, "{1} (the host's own rules)", "{1} (eigene Regeln des Hosts)"},
 };
 const std::size_t kMeldungsAnzahl = sizeof(kMeldungen) / sizeof(kMeldungen[0]);
 

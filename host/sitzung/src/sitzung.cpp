@@ -14,6 +14,7 @@
 #include <set>
 
 #include "tavo/erweiterung.h"
+#include "tavo/meldungen.h"
 #include "tavo/regeln/host_regeln.h"
 #include "tavo/regeln/jahres_tabelle.h"
 #include "tavo/sitzung/formular_aufbau.h"
@@ -106,21 +107,40 @@ const E* findeErste(const TavoPlugin& registrierung, int unterfallart, int jahr,
   return nurPassende ? nullptr : erste;
 }
 
-// "2008 to 2013", or the years one by one where some are missing.
+// "57, 58 and 59": the items with the last joined by the language's "and".
+std::string listenText(const std::vector<int>& zahlen) {
+  std::string text;
+  for (std::size_t i = 0; i + 1 < zahlen.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += std::to_string(zahlen[i]);
+  }
+  if (zahlen.size() < 2) return zahlen.empty() ? text : std::to_string(zahlen.front());
+  return tavo::host::formatMeldung(tavo::host::Meldung::kUndLetztes,
+                                   {text, std::to_string(zahlen.back())});
+}
+
+// "years 2008 to 2013", or the years one by one where some are missing.
 std::string jahreText(const std::vector<int>& jahre) {
-  if (jahre.empty()) return "no year";
+  using tavo::host::formatMeldung;
+  using tavo::host::Meldung;
+  if (jahre.empty()) return formatMeldung(Meldung::kKeinJahr);
   if (jahre.back() - jahre.front() + 1 == static_cast<int>(jahre.size())) {
-    return jahre.size() == 1
-               ? "year " + std::to_string(jahre.front())
-               : "years " + std::to_string(jahre.front()) + " to " + std::to_string(jahre.back());
+    return jahre.size() == 1 ? formatMeldung(Meldung::kEinJahr, {std::to_string(jahre.front())})
+                             : formatMeldung(Meldung::kJahreVonBis, {std::to_string(jahre.front()),
+                                                                     std::to_string(jahre.back())});
   }
-  std::string text = "years";
-  const char* trenner = " ";
+  std::string text;
   for (const int j : jahre) {
-    text += trenner + std::to_string(j);
-    trenner = ", ";
+    if (!text.empty()) text += ", ";
+    text += std::to_string(j);
   }
-  return text;
+  return formatMeldung(Meldung::kJahreListe, {text});
+}
+
+// "Unterfallarten 57 and 58, years 2008 to 2013"
+std::string gruppenText(const std::vector<int>& arten, const std::vector<int>& jahre) {
+  return (arten.size() == 1 ? "Unterfallart " : "Unterfallarten ") + listenText(arten) + ", " +
+         jahreText(jahre);
 }
 
 }  // namespace
@@ -226,31 +246,31 @@ bool Sitzung::isUnterstuetzt(Dienst dienst, int unterfallart, int jahr, std::str
   if (it != jahre.end() && std::binary_search(it->second.begin(), it->second.end(), jahr)) {
     return true;
   }
-  static const char* const kDienste[] = {"validation", "field information", "print templates"};
-  std::string text = "Unterfallart " + std::to_string(unterfallart) + " and year " +
-                     std::to_string(jahr) + " are not supported for " +
-                     kDienste[static_cast<int>(dienst)] + "; supported are ";
+  using tavo::host::formatMeldung;
+  using tavo::host::Meldung;
+  static const Meldung kDienste[] = {Meldung::kFuerPruefung, Meldung::kFuerFeldInfo,
+                                     Meldung::kFuerDruckvorlagen};
   // Kinds with the same years are named together.
   std::map<std::vector<int>, std::vector<int>> nachJahren;
   for (const auto& paar : jahre) nachJahren[paar.second].push_back(paar.first);
-  if (nachJahren.empty()) text += "none";
-  const char* trenner = "";
+  std::string abgedeckt = nachJahren.empty() ? formatMeldung(Meldung::kNichtsAbgedeckt) : "";
   for (const auto& gruppe : nachJahren) {
-    text += trenner;
-    trenner = "; ";
-    text += gruppe.second.size() == 1 ? "Unterfallart " : "Unterfallarten ";
-    for (std::size_t i = 0; i < gruppe.second.size(); ++i) {
-      if (i > 0) text += i + 1 == gruppe.second.size() ? " and " : ", ";
-      text += std::to_string(gruppe.second[i]);
-    }
-    text += ", " + jahreText(gruppe.first);
+    if (!abgedeckt.empty()) abgedeckt += "; ";
+    abgedeckt += gruppenText(gruppe.second, gruppe.first);
   }
   // The host's own rules check the years after the plug-in's.
   if (dienst == Dienst::kValidierung) {
-    text += " (the plug-in's rules); Unterfallarten 57 and 58, years " +
-            std::to_string(tavo::regeln::kErstesHostJahr) + " to " +
-            std::to_string(tavo::regeln::kLetztesHostJahr) + " (the host's own rules)";
+    std::vector<int> hostJahre;
+    for (int j = tavo::regeln::kErstesHostJahr; j <= tavo::regeln::kLetztesHostJahr; ++j) {
+      hostJahre.push_back(j);
+    }
+    abgedeckt = formatMeldung(Meldung::kRegelnDesPlugins, {abgedeckt}) + "; " +
+                formatMeldung(Meldung::kRegelnDesHosts, {gruppenText({57, 58}, hostJahre)});
   }
+  const std::string text =
+      formatMeldung(Meldung::kNichtUnterstuetztFuer,
+                    {std::to_string(unterfallart), std::to_string(jahr),
+                     formatMeldung(kDienste[static_cast<int>(dienst)]), abgedeckt});
   *fehler = text;
   return false;
 }

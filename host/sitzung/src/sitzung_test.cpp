@@ -1,4 +1,5 @@
 #include "tavo/sitzung.h"
+#include "tavo/meldungen.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,24 @@ TEST_F(SitzungTest, UnsupportedKindOrYearNamesWhatIsCovered) {
     EXPECT_FALSE(sitzung_->isUnterstuetzt(f.dienst, f.art, f.jahr, &fehler));
     EXPECT_EQ(f.text, fehler);
   }
+  // The form page speaks German.
+  tavo::host::setSprache(tavo::host::Sprache::kDeutsch);
+  std::string deutsch;
+  EXPECT_FALSE(sitzung_->isUnterstuetzt(Dienst::kValidierung, 58, 2030, &deutsch));
+  std::string druck;
+  EXPECT_FALSE(sitzung_->isUnterstuetzt(Dienst::kDruckvorlage, 58, 2015, &druck));
+  tavo::host::setSprache(tavo::host::Sprache::kEnglisch);
+  EXPECT_EQ(
+      "Unterfallart 58 und Jahr 2030 werden f\xC3\xBCr die Pr\xC3\xBC"
+      "fung nicht unterst\xC3\xBCtzt; unterst\xC3\xBCtzt werden Unterfallarten 57 und 58, "
+      "Jahre 2008 bis 2013 (Regeln des Plug-ins); Unterfallarten 57 und 58, Jahre 2014 bis 2026 "
+      "(eigene Regeln des Hosts)",
+      deutsch);
+  EXPECT_EQ(
+      "Unterfallart 58 und Jahr 2015 werden f\xC3\xBCr die Druckvorlagen nicht "
+      "unterst\xC3\xBCtzt; unterst\xC3\xBCtzt werden Unterfallarten 57 und 58, Jahre 2008 bis "
+      "2014",
+      druck);
   std::string fehler;
   EXPECT_TRUE(sitzung_->isUnterstuetzt(Dienst::kValidierung, 57, 2008, &fehler));
   EXPECT_EQ("", fehler);

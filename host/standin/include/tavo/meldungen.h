@@ -115,6 +115,19 @@ enum class Meldung {
   kFelderKeineListe,
   kFeldKeinObjekt,  // {1}: number
   kImFeld,          // {1}: number, {2}: message
+  // A kind and year a service does not cover, and what it covers.
+  kNichtUnterstuetztFuer,  // {1}: kind, {2}: year, {3}: service, {4}: what is covered
+  kFuerPruefung,
+  kFuerFeldInfo,
+  kFuerDruckvorlagen,
+  kNichtsAbgedeckt,
+  kUndLetztes,  // {1}: the list so far, {2}: its last item
+  kKeinJahr,
+  kEinJahr,           // {1}: year
+  kJahreVonBis,       // {1}: first year, {2}: last year
+  kJahreListe,        // {1}: the years
+  kRegelnDesPlugins,  // {1}: what they cover
+  kRegelnDesHosts,    // {1}: what they cover
 };
 
 // One message of the catalogue; `kMeldungen` holds them in the order of the
