@@ -1058,30 +1058,35 @@ class StueckParser {
       if (lokal == "Anmeldungssteuern") {
         beginneEinheit(tiefe, zeile, attr);
       } else if (lokal == "Steuerfall") {
-        sonstigerFehler("a Steuerfall outside any Anmeldungssteuern element is not read", zeile);
+        sonstigerFehler(formatMeldung(Meldung::kSteuerfallAusserhalb), zeile);
       }
       return;  // what wraps the returns is not read
     }
     const UebKnoten eltern = knoten_.back();
     if (eltern.blatt) {
-      uebFehler(
-          "element " + zitat(name) + " inside " + zitat(blatt_.element) + "; a value is text only",
-          zeile);
+      uebFehler(formatMeldung(Meldung::kElementInWert, {zitat(name), zitat(blatt_.element)}),
+                zeile);
       ueberspringeAb_ = tiefe;
       return;
     }
     const uebertragung::Element e = uebertragung::finde(eltern.ort, lokal, eltern.praefix);
     if (e.rolle == Rolle::kUnbekannt) {
-      std::string text = "unknown element " + zitat(name) + " in " + uebertragung::name(eltern.ort);
       const std::string naechster = uebertragung::naechsterName(eltern.ort, lokal);
-      if (!naechster.empty()) text += " (did you mean " + zitat(naechster) + "?)";
-      uebFehler(text, zeile);
+      uebFehler(formatMeldung(
+                    Meldung::kUnbekanntesElement,
+                    {zitat(name), uebertragung::name(eltern.ort),
+                     naechster.empty() ? std::string()
+                                       : formatMeldung(Meldung::kVorschlag, {zitat(naechster)})}),
+                zeile);
       ueberspringeAb_ = tiefe;
       return;
     }
     for (const auto& a : attr) {
       if (!istXmlns(a.first)) {
-        uebFehler("unknown attribute " + zitat(a.first) + " on " + zitat(name), zeile);
+        uebFehler(formatMeldung(Meldung::kAnElement,
+                                {formatMeldung(Meldung::kUnbekanntesAttribut, {zitat(a.first), ""}),
+                                 zitat(name)}),
+                  zeile);
         break;
       }
     }
@@ -1101,9 +1106,7 @@ class StueckParser {
       case Rolle::kAnmeldung: {
         UebFall& f = einheit_.faelle.back();
         if (!f.anmeldung.empty()) {
-          uebFehler("a second return " + zitat(name) + " in one Steuerfall (" + f.anmeldung +
-                        " is the first)",
-                    zeile);
+          uebFehler(formatMeldung(Meldung::kZweiteAnmeldung, {zitat(name), f.anmeldung}), zeile);
         } else {
           f.anmeldung.assign(lokal.data(), lokal.size());
           f.unterfallart = e.unterfallart;
@@ -1140,16 +1143,14 @@ class StueckParser {
         einheit_.version = alsLatin9(a.second);
       } else if (a.first == "art") {
         if (a.second != "UStVA") {
-          uebFehler("art " + zitat(a.second) +
-                        " on Anmeldungssteuern: only VAT advance returns (art UStVA) are read",
-                    zeile);
+          uebFehler(formatMeldung(Meldung::kArtNichtUStVA, {zitat(a.second)}), zeile);
         }
       } else {
-        std::string text = "unknown attribute " + zitat(a.first) + " on Anmeldungssteuern";
-        const std::string naechster =
-            findeAehnlichsten(std::string(a.first), std::vector<std::string>{"art", "version"});
-        if (!naechster.empty()) text += " (did you mean " + zitat(naechster) + "?)";
-        uebFehler(text, zeile);
+        uebFehler(formatMeldung(Meldung::kAnElement,
+                                {formatMeldung(Meldung::kUnbekanntesAttribut, {zitat(a.first), ""}),
+                                 "Anmeldungssteuern"}) +
+                      vorschlag(a.first, {"art", "version"}),
+                  zeile);
       }
     }
   }
@@ -1159,9 +1160,9 @@ class StueckParser {
     if (knoten_.back().blatt) {
       einheit_.bytes += static_cast<long>(laenge);
       if (einheit_.bytes > FallLeser::kMaxFallBytes) {
-        uebFehler("the return holds more than " + std::to_string(FallLeser::kMaxFallBytes) +
-                      " bytes of values",
-                  blatt_.zeile);
+        uebFehler(
+            formatMeldung(Meldung::kAnmeldungZuGross, {std::to_string(FallLeser::kMaxFallBytes)}),
+            blatt_.zeile);
         return;
       }
       blatt_.wert.append(daten, laenge);
@@ -1175,7 +1176,7 @@ class StueckParser {
     const char* ende = daten + laenge;
     const char* erstes = std::find_if(daten, ende, [](char c) { return !istLeer(c); });
     uebFehler(
-        std::string("text outside the value elements of ") + uebertragung::name(knoten_.back().ort),
+        formatMeldung(Meldung::kTextAusserhalbWerte, {uebertragung::name(knoten_.back().ort)}),
         zeileJetzt() - static_cast<long>(std::count(erstes, ende, '\n')));
   }
 
@@ -1214,7 +1215,8 @@ class StueckParser {
     if (ziel == nullptr) {
       if (f.felder.size() + einheit_.felder.size() >=
           static_cast<std::size_t>(FallLeser::kMaxFelder)) {
-        uebFehler("the return has more than " + std::to_string(FallLeser::kMaxFelder) + " fields",
+        uebFehler(formatMeldung(Meldung::kAnmeldungZuVieleFelder,
+                                {std::to_string(FallLeser::kMaxFelder)}),
                   blatt_.zeile);
         return;
       }
@@ -1222,7 +1224,7 @@ class StueckParser {
       return;
     }
     if (!ziel->element.empty()) {
-      uebFehler(zitat(blatt_.element) + " appears twice", blatt_.zeile);
+      uebFehler(formatMeldung(Meldung::kKommtDoppeltVor, {zitat(blatt_.element)}), blatt_.zeile);
       return;
     }
     *ziel = blatt_;
@@ -1242,9 +1244,8 @@ class StueckParser {
       e.art = FallEintrag::Art::kFall;
       e.nummer = einheit_.nummer;
       e.zeile = einheit_.zeile;
-      e.fehler = einheit_.fehler.empty()
-                     ? "the Anmeldungssteuern element holds no Steuerfall (no return)"
-                     : einheit_.fehler;
+      e.fehler =
+          einheit_.fehler.empty() ? formatMeldung(Meldung::kKeinSteuerfall) : einheit_.fehler;
       e.fehlerZeile = einheit_.fehler.empty() ? einheit_.zeile : einheit_.fehlerZeile;
       aus_->push_back(std::move(e));
       return;
@@ -1275,40 +1276,40 @@ class StueckParser {
     if (!f.fehler.empty()) return ab(f.fehler, f.fehlerZeile);
     if (!einheit_.fehler.empty()) return ab(einheit_.fehler, einheit_.fehlerZeile);
     if (f.anmeldung.empty()) {
-      return ab(
-          "the Steuerfall holds no return (Umsatzsteuervoranmeldung, Dauerfristverlaengerung "
-          "or Umsatzsteuersondervorauszahlung)",
-          f.zeile);
+      return ab(formatMeldung(Meldung::kKeineAnmeldung), f.zeile);
     }
-    if (f.jahr.element.empty()) return ab("the " + f.anmeldung + " has no Jahr", f.zeile);
+    if (f.jahr.element.empty()) {
+      return ab(formatMeldung(Meldung::kAnmeldungOhne, {f.anmeldung, "Jahr"}), f.zeile);
+    }
     if (!nurZiffern(f.jahr.wert, 4)) {
-      return ab("Jahr " + zitat(f.jahr.wert) + " is not a four-digit year", f.jahr.zeile);
+      return ab(formatMeldung(Meldung::kJahrFalsch, {zitat(f.jahr.wert)}), f.jahr.zeile);
     }
     std::string periode = f.jahr.wert;
     if (f.unterfallart == 58) {
-      if (f.zeitraum.element.empty()) return ab("the " + f.anmeldung + " has no Zeitraum", f.zeile);
+      if (f.zeitraum.element.empty()) {
+        return ab(formatMeldung(Meldung::kAnmeldungOhne, {f.anmeldung, "Zeitraum"}), f.zeile);
+      }
       if (!nurZiffern(f.zeitraum.wert, 2)) {
-        return ab("Zeitraum " + zitat(f.zeitraum.wert) +
-                      " is not a two-digit period code (months 01 to 12, quarters 41 to 44)",
+        return ab(formatMeldung(Meldung::kZeitraumCodeFalsch, {zitat(f.zeitraum.wert)}),
                   f.zeitraum.zeile);
       }
       periode += f.zeitraum.wert;
-      const std::string code = zeitraumCodeFehler("Jahr and Zeitraum give", periode);
+      const std::string code =
+          zeitraumCodeFehler(formatMeldung(Meldung::kJahrUndZeitraum), periode);
       if (!code.empty()) return ab(code, f.zeitraum.zeile);
     } else {
       if (!f.zeitraum.element.empty()) {
-        return ab("the " + f.anmeldung + " has no Zeitraum: it is for the whole year",
+        return ab(formatMeldung(Meldung::kAnmeldungJahresZeitraum, {f.anmeldung}),
                   f.zeitraum.zeile);
       }
       periode += "00";
     }
     const UebFeld& stnr = f.steuernummer;
-    if (stnr.element.empty()) return ab("the " + f.anmeldung + " has no Steuernummer", f.zeile);
+    if (stnr.element.empty()) {
+      return ab(formatMeldung(Meldung::kAnmeldungOhne, {f.anmeldung, "Steuernummer"}), f.zeile);
+    }
     if (!nurZiffern(stnr.wert, 13) || stnr.wert[4] != '0') {
-      return ab("Steuernummer " + zitat(stnr.wert) +
-                    " is not of the 13-digit form (four digits of the tax office, 0, eight "
-                    "digits)",
-                stnr.zeile);
+      return ab(formatMeldung(Meldung::kSteuernummerFalsch, {zitat(stnr.wert)}), stnr.zeile);
     }
     e->fall.reset(new TaVoAnmeldeSteuerFall(Unterfallart(f.unterfallart), zeitraumVon(periode),
                                             std::atol(stnr.wert.substr(0, 4).c_str()),
@@ -1321,7 +1322,7 @@ class StueckParser {
           e->fall.reset();
           e->feldZeilen.clear();
           e->feldTexte.clear();
-          return ab(zitat(feld.element) + " appears twice", feld.zeile);
+          return ab(formatMeldung(Meldung::kKommtDoppeltVor, {zitat(feld.element)}), feld.zeile);
         }
       }
     }

@@ -240,6 +240,49 @@ const MeldungsText kMeldungen[] = {
     {Meldung::kJahreListe, "years {1}", "Jahre {1}"},
     {Meldung::kRegelnDesPlugins, "{1} (the plug-in's rules)", "{1} (Regeln des Plug-ins)"},
     {Meldung::kRegelnDesHosts, "{1} (the host's own rules)", "{1} (eigene Regeln des Hosts)"},
+    {Meldung::kSteuerfallAusserhalb,
+     "a Steuerfall outside any Anmeldungssteuern element is not read",
+     "ein Steuerfall au\xC3\x9F"
+     "erhalb eines Anmeldungssteuern-Elements wird nicht gelesen"},
+    {Meldung::kElementInWert, "element {1} inside {2}; a value is text only",
+     "Element {1} innerhalb von {2}; ein Wert ist nur Text"},
+    {Meldung::kZweiteAnmeldung, "a second return {1} in one Steuerfall ({2} is the first)",
+     "eine zweite Anmeldung {1} in einem Steuerfall ({2} ist die erste)"},
+    {Meldung::kArtNichtUStVA,
+     "art {1} on Anmeldungssteuern: only VAT advance returns (art UStVA) are read",
+     "art {1} an Anmeldungssteuern: gelesen werden nur Umsatzsteuer-Voranmeldungen (art UStVA)"},
+    {Meldung::kAnmeldungZuGross, "the return holds more than {1} bytes of values",
+     "die Anmeldung enth\xC3\xA4"
+     "lt mehr als {1} Bytes an Werten"},
+    {Meldung::kTextAusserhalbWerte, "text outside the value elements of {1}",
+     "Text au\xC3\x9F"
+     "erhalb der Wert-Elemente von {1}"},
+    {Meldung::kAnmeldungZuVieleFelder, "the return has more than {1} fields",
+     "die Anmeldung hat mehr als {1} Felder"},
+    {Meldung::kKommtDoppeltVor, "{1} appears twice", "{1} kommt doppelt vor"},
+    {Meldung::kKeinSteuerfall, "the Anmeldungssteuern element holds no Steuerfall (no return)",
+     "das Anmeldungssteuern-Element enth\xC3\xA4"
+     "lt keinen Steuerfall (keine Anmeldung)"},
+    {Meldung::kKeineAnmeldung,
+     "the Steuerfall holds no return (Umsatzsteuervoranmeldung, Dauerfristverlaengerung or "
+     "Umsatzsteuersondervorauszahlung)",
+     "der Steuerfall enth\xC3\xA4"
+     "lt keine Anmeldung (Umsatzsteuervoranmeldung, Dauerfristverlaengerung oder "
+     "Umsatzsteuersondervorauszahlung)"},
+    {Meldung::kAnmeldungOhne, "the {1} has no {2}", "der {1} fehlt {2}"},
+    {Meldung::kJahrFalsch, "Jahr {1} is not a four-digit year",
+     "Jahr {1} ist keine vierstellige Jahreszahl"},
+    {Meldung::kZeitraumCodeFalsch,
+     "Zeitraum {1} is not a two-digit period code (months 01 to 12, quarters 41 to 44)",
+     "Zeitraum {1} ist kein zweistelliger Zeitraum-Code (Monate 01 bis 12, Quartale 41 bis 44)"},
+    {Meldung::kJahrUndZeitraum, "Jahr and Zeitraum give", "Jahr und Zeitraum ergeben"},
+    {Meldung::kAnmeldungJahresZeitraum, "the {1} has no Zeitraum: it is for the whole year",
+     "die {1} hat keinen Zeitraum: sie gilt f\xC3\xBCr das ganze Jahr"},
+    {Meldung::kSteuernummerFalsch,
+     "Steuernummer {1} is not of the 13-digit form (four digits of the tax office, 0, eight "
+     "digits)",
+     "Steuernummer {1} hat nicht die 13-stellige Form (vier Ziffern des Finanzamts, 0, acht "
+     "Ziffern)"},
 };
 const std::size_t kMeldungsAnzahl = sizeof(kMeldungen) / sizeof(kMeldungen[0]);
 

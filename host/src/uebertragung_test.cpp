@@ -13,6 +13,7 @@
 
 #include "fall_leser_testhilfe.h"
 #include "tavo/fall_leser.h"
+#include "tavo/meldungen.h"
 
 namespace tavo {
 namespace host {
@@ -214,6 +215,43 @@ TEST_F(UebertragungTest, RejectsAnIncompleteOrImpossibleReturn) {
     EXPECT_EQ(nullptr, e[0].fall);
     EXPECT_NE(std::string::npos, e[0].fehler.find(f.meldung)) << e[0].fehler;
   }
+}
+
+TEST_F(UebertragungTest, SaysItInTheChosenLanguage) {
+  const struct {
+    std::string text;
+    const char* deutsch;
+  } kFaelle[] = {
+      {anmeldung("", "13"),
+       "Jahr und Zeitraum ergeben 201113: 13 ist kein Zeitraum-Code: Monate sind 01 bis 12, "
+       "Quartale 41 bis 44"},
+      {"<Anmeldungssteuern><Steuerfall><Umsatzsteuervoranmeldung><Zeitraum>03</Zeitraum>"
+       "</Umsatzsteuervoranmeldung></Steuerfall></Anmeldungssteuern>",
+       "der Umsatzsteuervoranmeldung fehlt Jahr"},
+      {anmeldung("<Kz81>1</Kz81><Kz81>2</Kz81>"), "\"Kz81\" kommt doppelt vor"},
+      {anmeldung("<Kz81><x/></Kz81>"),
+       "Element \"x\" innerhalb von \"Kz81\"; ein Wert ist nur Text"},
+      {"<Anmeldungssteuern versoin=\"1\"><Steuerfall/></Anmeldungssteuern>",
+       "unbekanntes Attribut \"versoin\" an Anmeldungssteuern (gemeint ist wohl \"version\")"},
+      {"<Anmeldungssteuern art=\"LStA\"><Steuerfall/></Anmeldungssteuern>",
+       "art \"LStA\" an Anmeldungssteuern: gelesen werden nur Umsatzsteuer-Voranmeldungen (art "
+       "UStVA)"},
+      {"<Anmeldungssteuern><Steuerfall><Umsatzsteuervoranmeldung/><Dauerfristverlaengerung/>"
+       "</Steuerfall></Anmeldungssteuern>",
+       "eine zweite Anmeldung \"Dauerfristverlaengerung\" in einem Steuerfall "
+       "(Umsatzsteuervoranmeldung ist die erste)"},
+      {"<Anmeldungssteuern/>",
+       "das Anmeldungssteuern-Element enth\xC3\xA4"
+       "lt keinen Steuerfall (keine Anmeldung)"},
+  };
+  setSprache(Sprache::kDeutsch);
+  std::vector<std::string> gelesen;
+  for (const auto& f : kFaelle) {
+    const std::vector<FallEintrag> e = lies(f.text);
+    gelesen.push_back(e.size() == 1 ? e[0].fehler : beschreibe(e));
+  }
+  setSprache(Sprache::kEnglisch);
+  for (std::size_t i = 0; i < gelesen.size(); ++i) EXPECT_EQ(kFaelle[i].deutsch, gelesen[i]);
 }
 
 TEST_F(UebertragungTest, AFaultOfTheAnmeldungssteuernElementRejectsEachOfItsReturns) {

@@ -128,6 +128,23 @@ enum class Meldung {
   kJahreListe,        // {1}: the years
   kRegelnDesPlugins,  // {1}: what they cover
   kRegelnDesHosts,    // {1}: what they cover
+  // The transfer format.
+  kSteuerfallAusserhalb,
+  kElementInWert,           // {1}: element, {2}: the value's element
+  kZweiteAnmeldung,         // {1}: element, {2}: the first return
+  kArtNichtUStVA,           // {1}: art
+  kAnmeldungZuGross,        // {1}: bytes
+  kTextAusserhalbWerte,     // {1}: element
+  kAnmeldungZuVieleFelder,  // {1}: fields
+  kKommtDoppeltVor,         // {1}: element
+  kKeinSteuerfall,
+  kKeineAnmeldung,
+  kAnmeldungOhne,       // {1}: the return, {2}: element
+  kJahrFalsch,          // {1}: value
+  kZeitraumCodeFalsch,  // {1}: value
+  kJahrUndZeitraum,
+  kAnmeldungJahresZeitraum,  // {1}: the return
+  kSteuernummerFalsch,       // {1}: value
 };
 
 // One message of the catalogue; `kMeldungen` holds them in the order of the
