@@ -283,6 +283,10 @@ const MeldungsText kMeldungen[] = {
      "digits)",
      "Steuernummer {1} hat nicht die 13-stellige Form (vier Ziffern des Finanzamts, 0, acht "
      "Ziffern)"},
+    {Meldung::kKeinDatum, "{1} {2} is not a date of the form YYYYMMDD",
+     "{1} {2} ist kein Datum der Form JJJJMMTT"},
+    {Meldung::kEineAdresse, "an address", "einer Adresse"},
+    {Meldung::kDieAnmeldung, "the return", "der Anmeldung"},
 };
 const std::size_t kMeldungsAnzahl = sizeof(kMeldungen) / sizeof(kMeldungen[0]);
 

@@ -10,6 +10,7 @@
 
 #include "fall_text.h"
 #include "tavo/aehnlichkeit.h"
+#include "tavo/meldungen.h"
 
 namespace tavo {
 namespace host {
@@ -190,7 +191,7 @@ bool wandleWert(const std::string& feld, const std::string& element, std::string
   bool ziffern = w.size() == 8;
   for (const char c : w) ziffern = ziffern && c >= '0' && c <= '9';
   if (!ziffern) {
-    *fehler = element + " " + zitat(w) + " is not a date of the form YYYYMMDD";
+    *fehler = formatMeldung(Meldung::kKeinDatum, {element, zitat(w)});
     return false;
   }
   *wert = w.substr(6, 2) + w.substr(4, 2) + w.substr(0, 4);
@@ -201,13 +202,13 @@ std::string naechsterName(Ort ort, std::string_view lokal) {
   return findeAehnlichsten(std::string(lokal), namenVon(ort));
 }
 
-const char* name(Ort ort) {
+std::string name(Ort ort) {
   switch (ort) {
     case Ort::kAnmeldungssteuern: return "Anmeldungssteuern";
     case Ort::kLieferant: return "DatenLieferant";
     case Ort::kSteuerfall: return "Steuerfall";
-    case Ort::kAdresse: return "an address";
-    case Ort::kAnmeldung: return "the return";
+    case Ort::kAdresse: return formatMeldung(Meldung::kEineAdresse);
+    case Ort::kAnmeldung: return formatMeldung(Meldung::kDieAnmeldung);
   }
   return "";
 }

@@ -45,8 +45,8 @@ Element finde(Ort ort, std::string_view lokal, const char* praefix = "");
 // when none is near.
 std::string naechsterName(Ort ort, std::string_view lokal);
 
-// The name of `ort`'s element, for messages.
-const char* name(Ort ort);
+// The name of `ort`'s element, for messages, in the process's language.
+std::string name(Ort ort);
 
 // A value as the case holds it, from the element's text `wert` (UTF-8) for
 // the field `feld`: the creation date YYYYMMDD becomes the case's DDMMYYYY;

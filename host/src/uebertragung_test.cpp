@@ -240,6 +240,12 @@ TEST_F(UebertragungTest, SaysItInTheChosenLanguage) {
        "</Steuerfall></Anmeldungssteuern>",
        "eine zweite Anmeldung \"Dauerfristverlaengerung\" in einem Steuerfall "
        "(Umsatzsteuervoranmeldung ist die erste)"},
+      {"<Anmeldungssteuern><Steuerfall><Berater><Nmae>x</Nmae></Berater></Steuerfall>"
+       "</Anmeldungssteuern>",
+       "unbekanntes Element \"Nmae\" in einer Adresse (gemeint ist wohl \"Name\")"},
+      {"<Anmeldungssteuern><Erstellungsdatum>10.04.2011</Erstellungsdatum><Steuerfall/>"
+       "</Anmeldungssteuern>",
+       "Erstellungsdatum \"10.04.2011\" ist kein Datum der Form JJJJMMTT"},
       {"<Anmeldungssteuern/>",
        "das Anmeldungssteuern-Element enth\xC3\xA4"
        "lt keinen Steuerfall (keine Anmeldung)"},

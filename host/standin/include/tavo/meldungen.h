@@ -145,6 +145,9 @@ enum class Meldung {
   kJahrUndZeitraum,
   kAnmeldungJahresZeitraum,  // {1}: the return
   kSteuernummerFalsch,       // {1}: value
+  kKeinDatum,                // {1}: element, {2}: value
+  kEineAdresse,
+  kDieAnmeldung,
 };
 
 // One message of the catalogue; `kMeldungen` holds them in the order of the
