@@ -435,6 +435,30 @@ TEST(TavoValidateTest, InputErrorsInTheLanguageOfTheLocaleOrOfLang) {
   const Lauf json = tavo({"--lang", "de", "validate", "--format", "json", datei});
   EXPECT_TRUE(enthaelt(json.aus, "\"code\":\"attribute\"")) << json.aus;
   EXPECT_TRUE(enthaelt(json.aus, "line 3: finanzamt \\\"abc\\\" is not one")) << json.aus;
+  // The pre-scan's limits speak the same language: a NUL byte between cases,
+  // a comment holding "--".
+  const std::string grenzen =
+      schreibe("grenzen.xml", std::string("<Steuerfaelle>\n") + kGuterFall +
+                                  std::string("\n\0\n", 3) + "</Steuerfaelle>\n");
+  const std::string kommentar =
+      schreibe("kommentar.xml",
+               std::string("<Steuerfaelle>\n<!-- a -- b -->\n") + kGuterFall + "</Steuerfaelle>\n");
+  const struct {
+    std::string datei;
+    const char* deutsch;
+    const char* englisch;
+  } kGrenzen[] = {
+      {grenzen, "das Byte 0x00 in Zeile", "the byte 0x00 on line"},
+      {kommentar, "der Kommentar ab Zeile 2 enth\xC3\xA4lt \"--\"",
+       "the comment that begins on line 2 holds \"--\""},
+  };
+  for (const auto& g : kGrenzen) {
+    SCOPED_TRACE(g.englisch);
+    const Lauf de = tavo({"--lang", "de", "validate", g.datei});
+    EXPECT_TRUE(enthaelt(de.fehler, g.deutsch)) << de.fehler;
+    const Lauf en = tavo({"validate", g.datei});
+    EXPECT_TRUE(enthaelt(en.fehler, g.englisch)) << en.fehler;
+  }
   const Lauf falsch = tavo({"--lang", "fr", "validate", datei});
   EXPECT_EQ(2, falsch.status);
   EXPECT_TRUE(enthaelt(falsch.fehler, "option --lang takes de or en, not 'fr'")) << falsch.fehler;

@@ -242,9 +242,8 @@ struct FallZerleger::Impl {
     while (ende < tag.size() && istNamensZeichen(static_cast<unsigned char>(tag[ende]))) ++ende;
     huellBytes += tag.size();
     if (huelle.size() >= kMaxHuelle || huellBytes > kMaxHuellBytes) {
-      dateiFehler("the elements around the returns are nested deeper than " +
-                      std::to_string(kMaxHuelle) + " or their start tags hold more than " +
-                      std::to_string(kMaxHuellBytes) + " bytes",
+      dateiFehler(formatMeldung(Meldung::kHuelleZuTief,
+                                {std::to_string(kMaxHuelle), std::to_string(kMaxHuellBytes)}),
                   ltZeile);
       return;
     }
@@ -292,9 +291,7 @@ struct FallZerleger::Impl {
   // bytes XML cannot hold, is a data part that is encrypted or compressed.
   void pruefeDatenteil(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
-    const std::string text =
-        "the data part is encrypted or compressed: tavo reads the plain Anmeldungssteuern data "
-        "only";
+    const std::string text = formatMeldung(Meldung::kVerschluesselt);
     if (u < 0x20 && !istLeer(c)) {
       dateiFehler(text, zeile);
       return;
@@ -545,8 +542,8 @@ struct FallZerleger::Impl {
     zaehleMarkup(i - pos_);
     pos_ = i;
     if (wertLaenge > kMaxAttributWert) {
-      zuGross("an attribute value on line " + std::to_string(zeile) + " is longer than " +
-              std::to_string(kMaxAttributWert) + " bytes");
+      zuGross(formatMeldung(Meldung::kAttributwertZuLang,
+                            {std::to_string(zeile), std::to_string(kMaxAttributWert)}));
       wertLaenge = 0;
     }
     return true;
@@ -859,8 +856,8 @@ struct FallZerleger::Impl {
         if (schraegstrich) beendeFall();
       } else if (!schraegstrich) {
         if (++fallTiefe > kMaxTiefe) {
-          zuGross("the elements on line " + std::to_string(zeile) + " are nested more than " +
-                  std::to_string(kMaxTiefe) + " levels deep in the case");
+          zuGross(formatMeldung(Meldung::kFallZuTief,
+                                {std::to_string(zeile), std::to_string(kMaxTiefe)}));
         }
       } else if (istFallName() && verschachtelt > 0) {
         --verschachtelt;
@@ -923,9 +920,8 @@ struct FallZerleger::Impl {
     nurLeer = false;
     ausserhalb += n;
     if (ausserhalb > kMaxAusserhalb) {
-      beendeBeiGrenze(
-          "more than " + std::to_string(kMaxAusserhalb) + " bytes outside any Steuerfall element",
-          zeile);
+      beendeBeiGrenze(formatMeldung(Meldung::kZuVielAusserhalb, {std::to_string(kMaxAusserhalb)}),
+                      zeile);
     }
   }
 
@@ -934,9 +930,8 @@ struct FallZerleger::Impl {
     // Blanks between cases may go on: pieces end in them. Before and after
     // the root's content they are held.
     if (++ausserhalb > kMaxAusserhalb && (!nurLeer || ebene != Ebene::kSammlung)) {
-      beendeBeiGrenze(
-          "more than " + std::to_string(kMaxAusserhalb) + " bytes outside any Steuerfall element",
-          zeile);
+      beendeBeiGrenze(formatMeldung(Meldung::kZuVielAusserhalb, {std::to_string(kMaxAusserhalb)}),
+                      zeile);
       return;
     }
     if (ebene != Ebene::kSammlung) return;
@@ -979,9 +974,7 @@ struct FallZerleger::Impl {
       if (zaehlt) {
         schluss = true;
       } else {
-        dateiFehler("the byte 0x00 on line " + std::to_string(zeile) +
-                        " is not XML text; the file is not read from there",
-                    zeile);
+        dateiFehler(formatMeldung(Meldung::kNulByte, {std::to_string(zeile)}), zeile);
       }
       return;
     }
@@ -994,9 +987,8 @@ struct FallZerleger::Impl {
       if (!wirftWeg || c == '\n') zaehleAusserhalb(c);
       if (wirftWeg && ++markupLaenge > kMaxFallRoh) {
         beendeBeiGrenze(
-            std::string(zustand == Zustand::kPi ? "the processing instruction" : "the comment") +
-                " that begins on line " + std::to_string(ltZeile) + " is longer than " +
-                std::to_string(kMaxFallRoh) + " bytes",
+            formatMeldung(zustand == Zustand::kPi ? Meldung::kPiZuLang : Meldung::kKommentarZuLang,
+                          {std::to_string(ltZeile), std::to_string(kMaxFallRoh)}),
             ltZeile);
       }
     }
@@ -1048,8 +1040,7 @@ struct FallZerleger::Impl {
         } else {
           if (wirftWeg) {
             if (striche >= 2) {
-              dateiFehler("the comment that begins on line " + std::to_string(ltZeile) +
-                              " holds \"--\", which only its end \"-->\" may",
+              dateiFehler(formatMeldung(Meldung::kKommentarStriche, {std::to_string(ltZeile)}),
                           zeile);
               return false;
             }
@@ -1148,8 +1139,8 @@ struct FallZerleger::Impl {
       beginneMarkup();
       return false;
     } else if (++wertLaenge > kMaxAttributWert) {
-      zuGross("an attribute value on line " + std::to_string(zeile) + " is longer than " +
-              std::to_string(kMaxAttributWert) + " bytes");
+      zuGross(formatMeldung(Meldung::kAttributwertZuLang,
+                            {std::to_string(zeile), std::to_string(kMaxAttributWert)}));
       wertLaenge = 0;
     }
     return true;
@@ -1218,8 +1209,8 @@ struct FallZerleger::Impl {
   // whatever it is, it is no return, and it may never end.
   void pruefeFallGroesse() {
     if (ebene != Ebene::kFall || zaehlt || dateiPos - fallAnfang <= kMaxFallRoh) return;
-    beendeBeiGrenze("the case on line " + std::to_string(fallZeile) + " is larger than " +
-                        std::to_string(kMaxFallRoh) + " bytes",
+    beendeBeiGrenze(formatMeldung(Meldung::kFallRohZuGross,
+                                  {std::to_string(fallZeile), std::to_string(kMaxFallRoh)}),
                     zeile);
   }
 
@@ -1245,9 +1236,9 @@ struct FallZerleger::Impl {
       quote = c;
       wertLaenge = 0;
       if (++attribute > kMaxAttribute) {
-        zuGross("the start tag " + zitat(std::string(name, nameLaenge)) + " on line " +
-                std::to_string(ltZeile) + " has more than " + std::to_string(kMaxAttribute) +
-                " attributes");
+        zuGross(formatMeldung(Meldung::kZuVieleAttribute,
+                              {zitat(std::string(name, nameLaenge)), std::to_string(ltZeile),
+                               std::to_string(kMaxAttribute)}));
       }
     } else if (c == '>') {
       zustand = Zustand::kText;

@@ -287,6 +287,39 @@ const MeldungsText kMeldungen[] = {
      "{1} {2} ist kein Datum der Form JJJJMMTT"},
     {Meldung::kEineAdresse, "an address", "einer Adresse"},
     {Meldung::kDieAnmeldung, "the return", "der Anmeldung"},
+    {Meldung::kHuelleZuTief,
+     "the elements around the returns are nested deeper than {1} or their start tags hold more "
+     "than {2} bytes",
+     "die Elemente um die Anmeldungen sind tiefer als {1} Ebenen verschachtelt oder ihre "
+     "Start-Tags enthalten mehr als {2} Bytes"},
+    {Meldung::kVerschluesselt,
+     "the data part is encrypted or compressed: tavo reads the plain Anmeldungssteuern data only",
+     "der Datenteil ist verschl\xC3\xBCsselt oder komprimiert: tavo liest nur die "
+     "unverschl\xC3\xBCsselten Anmeldungssteuern-Daten"},
+    {Meldung::kAttributwertZuLang, "an attribute value on line {1} is longer than {2} bytes",
+     "ein Attributwert in Zeile {1} ist l\xC3\xA4nger als {2} Bytes"},
+    {Meldung::kFallZuTief,
+     "the elements on line {1} are nested more than {2} levels deep in the case",
+     "die Elemente in Zeile {1} sind im Fall tiefer als {2} Ebenen verschachtelt"},
+    {Meldung::kZuVielAusserhalb, "more than {1} bytes outside any Steuerfall element",
+     "mehr als {1} Bytes au\xC3\x9F"
+     "erhalb jedes Steuerfall-Elements"},
+    {Meldung::kNulByte,
+     "the byte 0x00 on line {1} is not XML text; the file is not read from there",
+     "das Byte 0x00 in Zeile {1} ist kein XML-Text; die Datei wird ab dort nicht gelesen"},
+    {Meldung::kPiZuLang,
+     "the processing instruction that begins on line {1} is longer than {2} bytes",
+     "die Verarbeitungsanweisung ab Zeile {1} ist l\xC3\xA4nger als {2} Bytes"},
+    {Meldung::kKommentarZuLang, "the comment that begins on line {1} is longer than {2} bytes",
+     "der Kommentar ab Zeile {1} ist l\xC3\xA4nger als {2} Bytes"},
+    {Meldung::kKommentarStriche,
+     "the comment that begins on line {1} holds \"--\", which only its end \"-->\" may",
+     "der Kommentar ab Zeile {1} enth\xC3\xA4lt \"--\", was nur sein Ende \"-->\" darf"},
+    {Meldung::kFallRohZuGross, "the case on line {1} is larger than {2} bytes",
+     "der Fall in Zeile {1} ist gr\xC3\xB6\xC3\x9F"
+     "er als {2} Bytes"},
+    {Meldung::kZuVieleAttribute, "the start tag {1} on line {2} has more than {3} attributes",
+     "das Start-Tag {1} in Zeile {2} hat mehr als {3} Attribute"},
 };
 const std::size_t kMeldungsAnzahl = sizeof(kMeldungen) / sizeof(kMeldungen[0]);
 

@@ -24,7 +24,7 @@ std::set<int> getParameter(const std::string& text) {
 }
 
 TEST(MeldungenTest, EveryMessageHasBothTextsWithTheSameParameters) {
-  ASSERT_EQ(static_cast<std::size_t>(Meldung::kDieAnmeldung) + 1, kMeldungsAnzahl);
+  ASSERT_EQ(static_cast<std::size_t>(Meldung::kZuVieleAttribute) + 1, kMeldungsAnzahl);
   for (std::size_t i = 0; i < kMeldungsAnzahl; ++i) {
     const MeldungsText& m = kMeldungen[i];
     SCOPED_TRACE(m.englisch);

@@ -148,6 +148,18 @@ enum class Meldung {
   kKeinDatum,                // {1}: element, {2}: value
   kEineAdresse,
   kDieAnmeldung,
+  // The pre-scan's limits.
+  kHuelleZuTief,
+  kVerschluesselt,
+  kAttributwertZuLang,
+  kFallZuTief,
+  kZuVielAusserhalb,
+  kNulByte,
+  kPiZuLang,
+  kKommentarZuLang,
+  kKommentarStriche,
+  kFallRohZuGross,
+  kZuVieleAttribute,
 };
 
 // One message of the catalogue; `kMeldungen` holds them in the order of the
