@@ -63,5 +63,23 @@ bool schreibeDatei(const std::string& pfad, const std::string& inhalt, std::stri
   return true;
 }
 
+std::string maskiereXml(const std::string& text) {
+  std::string aus;
+  aus.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': aus += "&amp;"; break;
+      case '<': aus += "&lt;"; break;
+      case '>': aus += "&gt;"; break;
+      case '"': aus += "&quot;"; break;
+      case '\t': aus += "&#9;"; break;
+      case '\n': aus += "&#10;"; break;
+      case '\r': aus += "&#13;"; break;
+      default: aus += c;
+    }
+  }
+  return aus;
+}
+
 }  // namespace cli
 }  // namespace tavo

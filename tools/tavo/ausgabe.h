@@ -29,6 +29,11 @@ bool schreibeAus(std::string_view text);
 // anything written to it was lost (a full disk, a closed pipe).
 bool beendeAusgabe();
 
+// `text` escaped for an attribute value or element content of a case file.
+// Line ends and tabs become character references so that the reader gets
+// them back unchanged.
+std::string maskiereXml(const std::string& text);
+
 // Writes `inhalt` to the file `pfad` (replacing it); false with a message,
 // and no file left, when that fails.
 bool schreibeDatei(const std::string& pfad, const std::string& inhalt, std::string* fehler);

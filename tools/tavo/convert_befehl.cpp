@@ -24,25 +24,6 @@ struct ConvertOptionen {
   tavo::host::Eingabeformat eingabeformat = tavo::host::Eingabeformat::kAuto;
 };
 
-// `text` for an attribute value or element content of the written file.
-std::string maskiere(const std::string& text) {
-  std::string aus;
-  aus.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': aus += "&amp;"; break;
-      case '<': aus += "&lt;"; break;
-      case '>': aus += "&gt;"; break;
-      case '"': aus += "&quot;"; break;
-      case '\t': aus += "&#9;"; break;
-      case '\n': aus += "&#10;"; break;
-      case '\r': aus += "&#13;"; break;
-      default: aus += c;
-    }
-  }
-  return aus;
-}
-
 // `text` inside a comment: no "--", no '-' at its end.
 std::string alsKommentar(std::string text) {
   for (std::size_t i = text.find("--"); i != std::string::npos; i = text.find("--", i)) {
@@ -58,24 +39,24 @@ void schreibeFall(const std::string& datei, const FallEintrag& e, std::string* x
   const auto& fall = *e.fall;
   *xml += "  <!-- " + alsKommentar(nameFuerAnzeige(datei) + ":" + std::to_string(e.zeile)) +
           " -->\n  <Steuerfall unterfallart=\"" + std::to_string(fall.getUnterfallart().getCode()) +
-          "\" zeitraum=\"" + maskiere(latin9ToUtf8(fall.getVeranlagungszeitraum().getWert())) +
+          "\" zeitraum=\"" + maskiereXml(latin9ToUtf8(fall.getVeranlagungszeitraum().getWert())) +
           "\" finanzamt=\"" + std::to_string(fall.getFinanzamtsnummer()) + "\"";
   if (!fall.getVersion().empty())
-    *xml += " version=\"" + maskiere(latin9ToUtf8(fall.getVersion())) + "\"";
+    *xml += " version=\"" + maskiereXml(latin9ToUtf8(fall.getVersion())) + "\"";
   if (fall.istSVZAnmeldung()) *xml += " svz=\"true\"";
   *xml += ">\n";
   for (std::size_t i = 0; i < fall.getFeldAnzahl(); ++i) {
     const FeldSchluessel& s = fall.getFeldSchluessel(i);
-    *xml += "    <Feld name=\"" + maskiere(latin9ToUtf8(s.name)) + "\"";
+    *xml += "    <Feld name=\"" + maskiereXml(latin9ToUtf8(s.name)) + "\"";
     if (s.index != 0) *xml += " index=\"" + std::to_string(s.index) + "\"";
     if (s.nr1 != 1) *xml += " nr1=\"" + std::to_string(s.nr1) + "\"";
     if (s.nr2 != 1) *xml += " nr2=\"" + std::to_string(s.nr2) + "\"";
     // A character ISO 8859-15 cannot hold is written as the file had it.
     const auto text = e.feldTexte.find(i);
-    *xml +=
-        ">" +
-        maskiere(text != e.feldTexte.end() ? text->second : latin9ToUtf8(fall.getFeldWertAn(i))) +
-        "</Feld>\n";
+    *xml += ">" +
+            maskiereXml(text != e.feldTexte.end() ? text->second
+                                                  : latin9ToUtf8(fall.getFeldWertAn(i))) +
+            "</Feld>\n";
   }
   *xml += "  </Steuerfall>\n";
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ausgabe.h"
 #include "fall_ausgabe.h"
 #include "tavo/feld_schluessel.h"
 #include "tavo/meldungen.h"
@@ -15,25 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-// `text` escaped for XML content and attribute values. Line ends and tabs
-// become character references so that the reader gets them back unchanged.
-std::string maskiere(const std::string& text) {
-  std::string aus;
-  aus.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': aus += "&amp;"; break;
-      case '<': aus += "&lt;"; break;
-      case '>': aus += "&gt;"; break;
-      case '"': aus += "&quot;"; break;
-      case '\t': aus += "&#9;"; break;
-      case '\n': aus += "&#10;"; break;
-      case '\r': aus += "&#13;"; break;
-      default: aus += c;
-    }
-  }
-  return aus;
-}
+using tavo::cli::maskiereXml;
 
 bool leseText(const json& objekt, const char* name, bool pflicht, std::string* wert,
               std::string* fehler) {
@@ -150,8 +133,8 @@ bool formatiereFallDatei(const std::string& text, std::string* xml, std::string*
 
   std::string aus = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Steuerfaelle>\n";
   aus += "  <Steuerfall unterfallart=\"" + std::to_string(unterfallart) + "\" zeitraum=\"" +
-         maskiere(zeitraum) + "\" finanzamt=\"" + maskiere(finanzamt) + "\"";
-  if (mitVersion) aus += " version=\"" + maskiere(version) + "\"";
+         maskiereXml(zeitraum) + "\" finanzamt=\"" + maskiereXml(finanzamt) + "\"";
+  if (mitVersion) aus += " version=\"" + maskiereXml(version) + "\"";
   if (svz) aus += " svz=\"true\"";
   aus += ">\n";
   if (felder != fall.end()) {
@@ -173,11 +156,11 @@ bool formatiereFallDatei(const std::string& text, std::string* xml, std::string*
                                             {std::to_string(nummer), *fehler});
         return false;
       }
-      aus += "    <Feld name=\"" + maskiere(name) + "\"";
+      aus += "    <Feld name=\"" + maskiereXml(name) + "\"";
       if (index != 0) aus += " index=\"" + std::to_string(index) + "\"";
       if (nr1 != 1) aus += " nr1=\"" + std::to_string(nr1) + "\"";
       if (nr2 != 1) aus += " nr2=\"" + std::to_string(nr2) + "\"";
-      aus += ">" + maskiere(wert) + "</Feld>\n";
+      aus += ">" + maskiereXml(wert) + "</Feld>\n";
     }
   }
   aus += "  </Steuerfall>\n</Steuerfaelle>\n";
